@@ -1,0 +1,122 @@
+#include "runtime/random_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace rt {
+
+int ErrorNumberFromErrno(int err) {
+  switch (err) {
+    case ENOENT: return kErrFileNotFound;
+    case ENOTDIR: return kErrPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY: return kErrPermission;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return kErrDiskFull;
+    case EBADF: return kErrBadFileNumber;
+    default: return kErrDeviceIo;
+  }
+}
+
+RandomFiles::~RandomFiles() { CloseAll(); }
+
+int RandomFiles::Open(int file_number, const std::string& host_path,
+                      const std::string& dos_path, int record_length) {
+  if (file_number < 1 || file_number > 255) return kErrBadFileNumber;
+  if (files_.count(file_number)) return kErrFileAlreadyOpen;
+  if (record_length < 1 || record_length > 32767) return kErrBadRecordNumber;
+  auto slash = host_path.rfind('/');
+  if (slash != std::string::npos && slash > 0) {
+    struct stat st;
+    std::string dir = host_path.substr(0, slash);
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kErrPathNotFound;
+  }
+  int fd = ::open(host_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0 && (errno == EACCES || errno == EROFS))
+    fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ErrorNumberFromErrno(errno);
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return kErrPermission;
+  }
+  files_[file_number] = OpenFile{fd, host_path, dos_path, record_length};
+  return kErrNone;
+}
+
+int RandomFiles::RecordLength(int file_number) const {
+  auto it = files_.find(file_number);
+  return it == files_.end() ? 0 : it->second.record_length;
+}
+
+int RandomFiles::Get(int file_number, long record_number, std::string& buffer) {
+  auto it = files_.find(file_number);
+  if (it == files_.end()) return kErrBadFileNumber;
+  if (record_number < 1) return kErrBadRecordNumber;
+  const OpenFile& f = it->second;
+  std::string rec(static_cast<size_t>(f.record_length), ' ');
+  off_t at = static_cast<off_t>(record_number - 1) * f.record_length;
+  size_t done = 0;
+  while (done < rec.size()) {
+    ssize_t n = ::pread(f.fd, rec.data() + done, rec.size() - done, at + static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return ErrorNumberFromErrno(errno);
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  buffer = std::move(rec);
+  return kErrNone;
+}
+
+int RandomFiles::Put(int file_number, long record_number, const std::string& buffer) {
+  auto it = files_.find(file_number);
+  if (it == files_.end()) return kErrBadFileNumber;
+  if (record_number < 1) return kErrBadRecordNumber;
+  const OpenFile& f = it->second;
+  std::string rec = buffer.substr(0, static_cast<size_t>(f.record_length));
+  rec.resize(static_cast<size_t>(f.record_length), ' ');
+  off_t at = static_cast<off_t>(record_number - 1) * f.record_length;
+  size_t done = 0;
+  while (done < rec.size()) {
+    ssize_t n = ::pwrite(f.fd, rec.data() + done, rec.size() - done, at + static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return ErrorNumberFromErrno(errno);
+    }
+    done += static_cast<size_t>(n);
+  }
+  return kErrNone;
+}
+
+int RandomFiles::RecordCount(int file_number, long& count) {
+  auto it = files_.find(file_number);
+  if (it == files_.end()) return kErrBadFileNumber;
+  struct stat st;
+  if (::fstat(it->second.fd, &st) != 0) return ErrorNumberFromErrno(errno);
+  count = static_cast<long>(st.st_size / it->second.record_length);
+  return kErrNone;
+}
+
+int RandomFiles::Close(int file_number) {
+  auto it = files_.find(file_number);
+  if (it == files_.end()) return kErrNone;  // closing a closed number is no error
+  ::close(it->second.fd);
+  files_.erase(it);
+  return kErrNone;
+}
+
+void RandomFiles::CloseAll() {
+  for (auto& [n, f] : files_) ::close(f.fd);
+  files_.clear();
+}
+
+}  // namespace rt

@@ -1,0 +1,65 @@
+// Local random-access files: fixed-length records by number (from 1) under
+// a file number, as a DOS program opens them. Reading past the end gives
+// blanks, writing past the end extends, opening never truncates. Failures
+// come back as the run-time error numbers a DOS program would see.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace rt {
+
+enum RtErrorNumber {
+  kErrNone = 0,
+  kErrOverflow = 6,
+  kErrSubscript = 9,
+  kErrBadRecordNumber = 63,
+  kErrBadFileNumber = 52,
+  kErrFileNotFound = 53,
+  kErrFileAlreadyOpen = 55,
+  kErrDiskFull = 61,
+  kErrPermission = 75,
+  kErrPathNotFound = 76,
+  kErrDeviceIo = 57,
+};
+
+class RandomFiles {
+ public:
+  RandomFiles() = default;
+  ~RandomFiles();
+  RandomFiles(const RandomFiles&) = delete;
+  RandomFiles& operator=(const RandomFiles&) = delete;
+
+  // Opens (creating when missing) host_path under file_number with records
+  // of record_length bytes. dos_path is kept for the session image.
+  int Open(int file_number, const std::string& host_path, const std::string& dos_path,
+           int record_length);
+  // Reads record record_number (from 1) into buffer, record_length bytes;
+  // blanks past the end of the file.
+  int Get(int file_number, long record_number, std::string& buffer);
+  // Writes the first record_length bytes of buffer (blank-padded) as
+  // record record_number.
+  int Put(int file_number, long record_number, const std::string& buffer);
+  int Close(int file_number);
+  void CloseAll();
+  // Number of whole records in the file (LOF / record length).
+  int RecordCount(int file_number, long& count);
+  bool IsOpen(int file_number) const { return files_.count(file_number) > 0; }
+  int RecordLength(int file_number) const;
+
+  struct OpenFile {
+    int fd = -1;
+    std::string host_path;
+    std::string dos_path;
+    int record_length = 0;
+  };
+  const std::map<int, OpenFile>& files() const { return files_; }
+
+ private:
+  std::map<int, OpenFile> files_;
+};
+
+// The errno of a failed file operation as a run-time error number.
+int ErrorNumberFromErrno(int err);
+
+}  // namespace rt

@@ -1,0 +1,466 @@
+// Start, hand-over, chains and the services that are not screen or keys.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "runtime/rt.h"
+#include "runtime/runtime_state.h"
+
+extern char** environ;
+
+namespace rt {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSessionEnv = "SUITE_SESSION";
+constexpr int kScriptEndStatus = 3;
+constexpr int kNoMenuStatus = 4;
+
+RuntimeState& S() { return RuntimeState::Get(); }
+
+// Shows a message for the user and waits for a key when someone can press
+// one; in headless runs the key script decides.
+void TellUser(const std::string& text) {
+  std::string key;
+  RtMessageLine(1, text + "  Press any key");
+  RtExt15(key);
+  RtMessageLine(1, "");
+}
+
+[[noreturn]] void EndProcess(int status) {
+  ShutdownScreen();
+  if (S().created_session) RemoveSessionDir(S().session_dir);
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
+
+[[noreturn]] void SaveAndEnd(int status) {
+  std::string error;
+  if (!S().SaveImage(error)) std::fprintf(stderr, "%s\n", error.c_str());
+  EndProcess(status);
+}
+
+bool IsMenuName(const std::string& canonical) {
+  return !S().image().menu_name.empty() && canonical == S().image().menu_name;
+}
+
+// Spawns path with argv and waits; the screen is given up meanwhile.
+int SpawnAndWait(const std::string& path, const std::vector<std::string>& args,
+                 std::string& message) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ);
+  if (rc != 0) {
+    message = "Cannot start " + args[0] + ": " + std::strerror(rc);
+    return -1;
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  message = args[0] + " ended abnormally (signal " + std::to_string(WTERMSIG(status)) + ")";
+  return 128 + WTERMSIG(status);
+}
+
+}  // namespace
+
+const Settings& CurrentSettings() {
+  S().LoadInstallation();
+  return S().settings();
+}
+
+bool MapDosPath(const std::string& dos_path, std::string& host_path) {
+  S().LoadInstallation();
+  auto host = S().mapper().ToHost(dos_path);
+  if (!host) return false;
+  host_path = *host;
+  return true;
+}
+
+bool ProgramInstalled(const std::string& program_name) {
+  S().LoadInstallation();
+  std::string canonical;
+  std::string path = S().ResolveProgram(program_name, canonical);
+  return !path.empty() && ::access(path.c_str(), X_OK) == 0;
+}
+
+void Start(const std::string& program_name, HandOverArea* area, StartKind kind) {
+  RuntimeState& st = S();
+  st.LoadInstallation();
+  st.program_name = ProgramKey(program_name);
+  st.area = area;
+  st.is_menu = kind == StartKind::kMenu;
+  SetScriptEndHandler([] { SaveAndEnd(kScriptEndStatus); });
+
+  const char* env = std::getenv(kSessionEnv);
+  std::string error;
+  if (env && *env) {
+    st.session_dir = env;
+    if (!SessionDirIsPrivate(st.session_dir)) error = "The session folder is not private";
+  } else if (st.is_menu) {
+    auto dir = CreateSessionDir(error);
+    if (dir) {
+      st.session_dir = *dir;
+      st.created_session = true;
+    }
+  } else {
+    error = "This program is started from the menu";
+  }
+
+  bool loaded = false;
+  if (error.empty() && !st.session_dir.empty() &&
+      fs::exists(SessionImagePath(st.session_dir))) {
+    loaded = st.LoadImage(error);
+  } else if (error.empty() && !st.is_menu) {
+    error = "The session image is missing";
+  }
+  InitScreen(loaded ? st.image().screen : std::string());
+  if (st.is_menu && st.image().menu_name.empty()) st.image().menu_name = st.program_name;
+  if (!error.empty()) {
+    TellUser(error + ".");
+    if (st.is_menu) {
+      // A menu starts afresh over a damaged image: its own area is its own.
+      st.image() = SessionImage{};
+      st.image().menu_name = st.program_name;
+      return;
+    }
+    EndProcess(kNoMenuStatus);
+  }
+}
+
+int RunChain(const std::string& program_name, std::string& message) {
+  RuntimeState& st = S();
+  std::string canonical;
+  std::string path = st.ResolveProgram(program_name, canonical);
+  if (path.empty() || ::access(path.c_str(), X_OK) != 0) {
+    message = canonical + " is not installed";
+    return -1;
+  }
+  std::string error;
+  if (!st.SaveImage(error)) {
+    message = error;
+    return -1;
+  }
+  ShutdownScreen();
+  ::setenv(kSessionEnv, st.session_dir.c_str(), 1);
+  int status = SpawnAndWait(path, {canonical}, message);
+  std::string after_error;
+  bool loaded = st.LoadImage(after_error);
+  InitScreen(st.image().screen);
+  if (!loaded && message.empty()) message = after_error;
+  if (status == kScriptEndStatus) EndProcess(kScriptEndStatus);
+  return status;
+}
+
+int BeepCount() { return HeadlessBeepCount(); }
+
+}  // namespace rt
+
+using rt::RuntimeState;
+
+// ---- Record manager --------------------------------------------------------
+
+void RtRecordCall(int16_t operation, int16_t& status, std::string& key_buffer,
+                  int16_t key_number, std::string& data_buffer, int16_t file_number,
+                  int16_t& /*file_state*/) {
+  rt::RuntimeState& st = rt::RuntimeState::Get();
+  st.LoadInstallation();
+  status = static_cast<int16_t>(
+      st.record_manager().Call(operation, key_buffer, key_number, data_buffer, file_number));
+}
+
+void RtReattachFile(int16_t /*file_number*/, int16_t& state) {
+  if (state < 2) state = 2;
+}
+
+// ---- Hand-over -------------------------------------------------------------
+
+void RtBeforeHandOver() {}
+
+void RtHandOver(const std::string& program_name) {
+  RuntimeState& st = RuntimeState::Get();
+  std::string canonical;
+  std::string path = st.ResolveProgram(program_name, canonical);
+  if (rt::IsMenuName(canonical) || (path.empty() && !st.image().menu_name.empty() &&
+                                    rt::ProgramKey(program_name).ends_with("MENU"))) {
+    rt::SaveAndEnd(0);
+  }
+  if (path.empty() || ::access(path.c_str(), X_OK) != 0) {
+    rt::TellUser(canonical + " is not installed.");
+    rt::SaveAndEnd(0);
+  }
+  std::string error;
+  if (!st.SaveImage(error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    rt::EndProcess(1);
+  }
+  rt::ShutdownScreen();
+  std::fflush(nullptr);
+  st.random_files().CloseAll();
+  const char* argv[] = {canonical.c_str(), nullptr};
+  ::execv(path.c_str(), const_cast<char* const*>(argv));
+  std::fprintf(stderr, "Cannot start %s: %s\n", canonical.c_str(), std::strerror(errno));
+  std::_Exit(1);
+}
+
+void RtEnd() { rt::SaveAndEnd(0); }
+
+// ---- Shared run-time data area ---------------------------------------------
+
+namespace {
+constexpr float kSharedSegment = 0x5A00;
+
+std::string& Area() { return RuntimeState::Get().image().shared_area; }
+
+bool InArea(long place, long length) {
+  return place >= 0 && length >= 0 && place + length <= static_cast<long>(rt::kSharedAreaSize);
+}
+}  // namespace
+
+void RtSharedAreaAddr(float& offset, float& segment) {
+  offset = 0;
+  segment = kSharedSegment;
+}
+
+void RtSharedGetInt(int place, int16_t& value) {
+  if (!InArea(place, 2)) rt::RaiseRuntimeError(rt::kErrSubscript);
+  unsigned char lo = static_cast<unsigned char>(Area()[place]);
+  unsigned char hi = static_cast<unsigned char>(Area()[place + 1]);
+  value = static_cast<int16_t>(lo | (hi << 8));
+}
+
+void RtSharedPutInt(int place, int16_t value) {
+  if (!InArea(place, 2)) rt::RaiseRuntimeError(rt::kErrSubscript);
+  Area()[place] = static_cast<char>(value & 0xFF);
+  Area()[place + 1] = static_cast<char>((value >> 8) & 0xFF);
+}
+
+void RtSharedGetText(int place, int length, std::string& text) {
+  if (!InArea(place, length)) rt::RaiseRuntimeError(rt::kErrSubscript);
+  text = Area().substr(place, length);
+}
+
+void RtSharedPutText(int place, int length, const std::string& text) {
+  if (!InArea(place, length)) rt::RaiseRuntimeError(rt::kErrSubscript);
+  std::string t = text.substr(0, length);
+  t.resize(length, ' ');
+  Area().replace(place, length, t);
+}
+
+int RtPeekByte(float segment, float offset) {
+  long at = static_cast<long>(offset);
+  if (segment != kSharedSegment || !InArea(at, 1)) return 0;
+  return static_cast<unsigned char>(Area()[at]);
+}
+
+void RtPokeByte(float segment, float offset, int value) {
+  long at = static_cast<long>(offset);
+  if (segment != kSharedSegment || !InArea(at, 1)) rt::RaiseRuntimeError(rt::kErrSubscript);
+  Area()[at] = static_cast<char>(value & 0xFF);
+}
+
+// ---- Directories and files -------------------------------------------------
+
+void RtCurrentDir(std::string& dir) { dir = rt::CurrentSettings().current_dir; }
+
+void RtModuleDir(const std::string& module_code, std::string& drive) {
+  const rt::Settings& s = rt::CurrentSettings();
+  std::string code = rt::ProgramKey(module_code);
+  bool work = false;
+  auto it = s.modules.find(code);
+  if (it == s.modules.end() && code.size() == 3 && code[2] == 'W') {
+    it = s.modules.find(code.substr(0, 2));
+    work = true;
+  }
+  char letter;
+  if (it != s.modules.end()) {
+    letter = work ? it->second.work_drive : it->second.data_drive;
+  } else {
+    letter = s.current_dir.empty() ? 'C' : s.current_dir[0];
+  }
+  drive = std::string(1, letter) + ":";
+}
+
+void RtSubdirName(std::string& name) { name = rt::CurrentSettings().utility_subdir; }
+
+void RtSubdirA(std::string& data_name, std::string& other) {
+  data_name = rt::CurrentSettings().data_subdir;
+  other = rt::CurrentSettings().work_subdir;
+}
+
+void RtSubdirB(std::string& work_name) { work_name = rt::CurrentSettings().work_subdir; }
+
+void RtFileExists(const std::string& path, int16_t& result) {
+  RuntimeState& st = RuntimeState::Get();
+  st.LoadInstallation();
+  result = 1;
+  auto host = st.mapper().ToHost(path);
+  if (!host) return;
+  struct stat sb;
+  if (::stat(host->c_str(), &sb) == 0 && S_ISREG(sb.st_mode)) {
+    result = 0;
+  } else if (st.record_manager().FileExists(*host)) {
+    result = 0;
+  }
+}
+
+void RtExt58(int16_t /*mode*/, std::string& /*work_buffer*/, const std::string& path,
+             int16_t& result) {
+  RtFileExists(path, result);
+}
+
+void RtExt55(const std::string& source, const std::string& destination, int16_t& status) {
+  std::string from, to;
+  if (!rt::MapDosPath(source, from) || !rt::MapDosPath(destination, to)) {
+    status = rt::kErrPathNotFound;
+    return;
+  }
+  std::error_code ec;
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+  status = ec ? static_cast<int16_t>(rt::ErrorNumberFromErrno(ec.value())) : 0;
+}
+
+namespace {
+// Per-user drives grow their directories on demand: a user's work tree
+// exists the first time it is used.
+void PrepareUserDirectory(const std::string& host_path, const std::string& dos_path) {
+  RuntimeState& st = RuntimeState::Get();
+  auto canon = st.mapper().Canonical(dos_path);
+  if (!canon) return;
+  auto drive = st.settings().drives.find((*canon)[0]);
+  if (drive == st.settings().drives.end() || !drive->second.per_user) return;
+  std::error_code ec;
+  fs::create_directories(fs::path(host_path).parent_path(), ec);
+}
+}  // namespace
+
+int RtOpenRandom(int file_number, const std::string& dos_path, int record_length) {
+  std::string host;
+  if (!rt::MapDosPath(dos_path, host)) return rt::kErrPathNotFound;
+  PrepareUserDirectory(host, dos_path);
+  return RuntimeState::Get().random_files().Open(file_number, host, rt::CutAtZero(dos_path),
+                                                 record_length);
+}
+
+int RtGetRecord(int file_number, long record_number, std::string& buffer) {
+  return RuntimeState::Get().random_files().Get(file_number, record_number, buffer);
+}
+
+int RtPutRecord(int file_number, long record_number, const std::string& buffer) {
+  return RuntimeState::Get().random_files().Put(file_number, record_number, buffer);
+}
+
+int RtCloseRandom(int file_number) {
+  return RuntimeState::Get().random_files().Close(file_number);
+}
+
+int RtRandomRecordCount(int file_number, long& count) {
+  return RuntimeState::Get().random_files().RecordCount(file_number, count);
+}
+
+int RtReadTextFile(const std::string& dos_path, std::vector<std::string>& lines) {
+  std::string host;
+  if (!rt::MapDosPath(dos_path, host)) return rt::kErrPathNotFound;
+  std::ifstream in(host, std::ios::binary);
+  if (!in) return fs::exists(fs::path(host).parent_path()) ? rt::kErrFileNotFound
+                                                           : rt::kErrPathNotFound;
+  lines.clear();
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.back() == '\x1a') line.pop_back();
+    lines.push_back(line);
+  }
+  return rt::kErrNone;
+}
+
+int RtWriteTextFile(const std::string& dos_path, const std::vector<std::string>& lines) {
+  std::string host;
+  if (!rt::MapDosPath(dos_path, host)) return rt::kErrPathNotFound;
+  PrepareUserDirectory(host, dos_path);
+  if (!fs::is_directory(fs::path(host).parent_path())) return rt::kErrPathNotFound;
+  std::ofstream out(host, std::ios::binary | std::ios::trunc);
+  if (!out) return rt::ErrorNumberFromErrno(errno);
+  for (const auto& l : lines) out << l << "\r\n";
+  out.flush();
+  return out ? rt::kErrNone : rt::kErrDiskFull;
+}
+
+int RtDeleteFile(const std::string& dos_path) {
+  std::string host;
+  if (!rt::MapDosPath(dos_path, host)) return rt::kErrPathNotFound;
+  if (::unlink(host.c_str()) != 0) return rt::ErrorNumberFromErrno(errno);
+  return rt::kErrNone;
+}
+
+int RtRenameFile(const std::string& from_dos_path, const std::string& to_dos_path) {
+  std::string from, to;
+  if (!rt::MapDosPath(from_dos_path, from) || !rt::MapDosPath(to_dos_path, to))
+    return rt::kErrPathNotFound;
+  if (::access(to.c_str(), F_OK) == 0) return 58;  // file already exists
+  if (::rename(from.c_str(), to.c_str()) != 0) return rt::ErrorNumberFromErrno(errno);
+  return rt::kErrNone;
+}
+
+// ---- Running programs, help, printers -------------------------------------
+
+void RtRunCommand(const std::string& command_line, int16_t& status) {
+  RuntimeState& st = RuntimeState::Get();
+  std::vector<std::string> args;
+  std::istringstream in(rt::CutAtZero(command_line));
+  for (std::string word; in >> word;) args.push_back(word);
+  status = rt::kErrFileNotFound;
+  if (args.empty()) return;
+  std::string canonical;
+  std::string path = st.ResolveProgram(args[0], canonical);
+  if (path.empty() || ::access(path.c_str(), X_OK) != 0) {
+    rt::TellUser(canonical + " is not installed.");
+    return;
+  }
+  args[0] = canonical;
+  std::string error;
+  if (!st.SaveImage(error)) {
+    status = rt::kErrDeviceIo;
+    return;
+  }
+  std::string saved_screen = rt::SaveScreenState();
+  rt::ShutdownScreen();
+  if (!st.session_dir.empty()) ::setenv("SUITE_SESSION", st.session_dir.c_str(), 1);
+  std::string message;
+  int rc = rt::SpawnAndWait(path, args, message);
+  std::string after_error;
+  st.LoadImage(after_error, /*keys_only=*/true);
+  rt::InitScreen(saved_screen);
+  rt::RestoreKeyState(st.image().screen);
+  if (rc == 3) rt::SaveAndEnd(3);
+  status = rc == 0 ? 0 : static_cast<int16_t>(rt::kErrDeviceIo);
+}
+
+void RtExt17(int16_t& flag) { flag = rt::CurrentSettings().user_right == "R" ? 0 : 1; }
+
+void RtSetHelpContext(int number) { RuntimeState::Get().help_context = number; }
+
+void RtShowHelp() {
+  rt::TellUser("No help is available here (topic " +
+               std::to_string(RuntimeState::Get().help_context) + ").");
+}
+
+void RtRedirectPrinter(const std::string& device, const std::string& network_path,
+                       int16_t& status) {
+  status = (rt::CutAtZero(device).empty() || rt::CutAtZero(network_path).empty()) ? 1 : 0;
+}
+
+void RtExt64(const std::string& /*device*/) {}

@@ -1,0 +1,108 @@
+#include "runtime/runtime_state.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "runtime/rt_screen.h"
+
+namespace rt {
+
+std::string ProgramKey(const std::string& name) {
+  std::string key;
+  for (char c : CutAtZero(name)) {
+    if (c == ' ') continue;
+    key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  if (key.size() > 4 && key.compare(key.size() - 4, 4, ".EXE") == 0) key.resize(key.size() - 4);
+  return key;
+}
+
+RuntimeState& RuntimeState::Get() {
+  static RuntimeState* state = new RuntimeState();
+  return *state;
+}
+
+void RuntimeState::LoadInstallation() {
+  if (settings_) return;
+  std::string error;
+  settings_ = LoadSettings(InstallationHome(), error);
+  if (!settings_) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    std::exit(2);
+  }
+  mapper_ = std::make_unique<DosPathMapper>(*settings_, CurrentUserName());
+}
+
+recman::RecordManager& RuntimeState::record_manager() {
+  if (!record_manager_) {
+    recman::StoreOptions options;
+    options.database_path = settings_->store_path;
+    options.fault_injection = settings_->fault_injection;
+    DosPathMapper* mapper = mapper_.get();
+    record_manager_ = std::make_unique<recman::RecordManager>(
+        options, [mapper](const std::string& dos) { return mapper->ToHost(dos); });
+  }
+  return *record_manager_;
+}
+
+std::string RuntimeState::ResolveProgram(const std::string& name, std::string& canonical) const {
+  canonical = ProgramKey(name);
+  for (int hops = 0; hops < 8; ++hops) {
+    auto al = settings_->aliases.find(canonical);
+    if (al == settings_->aliases.end()) break;
+    canonical = al->second;
+  }
+  auto it = settings_->programs.find(canonical);
+  if (it == settings_->programs.end()) return "";
+  return it->second;
+}
+
+bool RuntimeState::SaveImage(std::string& error) {
+  if (session_dir.empty()) return true;
+  if (area) {
+    if (area->family() == Family::kJobCost) image_.jobcost_area = area->Save();
+    if (area->family() == Family::kPrint) image_.print_area = area->Save();
+  }
+  image_.local_files.clear();
+  for (const auto& [n, f] : random_files_.files())
+    image_.local_files.push_back({static_cast<int16_t>(n), f.dos_path, f.host_path,
+                                  f.record_length});
+  if (record_manager_) image_.record_manager = record_manager_->SaveOpenState();
+  image_.screen = SaveScreenState();
+  image_.help_context = help_context;
+  return WriteSessionImage(session_dir, image_, error);
+}
+
+bool RuntimeState::LoadImage(std::string& error, bool keys_only) {
+  auto loaded = ReadSessionImage(session_dir, error);
+  if (!loaded) return false;
+  if (keys_only) {
+    RestoreKeyState(loaded->screen);
+    image_.screen = loaded->screen;
+    return true;
+  }
+  if (area) {
+    const std::string& blob =
+        area->family() == Family::kJobCost ? loaded->jobcost_area : loaded->print_area;
+    if (!blob.empty() && !area->Load(blob)) {
+      error = "The hand-over area in the session image is damaged";
+      return false;
+    }
+  }
+  image_ = std::move(*loaded);
+  random_files_.CloseAll();
+  for (const auto& f : image_.local_files)
+    random_files_.Open(f.file_number, f.host_path, f.dos_path, f.record_length);
+  if (!image_.record_manager.empty() && !record_manager().RestoreOpenState(image_.record_manager)) {
+    error = "The open files in the session image are damaged";
+    return false;
+  }
+  help_context = image_.help_context;
+  return true;
+}
+
+}  // namespace rt

@@ -1,0 +1,60 @@
+// The run-time module's own state in one process: settings, paths, the
+// session, the record manager, local files and the shared data area.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "recman/record_manager.h"
+#include "runtime/dos_path.h"
+#include "runtime/handover_area.h"
+#include "runtime/random_file.h"
+#include "runtime/session.h"
+#include "runtime/settings.h"
+
+namespace rt {
+
+class RuntimeState {
+ public:
+  static RuntimeState& Get();
+
+  bool created_session = false;  // this menu made the session folder
+
+  // Loads settings (exits with a message when they cannot be read).
+  void LoadInstallation();
+  bool installed() const { return settings_.has_value(); }
+  const Settings& settings() const { return *settings_; }
+  DosPathMapper& mapper() { return *mapper_; }
+  recman::RecordManager& record_manager();
+  RandomFiles& random_files() { return random_files_; }
+  SessionImage& image() { return image_; }
+
+  std::string program_name;
+  std::string session_dir;
+  HandOverArea* area = nullptr;
+  bool is_menu = false;
+  int help_context = 0;
+
+  // Collects everything that must survive into the image and writes it.
+  bool SaveImage(std::string& error);
+  // Loads the image: the area of our family, shared area, local files,
+  // record manager state, screen state. Returns false with error set.
+  bool LoadImage(std::string& error, bool keys_only = false);
+
+  // Resolves a program name through aliases; empty when unknown.
+  std::string ResolveProgram(const std::string& name, std::string& canonical) const;
+
+ private:
+  RuntimeState() = default;
+  std::optional<Settings> settings_;
+  std::unique_ptr<DosPathMapper> mapper_;
+  std::unique_ptr<recman::RecordManager> record_manager_;
+  RandomFiles random_files_;
+  SessionImage image_;
+};
+
+// Upper-cases a program name and drops a trailing ".EXE".
+std::string ProgramKey(const std::string& name);
+
+}  // namespace rt

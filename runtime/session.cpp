@@ -1,0 +1,173 @@
+#include "runtime/session.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "runtime/archive.h"
+
+namespace rt {
+namespace {
+
+constexpr char kMagic[8] = {'J', 'B', 'S', 'E', 'S', 'S', '0', '1'};
+constexpr size_t kHashSize = 32;
+
+std::string Hash(const std::string& body) {
+  unsigned char h[kHashSize];
+  crypto_generichash(h, sizeof h, reinterpret_cast<const unsigned char*>(body.data()),
+                     body.size(), nullptr, 0);
+  return std::string(reinterpret_cast<char*>(h), sizeof h);
+}
+
+std::string SessionBase() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string base = (tmp && *tmp) ? tmp : "/tmp";
+  return base + "/jobbill-sessions-" + std::to_string(getuid());
+}
+
+}  // namespace
+
+template <class V>
+void SessionImage::VisitFields(V& v) {
+  v(menu_name);
+  v(jobcost_area);
+  v(print_area);
+  v(shared_area);
+  uint32_t n = static_cast<uint32_t>(local_files.size());
+  v(n);
+  if (n > 256) n = 0;  // a damaged count; the reader fails on what follows
+  local_files.resize(n);
+  for (auto& f : local_files) {
+    v(f.file_number);
+    v(f.dos_path);
+    v(f.host_path);
+    v(f.record_length);
+  }
+  v(record_manager);
+  v(screen);
+  v(help_context);
+}
+
+std::string SessionImagePath(const std::string& dir) { return dir + "/image"; }
+
+bool SessionDirIsPrivate(const std::string& dir) {
+  struct stat st;
+  if (::lstat(dir.c_str(), &st) != 0) return false;
+  return S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) == 0;
+}
+
+std::optional<std::string> CreateSessionDir(std::string& error) {
+  std::string base = SessionBase();
+  if (::mkdir(base.c_str(), 0700) != 0 && errno != EEXIST) {
+    error = "Cannot make the session folder " + base + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  if (!SessionDirIsPrivate(base)) {
+    error = "The session folder " + base + " is not private to this user";
+    return std::nullopt;
+  }
+  std::string tmpl = base + "/s-XXXXXX";
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back('\0');
+  if (!::mkdtemp(buf.data())) {
+    error = "Cannot make a session folder: " + std::string(std::strerror(errno));
+    return std::nullopt;
+  }
+  return std::string(buf.data());
+}
+
+void RemoveSessionDir(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
+bool WriteSessionImage(const std::string& dir, const SessionImage& image, std::string& error) {
+  if (sodium_init() < 0) {
+    error = "The hashing library did not start";
+    return false;
+  }
+  ArchiveWriter w;
+  const_cast<SessionImage&>(image).VisitFields(w);
+  const std::string& body = w.bytes();
+  std::string out(kMagic, sizeof kMagic);
+  uint64_t len = body.size();
+  out.append(reinterpret_cast<const char*>(&len), sizeof len);
+  out += body;
+  out += Hash(body);
+
+  std::string path = SessionImagePath(dir);
+  std::string tmp = path + ".new";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    error = "Cannot write the session image: " + std::string(std::strerror(errno));
+    return false;
+  }
+  size_t done = 0;
+  while (done < out.size()) {
+    ssize_t n = ::write(fd, out.data() + done, out.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = "Cannot write the session image: " + std::string(std::strerror(errno));
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    error = "Cannot write the session image: " + std::string(std::strerror(errno));
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::optional<SessionImage> ReadSessionImage(const std::string& dir, std::string& error) {
+  if (sodium_init() < 0) {
+    error = "The hashing library did not start";
+    return std::nullopt;
+  }
+  std::ifstream in(SessionImagePath(dir), std::ios::binary);
+  if (!in) {
+    error = "The session image is missing";
+    return std::nullopt;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string all = ss.str();
+  if (all.size() < sizeof kMagic + 8 + kHashSize ||
+      std::memcmp(all.data(), kMagic, sizeof kMagic) != 0) {
+    error = "The session image is damaged or of another version";
+    return std::nullopt;
+  }
+  uint64_t len = 0;
+  std::memcpy(&len, all.data() + sizeof kMagic, sizeof len);
+  if (len != all.size() - sizeof kMagic - 8 - kHashSize) {
+    error = "The session image is damaged";
+    return std::nullopt;
+  }
+  std::string body = all.substr(sizeof kMagic + 8, len);
+  if (Hash(body) != all.substr(sizeof kMagic + 8 + len)) {
+    error = "The session image is damaged";
+    return std::nullopt;
+  }
+  SessionImage image;
+  ArchiveReader r(body);
+  image.VisitFields(r);
+  if (!r.ok() || !r.at_end() || image.shared_area.size() != kSharedAreaSize) {
+    error = "The session image is damaged";
+    return std::nullopt;
+  }
+  return image;
+}
+
+}  // namespace rt

@@ -1,0 +1,61 @@
+// Installation settings: where the data store lives, how DOS drive letters
+// and module codes map to host directories, the subdirectory names the
+// directory services answer with, the user's right, lock settings, the
+// program table and test-only switches. One TOML file, suite.toml, in the
+// installation folder (SUITE_HOME, or the demo installation).
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+struct DriveMapping {
+  std::string host_dir;     // absolute host directory of the drive's root
+  bool per_user = false;    // true: host_dir/<user name> is the root
+};
+
+struct ModuleDrives {
+  char data_drive = 'C';    // files whose names hold no "."
+  char work_drive = 'C';    // files whose names hold a "."
+};
+
+struct Settings {
+  std::string home;                       // installation folder (absolute)
+  std::string store_path;                 // SQLite database of the data store
+  std::map<char, DriveMapping> drives;    // upper-case drive letter
+  std::vector<std::string> module_codes;  // order of the drive table; first = own
+  std::map<std::string, ModuleDrives> modules;  // "AR", "JC", ..., "LOW"
+  std::string current_dir = "C:\\SUITE";  // RtCurrentDir
+  std::string data_subdir = "DATA";       // RtSubdirA
+  std::string work_subdir = "WORK";       // RtSubdirB
+  std::string utility_subdir = "UTIL";    // RtSubdirName
+  std::string root_path = "\\SUITE\\";    // RootPath: after "X:"
+  std::vector<std::string> subdirs = {"DATA", "WORK", "WORK"};  // SubDir(0-2)
+  std::string initial_files_dir = "INIT";
+  std::string user_right;                 // "R" = read only, else ""
+  int lock_delay_count = 200;             // busy-wait counts (1 ms each)
+  int lock_retry_limit = 3;
+  std::string dictionary_owner;           // secret; no default
+  std::map<std::string, std::string> programs;  // NAME -> executable path
+  std::map<std::string, std::string> aliases;   // NAME -> NAME (e.g. ARMENU)
+  std::string printer_dir;                // where printer output lands
+  bool fault_injection = false;           // test only
+  double aging_limits[3] = {30, 60, 90};
+  std::string job_lookup_mode = "C";
+};
+
+// Reads <home>/suite.toml. Relative directories in it are taken from home.
+// On failure returns nullopt and sets error to a message for the user.
+std::optional<Settings> LoadSettings(const std::string& home, std::string& error);
+
+// The installation folder: SUITE_HOME, or the demo installation next to the
+// programs (<bin>/../demo-home).
+std::string InstallationHome();
+
+// Directory holding the running executable.
+std::string ExecutableDir();
+
+}  // namespace rt
