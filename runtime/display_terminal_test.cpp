@@ -1,0 +1,118 @@
+#include "runtime/display_terminal.h"
+
+#include <gtest/gtest.h>
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <ncursesw/curses.h>
+
+#include <cstdlib>
+
+#include "runtime/display_test_terminal.h"
+#include "runtime/keyboard.h"
+
+namespace rt {
+namespace {
+
+class TerminalDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(terminal_.ok());
+    display_ = std::make_unique<TerminalDisplay>(terminal_.in(), terminal_.out(),
+                                                 "xterm-256color");
+    std::string error;
+    ASSERT_TRUE(display_->Start(error)) << error;
+    screen_.Clear(0x07);
+  }
+  void TearDown() override { display_.reset(); }
+
+  void Present() { display_->Present(screen_, CursorState{}, PresentReason::kUpdate); }
+
+  TestTerminal terminal_;
+  std::unique_ptr<TerminalDisplay> display_;
+  ScreenBuffer screen_;
+};
+
+TEST_F(TerminalDisplayTest, CodePageCharactersReachTheTerminalAsUnicode) {
+  screen_.Write(2, 3, "\xC9\xCD\xBB\xBA\xC8\xBC", 0x1F);
+  screen_.Write(3, 3, "\xDA\xC4\xBF\xB3\xC0\xD9", 0x07);
+  screen_.Write(4, 3, "\x01\x02\x03\x10\x11\x18\x19\x1A\x1B\x1E\x1F", 0x07);
+  screen_.Write(5, 3, "\xB0\xB1\xB2\xDB", 0x07);
+  Present();
+  const std::string out = terminal_.Output();
+  for (const char* glyph : {"╔", "═", "╗", "║", "╚", "╝", "┌", "─", "┐", "│", "└",
+                            "┘", "☺", "☻", "♥", "►", "◄", "↑", "↓", "→", "←",
+                            "▲", "▼", "░", "▒", "▓", "█"}) {
+    EXPECT_NE(out.find(glyph), std::string::npos) << glyph;
+  }
+  // The raw code page bytes never reach the terminal.
+  EXPECT_EQ(out.find("\xC9\xCD"), std::string::npos);
+}
+
+TEST_F(TerminalDisplayTest, OnlyChangedCellsAreWritten) {
+  screen_.Write(10, 20, "CUSTOMER NAME: ACME WIDGETS", 0x1F);
+  Present();
+  const std::size_t before = terminal_.OutputSize();
+  Present();  // nothing changed
+  EXPECT_LE(terminal_.OutputSize() - before, 8u);
+
+  const std::size_t start = terminal_.OutputSize();
+  screen_.Write(10, 35, "Q", 0x1F);
+  Present();
+  const std::string out = terminal_.Output().substr(start);
+  EXPECT_NE(out.find('Q'), std::string::npos);
+  EXPECT_EQ(out.find("WIDGETS"), std::string::npos);
+  EXPECT_LT(out.size(), 64u);
+}
+
+TEST_F(TerminalDisplayTest, EscapeSequencesDecodeToDosKeys) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"\x1b[A", ExtendedKey(72)},    {"\x1b[B", ExtendedKey(80)},
+      {"\x1b[D", ExtendedKey(75)},    {"\x1b[C", ExtendedKey(77)},
+      {"\x1bOP", ExtendedKey(59)},    {"\x1b[21~", ExtendedKey(68)},
+      {"\x1b[5~", ExtendedKey(73)},   {"\x1b[6~", ExtendedKey(81)},
+      {"\x1b[2~", ExtendedKey(82)},   {"\x1b[3~", ExtendedKey(83)},
+      {"\x1b[H", ExtendedKey(71)},    {"\x1b[F", ExtendedKey(79)},
+      {"\x1b[Z", ExtendedKey(15)},    {"\x1b[1;5D", ExtendedKey(115)},
+      {"\x1b[1;5C", ExtendedKey(116)}, {"\x1b[1;5F", ExtendedKey(117)},
+      {"\x1b[6;5~", ExtendedKey(118)}, {"\x1b[1;5H", ExtendedKey(119)},
+      {"\x1b[5;5~", ExtendedKey(132)}, {"\x1b" "a", ExtendedKey(30)},
+      {"\x1b" "z", ExtendedKey(44)},  {"\x1b" "5", ExtendedKey(124)},
+      {"\r", "\r"},                   {"\x7f", "\x08"},
+      {"\t", "\t"},                   {"\xC3\xA9", "\x82"},
+      {"x", "x"},                     {"\x1b", "\x1b"},
+  };
+  for (const auto& [bytes, key] : cases) {
+    terminal_.Type(bytes);
+    std::string got;
+    ASSERT_TRUE(display_->ReadKey(got));
+    EXPECT_EQ(got, key) << "typed bytes: " << testing::PrintToString(std::string(bytes));
+  }
+}
+
+TEST(TerminalDisplaySize, SmallTerminalAsksToBeEnlargedUntilResized) {
+  TestTerminal terminal;
+  ASSERT_TRUE(terminal.ok());
+  setenv("LINES", "20", 1);
+  TerminalDisplay display(terminal.in(), terminal.out(), "xterm-256color");
+  std::string error;
+  ASSERT_TRUE(display.Start(error)) << error;
+  ScreenBuffer screen;
+  screen.Write(1, 1, "HELLO", 0x07);
+  display.Present(screen, CursorState{}, PresentReason::kUpdate);
+  EXPECT_NE(terminal.Output().find("please enlarge"), std::string::npos);
+  EXPECT_EQ(terminal.Output().find("HELLO"), std::string::npos);
+
+  const std::size_t before = terminal.OutputSize();
+  resizeterm(25, 80);  // queues KEY_RESIZE, as a window change does
+  terminal.Type("k");
+  std::string key;
+  ASSERT_TRUE(display.ReadKey(key));
+  EXPECT_EQ(key, "k");
+  EXPECT_NE(terminal.Output().substr(before).find("HELLO"), std::string::npos);
+  setenv("LINES", "25", 1);
+}
+
+}  // namespace
+}  // namespace rt

@@ -1,0 +1,154 @@
+#include "runtime/key_script.h"
+
+#include <cctype>
+
+#include "runtime/cp437.h"
+#include "runtime/keyboard.h"
+
+namespace rt {
+namespace {
+
+struct ScriptName {
+  std::string_view name;
+  int scan;          // extended key when above 0
+  char character;    // ordinary key otherwise
+};
+
+constexpr ScriptName kScriptNames[] = {
+    {"enter", 0, '\r'},          {"esc", 0, '\x1b'},
+    {"tab", 0, '\t'},            {"backspace", 0, '\x08'},
+    {"space", 0, ' '},           {"lt", 0, '<'},
+    {"gt", 0, '>'},              {"del", scan::kDel, 0},
+    {"ins", scan::kIns, 0},      {"home", scan::kHome, 0},
+    {"end", scan::kEnd, 0},      {"pgup", scan::kPgUp, 0},
+    {"pgdn", scan::kPgDn, 0},    {"up", scan::kUp, 0},
+    {"down", scan::kDown, 0},    {"left", scan::kLeft, 0},
+    {"right", scan::kRight, 0},  {"shift-tab", scan::kShiftTab, 0},
+    {"ctrl-left", scan::kCtrlLeft, 0},
+    {"ctrl-right", scan::kCtrlRight, 0},
+    {"ctrl-end", scan::kCtrlEnd, 0},
+    {"ctrl-pgdn", scan::kCtrlPgDn, 0},
+    {"ctrl-home", scan::kCtrlHome, 0},
+    {"ctrl-pgup", scan::kCtrlPgUp, 0},
+};
+
+std::string Lower(std::string_view s) {
+  std::string out;
+  for (char c : s) {
+    out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return out;
+}
+
+// Decodes one UTF-8 character at `i`; returns false for a malformed one.
+bool DecodeUtf8(std::string_view text, std::size_t& i, char32_t& cp) {
+  const unsigned char lead = static_cast<unsigned char>(text[i]);
+  int extra = 0;
+  if (lead < 0x80) {
+    cp = lead;
+  } else if ((lead & 0xE0) == 0xC0) {
+    cp = lead & 0x1F;
+    extra = 1;
+  } else if ((lead & 0xF0) == 0xE0) {
+    cp = lead & 0x0F;
+    extra = 2;
+  } else if ((lead & 0xF8) == 0xF0) {
+    cp = lead & 0x07;
+    extra = 3;
+  } else {
+    return false;
+  }
+  if (i + extra >= text.size()) return false;
+  for (int k = 1; k <= extra; ++k) {
+    const unsigned char next = static_cast<unsigned char>(text[i + k]);
+    if ((next & 0xC0) != 0x80) return false;
+    cp = (cp << 6) | (next & 0x3F);
+  }
+  i += extra + 1;
+  return true;
+}
+
+}  // namespace
+
+std::string KeyForScriptName(std::string_view name) {
+  const std::string lower = Lower(name);
+  for (const ScriptName& n : kScriptNames) {
+    if (n.name != lower) continue;
+    return n.scan > 0 ? ExtendedKey(n.scan) : std::string(1, n.character);
+  }
+  if (lower.size() >= 2 && lower.size() <= 3 && lower[0] == 'f') {
+    int number = 0;
+    for (std::size_t i = 1; i < lower.size(); ++i) {
+      if (!std::isdigit(static_cast<unsigned char>(lower[i]))) return "";
+      number = number * 10 + (lower[i] - '0');
+    }
+    if (number >= 1 && number <= 10) return ExtendedKey(scan::kF1 + number - 1);
+    return "";
+  }
+  if (lower.size() == 5 && lower.substr(0, 4) == "alt-") {
+    const int alt = AltScanCode(static_cast<unsigned char>(lower[4]));
+    return alt != 0 && std::isalnum(static_cast<unsigned char>(lower[4]))
+               ? ExtendedKey(alt)
+               : "";
+  }
+  if (lower.size() >= 2 && lower.size() <= 4 && lower[0] == '#') {
+    int code = 0;
+    for (std::size_t i = 1; i < lower.size(); ++i) {
+      if (!std::isdigit(static_cast<unsigned char>(lower[i]))) return "";
+      code = code * 10 + (lower[i] - '0');
+    }
+    if (code <= 255) return std::string(1, static_cast<char>(code));
+  }
+  return "";
+}
+
+bool ParseKeyScript(std::string_view text, std::vector<std::string>& keys,
+                    std::string& error) {
+  keys.clear();
+  int line = 1;
+  std::size_t line_start = 0;
+  auto fail = [&](std::size_t at, const std::string& what) {
+    error = "key script line " + std::to_string(line) + ", column " +
+            std::to_string(at - line_start + 1) + ": " + what;
+    return false;
+  };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '\n' || c == '\r') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      ++i;
+      ++line;
+      line_start = i;
+      continue;
+    }
+    if (c == '<') {
+      const std::size_t close = text.find('>', i + 1);
+      const std::size_t line_end = text.find_first_of("\r\n", i + 1);
+      if (close == std::string_view::npos || close > line_end) {
+        return fail(i, "\"<\" without \">\" (write <Lt> for a literal \"<\")");
+      }
+      const std::string_view name = text.substr(i + 1, close - i - 1);
+      std::string key = KeyForScriptName(name);
+      if (key.empty()) return fail(i, "unknown key <" + std::string(name) + ">");
+      keys.push_back(std::move(key));
+      i = close + 1;
+      continue;
+    }
+    const std::size_t at = i;
+    char32_t cp = 0;
+    if (!DecodeUtf8(text, i, cp)) return fail(at, "text is not UTF-8");
+    const int code = UnicodeToCp437(cp);
+    if (code < 0) return fail(at, "character not in code page 437");
+    keys.emplace_back(1, static_cast<char>(code));
+  }
+  return true;
+}
+
+bool ScriptKeySource::Next(std::string& key) {
+  if (position_ >= keys_.size()) return false;
+  key = keys_[position_++];
+  return true;
+}
+
+}  // namespace rt
