@@ -3,6 +3,39 @@
 //
 // A program reaches it only through the run-time service RtRecordCall; the
 // run-time module owns one RecordManager per process.
+//
+// Buffers, as Call treats them:
+// - Key buffer: for open (0), create (14) and set directory (17) the path
+//   text, which ends at its first zero byte. For a keyed read the key
+//   value is its first key-length bytes (blank-padded when shorter). After
+//   a successful get or insert it holds the key of that record on the
+//   current key path, blank-filled to its former length when that was
+//   longer than the key. Other operations leave it alone.
+// - Data buffer: a read writes the record into its first record-length
+//   bytes and leaves the rest; insert and update take its first
+//   record-length bytes. A buffer shorter than the record length gives 22
+//   and changes nothing (get position and get direct need 4 bytes, stat
+//   the size of its layout). Open reads the owner name from it (up to its
+//   first zero byte); a file without an owner name ignores it.
+// - Key number: the key path of the operation (bad key number 6 for the
+//   reads); for open the open mode: -2 read-only (writes give 46), -4
+//   exclusive (other opens give 85, and it gives 85 while another handle
+//   has the file open), every other mode normal. For insert and update an
+//   out-of-range key number keeps the key path the handle had (key 0 if
+//   none). For create, -1 refuses to replace an existing file (59).
+//
+// Statuses beyond those the programs test: 1 unknown operation or lock
+// bias, 2 store failure or damage, 3 file number not open, 12 a path that
+// names no file (or that the resolver refuses), 24/26/27/28/29 a create
+// buffer whose page size, keys, key position, record length or key
+// length is wrong, 37 begin inside a transaction, 39 end or abort outside
+// one, 43 get direct on a position that holds no record, 46 a write on a
+// read-only open, 51 wrong owner name (also create over a file that has
+// one: re-creating would wipe records the caller has no right to), 59
+// see create above, 80 the record changed under this handle, 84 record
+// locked by another handle, 85 file in use by another handle, or the
+// store kept busy by another user's transaction past the busy wait, 91
+// the store went away.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +43,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace recman {
 
@@ -23,6 +58,14 @@ using LocationResolver =
 struct StoreOptions {
   std::string database_path;          // the store's SQLite database
   bool fault_injection = false;       // test-only: honour injected faults
+  int busy_timeout_ms = 10000;        // longest wait for another user's write
+};
+
+// One file of the store, as ListFiles reports it.
+struct FileSummary {
+  std::string location;
+  std::string stat;        // its stat buffer (stat_buffer.h), record count included
+  bool has_owner = false;  // the name itself is never given out
 };
 
 class RecordManager {
@@ -52,6 +95,24 @@ class RecordManager {
 
   // True when the location names a file of the store.
   bool FileExists(const std::string& location);
+
+  // Administration (recutil, tests). Locations are store locations, not
+  // DOS paths. Each returns a status as Call would.
+  //
+  // Removes a file and its records; 12 when there is none, 85 while a
+  // handle has it open.
+  int DeleteFile(const std::string& location);
+  // Gives the file an owner name, or takes it away when name is empty.
+  int SetOwnerName(const std::string& location, std::string_view name);
+  int ListFiles(std::vector<FileSummary>* files);
+  // Test faults: the next count calls of operation (its code without lock
+  // bias; -1 any) on the file at location ("*" any, including operations
+  // that name no file) give status instead of running. Armed in the store,
+  // so that any process of the store meets them; honoured only by a
+  // RecordManager whose options switch fault injection on.
+  int ArmFault(const std::string& location, int operation, int status, int count);
+  // The path of the last successful set directory ("" before one).
+  const std::string& Directory() const;
 
  private:
   struct Impl;

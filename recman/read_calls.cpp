@@ -1,0 +1,179 @@
+// The gets, get position, get direct and unlock.
+#include <chrono>
+#include <thread>
+
+#include "recman/key_codec.h"
+#include "recman/little_endian.h"
+#include "recman/record_manager_impl.h"
+#include "recman/status_codes.h"
+
+namespace recman {
+
+namespace {
+
+// A record found and then locked may have been deleted in between; the
+// search is tried again this many times before the caller hears 84.
+constexpr int kLockedReadTries = 3;
+
+bool KeyInRange(const OpenFile& f, int key) {
+  return key >= 0 && key < static_cast<int>(f.file.layout.keys.size());
+}
+
+Seek SeekOf(int operation) {
+  switch (operation) {
+    case op::kGetEqual:
+      return Seek::kEqual;
+    case op::kGetNext:
+      return Seek::kNext;
+    case op::kGetPrevious:
+      return Seek::kPrevious;
+    case op::kGetGreater:
+      return Seek::kGreater;
+    case op::kGetGreaterOrEqual:
+      return Seek::kGreaterOrEqual;
+    case op::kGetLess:
+      return Seek::kLess;
+    case op::kGetLessOrEqual:
+      return Seek::kLessOrEqual;
+    case op::kGetFirst:
+      return Seek::kFirst;
+    default:
+      return Seek::kLast;
+  }
+}
+
+void ReturnRecord(const OpenFile& f, std::string& data_buffer) {
+  data_buffer.replace(0, f.file.layout.record_length, f.currency.data);
+}
+
+}  // namespace
+
+void SetCurrent(OpenFile& f, int key, const StoredRecord& record) {
+  Currency& c = f.currency;
+  c.key_path = key;
+  c.has_position = true;
+  c.record_present = true;
+  c.position = record.position;
+  c.version = record.version;
+  c.data = record.data;
+  c.sortable_key = SortableRecordKey(f.file.layout.keys[key], c.data);
+}
+
+void ReturnKey(const OpenFile& f, std::string& key_buffer) {
+  const std::size_t former = key_buffer.size();
+  key_buffer = RecordKey(f.file.layout.keys[f.currency.key_path], f.currency.data);
+  if (former > key_buffer.size()) key_buffer.resize(former, ' ');
+}
+
+LockResult RecordManager::Impl::TakeSingleLock(OpenFile& f, std::uint32_t position, bool wait) {
+  if (f.locked_record == position) return LockResult::kTaken;
+  LockResult result = f.locks->LockRecord(f.file.id, position);
+  if (wait) {
+    const auto until = std::chrono::steady_clock::now() +
+                       std::chrono::milliseconds(options.busy_timeout_ms);
+    while (result == LockResult::kHeldByOther && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      result = f.locks->LockRecord(f.file.id, position);
+    }
+  }
+  ReleaseSingleLock(f);
+  if (result == LockResult::kTaken) f.locked_record = position;
+  return result;
+}
+
+void RecordManager::Impl::ReleaseSingleLock(OpenFile& f) {
+  if (!f.locked_record) return;
+  if (f.transaction_locks.count(*f.locked_record) == 0)
+    f.locks->UnlockRecord(f.file.id, *f.locked_record);
+  f.locked_record.reset();
+}
+
+int RecordManager::Impl::Get(OpenFile& f, int operation, int lock_bias, std::string& key_buffer,
+                             int key_number, std::string& data_buffer) {
+  if (data_buffer.size() < static_cast<std::size_t>(f.file.layout.record_length))
+    return status::kDataBufferShort;
+  if (!KeyInRange(f, key_number)) return status::kBadKeyNumber;
+  const KeySpec& key = f.file.layout.keys[key_number];
+  const Seek seek = SeekOf(operation);
+  std::string value;
+  std::uint32_t after = 0;
+  if (seek == Seek::kNext || seek == Seek::kPrevious) {
+    const Currency& c = f.currency;
+    if (!c.has_position) return status::kInvalidPositioning;
+    if (key_number == c.key_path) {
+      value = c.sortable_key;
+    } else {
+      if (!c.record_present) return status::kInvalidPositioning;
+      value = SortableRecordKey(key, c.data);
+    }
+    after = c.position;
+  } else if (seek != Seek::kFirst && seek != Seek::kLast) {
+    value = SortableKey(key, BufferKey(key, key_buffer));
+  }
+  for (int attempt = 0; attempt < kLockedReadTries; ++attempt) {
+    StoredRecord record;
+    StoreCode code = store->SeekRecord(f.file, key_number, seek, value, after, &record);
+    if (code == StoreCode::kNotFound)
+      return seek == Seek::kEqual ? status::kKeyNotFound : status::kEndOfFile;
+    if (code != StoreCode::kOk) return StatusOf(code);
+    if (lock_bias != 0) {
+      const LockResult locked =
+          TakeSingleLock(f, record.position, lock_bias == op::kWaitLockBias);
+      if (locked == LockResult::kHeldByOther) return status::kRecordInUse;
+      if (locked == LockResult::kFailed) return status::kIoError;
+      code = store->Fetch(f.file, record.position, &record);
+      if (code == StoreCode::kNotFound) {
+        ReleaseSingleLock(f);
+        continue;
+      }
+      if (code != StoreCode::kOk) return StatusOf(code);
+    }
+    SetCurrent(f, key_number, record);
+    ReturnRecord(f, data_buffer);
+    ReturnKey(f, key_buffer);
+    return status::kOk;
+  }
+  return status::kRecordInUse;
+}
+
+int RecordManager::Impl::GetPosition(OpenFile& f, std::string& data_buffer) {
+  if (!f.currency.record_present) return status::kInvalidPositioning;
+  if (data_buffer.size() < 4) return status::kDataBufferShort;
+  PutU32(data_buffer.data(), f.currency.position);
+  return status::kOk;
+}
+
+int RecordManager::Impl::GetDirect(OpenFile& f, int lock_bias, std::string& key_buffer,
+                                   int key_number, std::string& data_buffer) {
+  if (data_buffer.size() < 4 ||
+      data_buffer.size() < static_cast<std::size_t>(f.file.layout.record_length))
+    return status::kDataBufferShort;
+  if (!KeyInRange(f, key_number)) return status::kBadKeyNumber;
+  const std::uint32_t position = GetU32(data_buffer.data());
+  StoredRecord record;
+  StoreCode code = store->Fetch(f.file, position, &record);
+  if (code == StoreCode::kNotFound) return status::kInvalidRecordAddress;
+  if (code != StoreCode::kOk) return StatusOf(code);
+  if (lock_bias != 0) {
+    const LockResult locked = TakeSingleLock(f, position, lock_bias == op::kWaitLockBias);
+    if (locked == LockResult::kHeldByOther) return status::kRecordInUse;
+    if (locked == LockResult::kFailed) return status::kIoError;
+    code = store->Fetch(f.file, position, &record);
+    if (code == StoreCode::kNotFound) {
+      ReleaseSingleLock(f);
+      return status::kInvalidRecordAddress;
+    }
+    if (code != StoreCode::kOk) return StatusOf(code);
+  }
+  SetCurrent(f, key_number, record);
+  ReturnRecord(f, data_buffer);
+  ReturnKey(f, key_buffer);
+  return status::kOk;
+}
+
+int RecordManager::Impl::Unlock(OpenFile& f) {
+  ReleaseSingleLock(f);
+  return status::kOk;
+}
+
+}  // namespace recman

@@ -1,0 +1,225 @@
+// Every operation and status of the record manager, case by case, on a
+// real store. Each case starts from the same small file, open as file 1:
+//
+//   length 12  key 0 = 1+4 (unique, not modifiable)
+//              key 1 = 5+3 (duplicates, modifiable)
+//   inserted in this order (positions 1-4):
+//     A001XYZhello  A003ABCworld  A002XYZthird  A004ABCfours
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "recman/little_endian.h"
+#include "recman/status_codes.h"
+#include "recman/test_support.h"
+
+// The cases name only the fields of a step that differ from its defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace recman {
+namespace {
+
+using namespace std::string_literals;
+using testing::Result;
+
+constexpr char kFile[] = "C:\\DATA\\CUST";
+
+struct Step {
+  int op = 0;
+  int key_number = 0;
+  std::string key = std::string(30, ' ');
+  std::optional<std::string> data;  // default: 12 blanks
+  int expect = 0;
+  std::string want_data;  // prefix of the data buffer after the call
+  std::string want_key;   // prefix of the key buffer after the call
+  int file = 1;
+};
+
+struct Case {
+  const char* name;
+  std::vector<Step> steps;
+};
+
+// A get-direct buffer: the 4-byte position, blank-padded to the record.
+std::string Pos(std::uint32_t position) {
+  std::string data(12, ' ');
+  PutU32(data.data(), position);
+  return data;
+}
+
+std::string Path(const std::string& text) { return text + '\0'; }
+
+// The same file opened again as file 2, which has no current record yet.
+const Step kOpenSecond = {.op = 0, .key = Path(kFile), .file = 2};
+
+const std::vector<Case>& Cases() {
+  static const std::vector<Case> cases = {
+      {"GetEqualFinds", {{.op = 5, .key = "A002", .want_data = "A002XYZthird", .want_key = "A002"}}},
+      {"GetEqualMissingGives4", {{.op = 5, .key = "A009", .expect = 4}}},
+      {"GetEqualOnDuplicatesGivesFirstInserted",
+       {{.op = 5, .key_number = 1, .key = "XYZ", .want_data = "A001XYZhello"},
+        {.op = 6, .key_number = 1, .want_data = "A002XYZthird", .want_key = "XYZ"},
+        {.op = 6, .key_number = 1, .expect = 9}}},
+      {"KeyBufferGetsKeyBlankFilled",
+       {{.op = 12, .key_number = 1, .want_key = "ABC" + std::string(27, ' ')}}},
+      {"KeyBufferLongerKeepsLength",
+       {{.op = 5, .key = "A001" + std::string(60, ' '), .want_key = "A001" + std::string(60, ' ')}}},
+      {"GetGreater", {{.op = 8, .key = "A002", .want_data = "A003"}}},
+      {"GetGreaterPastEndGives9", {{.op = 8, .key = "A004", .expect = 9}}},
+      {"GetGreaterOrEqualExact", {{.op = 9, .key = "A002", .want_data = "A002"}}},
+      {"GetGreaterOrEqualShortKeyIsBlankPadded", {{.op = 9, .key = "A00", .want_data = "A001"}}},
+      {"GetGreaterOrEqualPastEndGives9", {{.op = 9, .key = "B", .expect = 9}}},
+      {"GetLess", {{.op = 10, .key = "A003", .want_data = "A002"}}},
+      {"GetLessBeforeFirstGives9", {{.op = 10, .key = "A001", .expect = 9}}},
+      {"GetLessOrEqualExact", {{.op = 11, .key = "A003", .want_data = "A003"}}},
+      {"GetLessOrEqualBetween", {{.op = 11, .key = "A0025", .want_data = "A002"}}},
+      {"GetLessOrEqualOnDuplicatesGivesLastInserted",
+       {{.op = 11, .key_number = 1, .key = "XYZ", .want_data = "A002XYZthird"},
+        {.op = 7, .key_number = 1, .want_data = "A001XYZhello"}}},
+      {"GetLessOrEqualWithHighBytes",
+       {{.op = 11, .key = "A00" + std::string(65, '\xff'), .want_data = "A004"}}},
+      {"GetFirstAndNextWalkKeyOrder",
+       {{.op = 12, .want_data = "A001"},
+        {.op = 6, .want_data = "A002"},
+        {.op = 6, .want_data = "A003"},
+        {.op = 7, .want_data = "A002"}}},
+      {"GetLastAndPrevious",
+       {{.op = 13, .key_number = 1, .want_data = "A002XYZ"},
+        {.op = 7, .key_number = 1, .want_data = "A001XYZ"},
+        {.op = 7, .key_number = 1, .want_data = "A004ABC"}}},
+      {"PreviousFromFirstGives9", {{.op = 12}, {.op = 7, .expect = 9}}},
+      {"NextWithoutCurrencyGives8", {kOpenSecond, {.op = 6, .expect = 8, .file = 2}}},
+      {"NextOnAnotherKeyGoesOnFromTheRecord",
+       {{.op = 5, .key = "A001"}, {.op = 6, .key_number = 1, .want_data = "A002XYZ"}}},
+      {"BadKeyNumberGives6", {{.op = 5, .key_number = 2, .key = "A001", .expect = 6}}},
+      {"NegativeKeyNumberGives6", {{.op = 12, .key_number = -1, .expect = 6}}},
+      {"ShortDataBufferGives22", {{.op = 12, .data = "12345", .expect = 22}}},
+      {"LongerDataBufferKeepsItsTail",
+       {{.op = 5, .key = "A001", .data = std::string(20, '*'), .want_data = "A001XYZhello********"}}},
+      {"InsertThenFind",
+       {{.op = 2, .data = "A005QQQnew..", .want_key = "A005"},
+        {.op = 5, .key = "A005", .want_data = "A005QQQnew.."}}},
+      {"InsertSetsCurrency", {{.op = 2, .data = "A000DDDfirst"}, {.op = 6, .want_data = "A001"}}},
+      {"InsertDuplicateOnUniqueKeyGives5", {{.op = 2, .data = "A001NEWxxxxx", .expect = 5}}},
+      {"InsertShortBufferGives22", {{.op = 2, .data = "A009", .expect = 22}}},
+      {"UpdateWithoutCurrencyGives8",
+       {kOpenSecond, {.op = 3, .data = "A001XYZhello", .expect = 8, .file = 2}}},
+      {"UpdateOfUnmodifiableKeyGives10",
+       {{.op = 5, .key = "A001"}, {.op = 3, .data = "A009XYZhello", .expect = 10}}},
+      {"UpdateOfModifiableKeyMovesRecord",
+       {{.op = 5, .key = "A001"},
+        {.op = 3, .key_number = 1, .data = "A001AAAhello", .want_key = "AAA"},
+        {.op = 12, .key_number = 1, .want_data = "A001AAA"},
+        {.op = 6, .key_number = 1, .want_data = "A003ABC"}}},
+      {"UpdateIntoDuplicateOfUniqueKeyGives5",
+       {{.op = 5, .key = "A001"}, {.op = 3, .data = "A002XYZhello", .expect = 10}}},
+      {"DeleteThenNextGivesFollower",
+       {{.op = 5, .key = "A002"},
+        {.op = 4},
+        {.op = 6, .want_data = "A003"},
+        {.op = 5, .key = "A002", .expect = 4}}},
+      {"DeleteThenPreviousGivesPredecessor",
+       {{.op = 5, .key = "A002"}, {.op = 4}, {.op = 7, .want_data = "A001"}}},
+      {"DeleteOfDuplicateThenNext",
+       {{.op = 5, .key_number = 1, .key = "XYZ"}, {.op = 4}, {.op = 6, .key_number = 1, .want_data = "A002XYZ"}}},
+      {"DeleteTwiceGives8", {{.op = 12}, {.op = 4}, {.op = 4, .expect = 8}}},
+      {"UpdateAfterDeleteGives8", {{.op = 12}, {.op = 4}, {.op = 3, .data = "A001XYZhello", .expect = 8}}},
+      {"GetPositionAndDirect",
+       {{.op = 5, .key = "A003"},
+        {.op = 22, .data = "    ", .want_data = "\x02\x00\x00\x00"s},
+        {.op = 12},
+        {.op = 23, .data = Pos(2), .want_data = "A003ABCworld", .want_key = "A003"}}},
+      {"GetPositionWithoutCurrencyGives8", {kOpenSecond, {.op = 22, .data = "    ", .expect = 8, .file = 2}}},
+      {"GetPositionShortBufferGives22", {{.op = 12}, {.op = 22, .data = "  ", .expect = 22}}},
+      {"GetDirectThenNextAlongItsKey",
+       {{.op = 23, .key_number = 1, .data = Pos(1), .want_data = "A001XYZ"},
+        {.op = 6, .key_number = 1, .want_data = "A002XYZ"}}},
+      {"GetDirectOfDeletedGives43",
+       {{.op = 5, .key = "A003"}, {.op = 4}, {.op = 23, .data = Pos(2), .expect = 43}}},
+      {"GetDirectNeverUsedGives43", {{.op = 23, .data = Pos(999), .expect = 43}}},
+      {"GetDirectZeroGives43", {{.op = 23, .data = Pos(0), .expect = 43}}},
+      {"GetDirectShortBufferGives22", {{.op = 23, .data = "\x01\x00"s, .expect = 22}}},
+      {"GetDirectBadKeyGives6", {{.op = 23, .key_number = 5, .data = Pos(1), .expect = 6}}},
+      {"PositionsAreNotReused",
+       {{.op = 13}, {.op = 4}, {.op = 2, .data = "A009ZZZlast.."}, {.op = 22, .data = "    ", .want_data = "\x05\x00\x00\x00"s}}},
+      {"StatGivesLengthCountAndKeys",
+       {{.op = 15, .key = std::string(64, ' '), .data = std::string(400, ' '),
+         .want_data = "\x0c\x00\x00\x04\x02\x00\x04\x00\x00\x00\x02\x00"s}}},
+      {"StatShortBufferGives22", {{.op = 15, .data = std::string(20, ' '), .expect = 22}}},
+      {"UnlockWithNothingLocked", {{.op = 27, .key_number = 1}}},
+      {"LockedReadThenUnlock", {{.op = 205, .key = "A001", .want_data = "A001"}, {.op = 27}}},
+      {"LockedGreaterOrEqual", {{.op = 209, .key = "A002", .want_data = "A002"}}},
+      {"LockedGetDirect", {{.op = 223, .data = Pos(3), .want_data = "A002"}}},
+      {"LockBiasOnWriteGives1", {{.op = 202, .data = "A005QQQnew..", .expect = 1}}},
+      {"UnknownOperationGives1", {{.op = 16, .expect = 1}}},
+      {"CloseThenCallsGive3",
+       {{.op = 1}, {.op = 12, .expect = 3}, {.op = 1, .expect = 3}, {.op = 27, .expect = 3}}},
+      {"FileNumberNotOpenGives3", {{.op = 12, .expect = 3, .file = 7}}},
+      {"OpenMissingFileGives12",
+       {{.op = 0, .key = Path("C:\\DATA\\NOFILE"), .expect = 12, .file = 2}}},
+      {"OpenEmptyPathGives12", {{.op = 0, .key = Path(""), .expect = 12, .file = 2}}},
+      {"OpenUnderAnyFileNumber",
+       {{.op = 0, .key_number = -2, .key = Path(kFile), .file = 45},
+        {.op = 13, .want_data = "A004", .file = 45}}},
+      {"TwoSpellingsNameOneFile",
+       {{.op = 0, .key = Path("c:\\data\\cust"), .file = 2}, {.op = 12, .want_data = "A001", .file = 2}}},
+      {"ReadOnlyRefusesWritesWith46",
+       {{.op = 0, .key_number = -2, .key = Path(kFile), .file = 2},
+        {.op = 2, .data = "A005QQQnew..", .expect = 46, .file = 2},
+        {.op = 12, .file = 2},
+        {.op = 3, .data = "A001XYZhello", .expect = 46, .file = 2},
+        {.op = 4, .expect = 46, .file = 2}}},
+      {"ExclusiveOpenShutsOthersOut",
+       {{.op = 0, .key_number = -4, .key = Path(kFile), .expect = 85, .file = 2},
+        {.op = 1},
+        {.op = 0, .key_number = -4, .key = Path(kFile), .file = 2},
+        {.op = 0, .key = Path(kFile), .expect = 85, .file = 3}}},
+      {"SetDirectory", {{.op = 17, .key = Path("C:\\SUITE"), .file = 0}}},
+      {"SetDirectoryEmptyGives12", {{.op = 17, .key = Path(""), .expect = 12, .file = 0}}},
+      {"AbortUndoesInsert",
+       {{.op = 19},
+        {.op = 2, .data = "A005QQQnew.."},
+        {.op = 21},
+        {.op = 5, .key = "A005", .expect = 4}}},
+      {"EndKeepsInsert",
+       {{.op = 19}, {.op = 2, .data = "A005QQQnew.."}, {.op = 20}, {.op = 5, .key = "A005"}}},
+      {"AbortUndoesDelete",
+       {{.op = 19}, {.op = 5, .key = "A002"}, {.op = 4}, {.op = 21}, {.op = 5, .key = "A002"}}},
+      {"NestedBeginGives37", {{.op = 19}, {.op = 19, .expect = 37}, {.op = 21}}},
+      {"EndWithoutBeginGives39", {{.op = 20, .expect = 39}, {.op = 21, .expect = 39}}},
+  };
+  return cases;
+}
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class Conformance : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Conformance, Steps) {
+  testing::TempDir dir;
+  RecordManager rm(testing::TestOptions(dir.path() + "/store.db"), testing::UpperCaseLocation);
+  ASSERT_EQ(testing::MakeFile(rm, kFile, "length 12 key 1+4 key 5+3 dup mod"), 0);
+  ASSERT_EQ(testing::OpenAs(rm, kFile, 1), 0);
+  ASSERT_EQ(testing::InsertAll(rm, 1, {"A001XYZhello", "A003ABCworld", "A002XYZthird",
+                                       "A004ABCfours"}),
+            0);
+  int n = 0;
+  for (const Step& step : GetParam().steps) {
+    ++n;
+    const Result r = testing::Run(rm, step.op, step.key, step.key_number,
+                                  step.data.value_or(std::string(12, ' ')), step.file);
+    ASSERT_EQ(r.status, step.expect) << "step " << n << " (operation " << step.op << ")";
+    EXPECT_EQ(r.data.substr(0, step.want_data.size()), step.want_data) << "step " << n;
+    EXPECT_EQ(r.key.substr(0, step.want_key.size()), step.want_key) << "step " << n;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(recman, Conformance, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace recman

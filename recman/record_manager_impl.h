@@ -1,0 +1,72 @@
+// The inside of RecordManager, shared by the files that implement its
+// operation families (file_calls.cpp, read_calls.cpp, write_calls.cpp).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "recman/open_file.h"
+#include "recman/record_manager.h"
+#include "recman/store.h"
+
+namespace recman {
+
+struct RecordManager::Impl {
+  StoreOptions options;
+  LocationResolver resolver;
+  std::unique_ptr<Store> store;  // null when the store could not be opened
+  std::map<int, OpenFile> files;
+  bool in_transaction = false;
+  std::string directory;
+
+  int Dispatch(int operation, std::string& key_buffer, int key_number, std::string& data_buffer,
+               int file_number);
+  std::optional<int> InjectedFault(int base_operation, const std::string& key_buffer,
+                                   int file_number);
+
+  // The location a path text names, or nullopt.
+  std::optional<std::string> Locate(const std::string& path_text) const;
+  // Status of a store result that is not kOk.
+  static int StatusOf(StoreCode code);
+
+  // file_calls.cpp
+  int Open(const std::string& key_buffer, int mode, const std::string& data_buffer,
+           int file_number);
+  int Close(int file_number);
+  int Create(const std::string& key_buffer, int key_number, const std::string& data_buffer);
+  int Stat(OpenFile& f, std::string& data_buffer);
+  int SetDirectory(const std::string& key_buffer);
+  int BeginTransaction();
+  int EndTransaction(bool commit);
+  // 85 while another handle has the file open (probe then holds it shut).
+  int ShutOthersOut(std::int64_t file_id, std::unique_ptr<LockOwner>* probe);
+
+  // read_calls.cpp
+  int Get(OpenFile& f, int operation, int lock_bias, std::string& key_buffer, int key_number,
+          std::string& data_buffer);
+  int GetPosition(OpenFile& f, std::string& data_buffer);
+  int GetDirect(OpenFile& f, int lock_bias, std::string& key_buffer, int key_number,
+                std::string& data_buffer);
+  int Unlock(OpenFile& f);
+  LockResult TakeSingleLock(OpenFile& f, std::uint32_t position, bool wait);
+  void ReleaseSingleLock(OpenFile& f);
+
+  // write_calls.cpp
+  int Insert(OpenFile& f, std::string& key_buffer, int key_number,
+             const std::string& data_buffer);
+  int Update(OpenFile& f, std::string& key_buffer, int key_number,
+             const std::string& data_buffer);
+  int Delete(OpenFile& f);
+  void FinishWrite(OpenFile& f, std::uint32_t position);
+};
+
+// Makes record the handle's current record on key path key.
+void SetCurrent(OpenFile& f, int key, const StoredRecord& record);
+
+// The key buffer after a get or insert: the current record's key on the
+// key path, blank-filled to the buffer's former length.
+void ReturnKey(const OpenFile& f, std::string& key_buffer);
+
+}  // namespace recman

@@ -1,0 +1,324 @@
+// recutil: makes, fills, shows and removes record-manager files of a data
+// store from the command line. Exit status 0 on success, 1 on any fault,
+// with a message on stderr.
+//
+//   recutil --store DB create LOCATION DESCRIPTION... [--replace]
+//   recutil --store DB stat LOCATION
+//   recutil --store DB load LOCATION FILE|- [--hex] [--pad]
+//   recutil --store DB dump LOCATION [--key N] [--positions]
+//   recutil --store DB delete LOCATION
+//   recutil --store DB list
+//   recutil --store DB owner LOCATION [--clear]     (the name is read from stdin)
+//   recutil --store DB fault LOCATION|* OPERATION STATUS [--count N]
+//
+// load, dump and stat take --owner-file PATH for a file with an owner name.
+// Descriptions: file_description.h; record lines: record_text.h.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "recman/file_description.h"
+#include "recman/little_endian.h"
+#include "recman/record_manager.h"
+#include "recman/record_text.h"
+#include "recman/stat_buffer.h"
+#include "recman/status_codes.h"
+
+namespace {
+
+using recman::RecordManager;
+
+// The one place where recutil turns a file argument into a store
+// location: the text up to its first zero character, upper-cased.
+std::optional<std::string> ResolveLocation(const std::string& text) {
+  std::string location = text.substr(0, text.find('\0'));
+  for (char& ch : location)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  if (location.empty()) return std::nullopt;
+  return location;
+}
+
+constexpr int kFileNumber = 1;
+constexpr int kOpenReadOnly = -2;
+constexpr std::size_t kStatBufferLength = 400;
+
+std::string StatusText(int status) {
+  switch (status) {
+    case 2: return "I/O error";
+    case 3: return "file not open";
+    case 5: return "duplicate key value";
+    case 12: return "file not found";
+    case 22: return "data buffer too short";
+    case 46: return "access denied";
+    case 51: return "wrong owner name";
+    case 59: return "file already exists (use --replace)";
+    case 80: return "record changed by another user";
+    case 84: return "record in use";
+    case 85: return "file in use";
+    case 91: return "data store lost";
+    default: return "record manager status";
+  }
+}
+
+int Fail(const std::string& what, int status) {
+  std::cerr << "recutil: " << what << ": status " << status << " (" << StatusText(status)
+            << ")\n";
+  return 1;
+}
+
+int Fail(const std::string& message) {
+  std::cerr << "recutil: " << message << "\n";
+  return 1;
+}
+
+struct Session {
+  RecordManager rm;
+  std::string location;
+  explicit Session(const std::string& store)
+      : rm(recman::StoreOptions{store, false}, ResolveLocation) {}
+
+  int Call(int operation, std::string& key, int key_number, std::string& data) {
+    return rm.Call(operation, key, key_number, data, kFileNumber);
+  }
+};
+
+bool ReadOwner(std::istream& in, std::string* name) {
+  if (!std::getline(in, *name)) return false;
+  if (!name->empty() && name->back() == '\r') name->pop_back();
+  return true;
+}
+
+// Opens the file under kFileNumber; the owner name, when a file is given,
+// goes in the open's data buffer.
+int OpenFile(Session& s, const std::string& file, const std::string& owner_file, int mode) {
+  const std::optional<std::string> location = ResolveLocation(file);
+  if (!location) return Fail("no file named");
+  s.location = *location;
+  std::string key = file + '\0';
+  std::string data(1, '\0');
+  if (!owner_file.empty()) {
+    std::ifstream in(owner_file);
+    std::string name;
+    if (!in || !ReadOwner(in, &name)) return Fail("cannot read the owner name from " + owner_file);
+    data = name + '\0';
+  }
+  const int status = s.Call(recman::op::kOpen, key, mode, data);
+  return status == 0 ? 0 : Fail("cannot open " + s.location, status);
+}
+
+int ReadStat(Session& s, recman::FileLayout* layout, std::uint32_t* count) {
+  std::string key(64, ' ');
+  std::string data(kStatBufferLength, '\0');
+  const int status = s.Call(recman::op::kStat, key, 0, data);
+  if (status != 0) return Fail("cannot stat " + s.location, status);
+  *count = recman::GetU32(data.data() + recman::kStatRecordCountOffset);
+  return recman::ReadCreateBuffer(data, layout) == 0 ? 0 : Fail("stat buffer unreadable");
+}
+
+int Create(const std::string& store, const std::string& file,
+           const std::vector<std::string>& words, bool replace) {
+  std::string text;
+  for (const std::string& w : words) text += w + " ";
+  recman::FileLayout layout;
+  std::string error;
+  if (!recman::ParseFileDescription(text, &layout, &error))
+    return Fail("bad description: " + error);
+  Session s(store);
+  std::string key = file + '\0';
+  std::string data = recman::LayoutBuffer(layout);
+  const int status = s.Call(recman::op::kCreate, key, replace ? 0 : -1, data);
+  return status == 0 ? 0 : Fail("cannot create " + file, status);
+}
+
+int Stat(const std::string& store, const std::string& file, const std::string& owner_file) {
+  Session s(store);
+  if (OpenFile(s, file, owner_file, kOpenReadOnly) != 0) return 1;
+  recman::FileLayout layout;
+  std::uint32_t count = 0;
+  if (ReadStat(s, &layout, &count) != 0) return 1;
+  std::cout << s.location << "\n"
+            << "records " << count << "\n"
+            << recman::DescribeLayout(layout) << "\n";
+  return 0;
+}
+
+int Load(const std::string& store, const std::string& file, const std::string& input,
+         bool hex, bool pad, const std::string& owner_file) {
+  Session s(store);
+  if (OpenFile(s, file, owner_file, 0) != 0) return 1;
+  recman::FileLayout layout;
+  std::uint32_t count = 0;
+  if (ReadStat(s, &layout, &count) != 0) return 1;
+  std::ifstream opened;
+  if (input != "-") {
+    opened.open(input, std::ios::binary);
+    if (!opened) return Fail("cannot read " + input);
+  }
+  std::istream& in = input == "-" ? std::cin : opened;
+  std::string key, data;
+  int status = s.Call(recman::op::kBeginTransaction, key, 0, data);
+  if (status != 0) return Fail("cannot begin a transaction", status);
+  std::string line;
+  int line_number = 0;
+  int loaded = 0;
+  const std::size_t length = static_cast<std::size_t>(layout.record_length);
+  while (std::getline(in, line)) {
+    ++line_number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string record, error;
+    const bool ok = hex ? recman::HexToRecord(line, &record, &error)
+                        : recman::TextToRecord(line, &record, &error);
+    const std::string where = input + ":" + std::to_string(line_number);
+    if (ok && record.size() < length && pad) record.resize(length, ' ');
+    if (ok && record.size() != length)
+      error = "record is " + std::to_string(record.size()) + " bytes, the file's records are " +
+              std::to_string(length);
+    if (!error.empty()) {
+      s.Call(recman::op::kAbortTransaction, key, 0, data);
+      return Fail(where + ": " + error + "; nothing loaded");
+    }
+    key.assign(64, ' ');
+    status = s.Call(recman::op::kInsert, key, 0, record);
+    if (status != 0) {
+      s.Call(recman::op::kAbortTransaction, key, 0, data);
+      return Fail(where + ": insert failed, nothing loaded", status);
+    }
+    ++loaded;
+  }
+  status = s.Call(recman::op::kEndTransaction, key, 0, data);
+  if (status != 0) return Fail("cannot commit the load", status);
+  std::cout << "loaded " << loaded << " records into " << s.location << "\n";
+  return 0;
+}
+
+int Dump(const std::string& store, const std::string& file, int key_number, bool positions,
+         const std::string& owner_file) {
+  Session s(store);
+  if (OpenFile(s, file, owner_file, kOpenReadOnly) != 0) return 1;
+  recman::FileLayout layout;
+  std::uint32_t count = 0;
+  if (ReadStat(s, &layout, &count) != 0) return 1;
+  std::string key(64, ' ');
+  std::string data(layout.record_length, ' ');
+  int status = s.Call(recman::op::kGetFirst, key, key_number, data);
+  while (status == 0) {
+    if (positions) {
+      std::string where(4, '\0');
+      s.Call(recman::op::kGetPosition, key, key_number, where);
+      std::cout << recman::GetU32(where.data()) << " ";
+    }
+    std::cout << recman::RecordToText(data) << "\n";
+    status = s.Call(recman::op::kGetNext, key, key_number, data);
+  }
+  return status == recman::status::kEndOfFile ? 0 : Fail("cannot read " + s.location, status);
+}
+
+int Delete(const std::string& store, const std::string& file) {
+  const std::optional<std::string> location = ResolveLocation(file);
+  if (!location) return Fail("no file named");
+  Session s(store);
+  const int status = s.rm.DeleteFile(*location);
+  return status == 0 ? 0 : Fail("cannot delete " + *location, status);
+}
+
+int List(const std::string& store) {
+  Session s(store);
+  std::vector<recman::FileSummary> files;
+  const int status = s.rm.ListFiles(&files);
+  if (status != 0) return Fail("cannot list the store", status);
+  for (const recman::FileSummary& f : files) {
+    recman::FileLayout layout;
+    recman::ReadCreateBuffer(f.stat, &layout);
+    std::cout << f.location << "\t" << recman::GetU32(f.stat.data() + recman::kStatRecordCountOffset)
+              << "\t" << recman::DescribeLayout(layout) << (f.has_owner ? "\towner" : "") << "\n";
+  }
+  return 0;
+}
+
+int Owner(const std::string& store, const std::string& file, bool clear) {
+  const std::optional<std::string> location = ResolveLocation(file);
+  if (!location) return Fail("no file named");
+  std::string name;
+  if (!clear && (!ReadOwner(std::cin, &name) || name.empty()))
+    return Fail("give the owner name on the first line of stdin (or --clear)");
+  Session s(store);
+  const int status = s.rm.SetOwnerName(*location, clear ? "" : name);
+  return status == 0 ? 0 : Fail("cannot set the owner name of " + *location, status);
+}
+
+int Fault(const std::string& store, const std::string& file, int operation, int status_code,
+          int count) {
+  const std::optional<std::string> location = file == "*" ? file : ResolveLocation(file);
+  if (!location) return Fail("no file named");
+  Session s(store);
+  const int status = s.rm.ArmFault(*location, operation, status_code, count);
+  return status == 0 ? 0 : Fail("cannot arm the fault", status);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Makes, fills, shows and removes record-manager files of a data store."};
+  app.require_subcommand(1);
+  std::string store;
+  app.add_option("--store", store, "the data store (SQLite database file)")->required();
+
+  std::string file, input, owner_file;
+  std::vector<std::string> words;
+  bool replace = false, hex = false, pad = false, positions = false, clear = false;
+  int key_number = 0, operation = 0, status_code = 0, count = 1;
+
+  CLI::App* create = app.add_subcommand("create", "create an empty file from a description");
+  create->add_option("location", file, "the file")->required();
+  create->add_option("description", words, "e.g. length 40 key 1+6 key 7+2:int dup")->required();
+  create->add_flag("--replace", replace, "replace an existing file with an empty one");
+
+  CLI::App* stat = app.add_subcommand("stat", "show a file's record count and layout");
+  stat->add_option("location", file, "the file")->required();
+
+  CLI::App* load = app.add_subcommand("load", "insert records, one a line (all or nothing)");
+  load->add_option("location", file, "the file")->required();
+  load->add_option("input", input, "text file of records, - for stdin")->required();
+  load->add_flag("--hex", hex, "each line is the record in hex digits");
+  load->add_flag("--pad", pad, "blank-pad lines shorter than the record");
+
+  CLI::App* dump = app.add_subcommand("dump", "print the records in the order of a key");
+  dump->add_option("location", file, "the file")->required();
+  dump->add_option("--key", key_number, "key number (default 0)");
+  dump->add_flag("--positions", positions, "put each record's position before it");
+
+  for (CLI::App* sub : {stat, load, dump})
+    sub->add_option("--owner-file", owner_file, "file whose first line is the owner name");
+
+  CLI::App* remove = app.add_subcommand("delete", "delete a file and its records");
+  remove->add_option("location", file, "the file")->required();
+
+  CLI::App* list = app.add_subcommand("list", "list the files of the store");
+
+  CLI::App* owner = app.add_subcommand("owner", "set a file's owner name (read from stdin)");
+  owner->add_option("location", file, "the file")->required();
+  owner->add_flag("--clear", clear, "remove the owner name");
+
+  CLI::App* fault = app.add_subcommand("fault", "arm a test fault");
+  fault->add_option("location", file, "the file, or * for any")->required();
+  fault->add_option("operation", operation, "operation code without lock bias, -1 any")
+      ->required();
+  fault->add_option("status", status_code, "the status to give")->required();
+  fault->add_option("--count", count, "how many calls meet it (default 1, 0 disarms)");
+
+  CLI11_PARSE(app, argc, argv);
+
+  if (create->parsed()) return Create(store, file, words, replace);
+  if (stat->parsed()) return Stat(store, file, owner_file);
+  if (load->parsed()) return Load(store, file, input, hex, pad, owner_file);
+  if (dump->parsed()) return Dump(store, file, key_number, positions, owner_file);
+  if (remove->parsed()) return Delete(store, file);
+  if (list->parsed()) return List(store);
+  if (owner->parsed()) return Owner(store, file, clear);
+  if (fault->parsed()) return Fault(store, file, operation, status_code, count);
+  return 1;
+}

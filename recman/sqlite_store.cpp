@@ -1,0 +1,661 @@
+// The store on one SQLite database in WAL mode. Tables:
+//   rm_files(id, location, layout, owner_hash): one row a file; layout is
+//     the file's stat buffer (stat_buffer.h) with a record count of 0.
+//   rm_rec_<id>(pos, ver, data, k0, k1, ...): the records of file id; pos
+//     is AUTOINCREMENT so that positions are never reused, k<i> holds the
+//     sortable form of key i under an index (unique unless the key allows
+//     duplicates, then on (k<i>, pos) so that duplicates keep their order).
+//   rm_faults(location, operation, status, remaining): armed test faults.
+// Table names are built from file ids only, never from outside text; every
+// value is a bound parameter.
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <unordered_map>
+
+#include "recman/file_locks.h"
+#include "recman/stat_buffer.h"
+#include "recman/store.h"
+
+namespace recman {
+
+namespace {
+
+enum StatementKind {
+  kFindFile,
+  kListFiles,
+  kInsertFile,
+  kDeleteFile,
+  kReadSequence,
+  kSetOwner,
+  kFindFault,
+  kCountFault,
+  kArmFault,
+  kInsertRecord,
+  kUpdateRecord,
+  kDeleteRecord,
+  kFetchRecord,
+  kCountRecords,
+  kSeekEqual,
+  kSeekGreater,
+  kSeekGreaterOrEqual,
+  kSeekLess,
+  kSeekLessOrEqual,
+  kSeekFirst,
+  kSeekLast,
+  kSeekNextSame,
+  kSeekPreviousSame,
+  kSeekFromAbove,  // unique keys: k <= value, downwards
+  kKindCount,
+};
+
+std::string TableName(std::int64_t id) { return "rm_rec_" + std::to_string(id); }
+
+std::string KeyColumn(int key) { return "k" + std::to_string(key); }
+
+const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS rm_files("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " location TEXT NOT NULL UNIQUE,"
+    " layout BLOB NOT NULL,"
+    " owner_hash TEXT);"
+    "CREATE TABLE IF NOT EXISTS rm_faults("
+    " location TEXT NOT NULL,"
+    " operation INTEGER NOT NULL,"
+    " status INTEGER NOT NULL,"
+    " remaining INTEGER NOT NULL,"
+    " PRIMARY KEY(location, operation));";
+
+// Resets a statement when the call that used it returns, so that no read
+// snapshot outlives a call.
+class ResetOnExit {
+ public:
+  explicit ResetOnExit(sqlite3_stmt* s) : s_(s) {}
+  ~ResetOnExit() {
+    if (s_) sqlite3_reset(s_);
+  }
+  ResetOnExit(const ResetOnExit&) = delete;
+  ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+ private:
+  sqlite3_stmt* s_;
+};
+
+void BindBlob(sqlite3_stmt* s, int index, std::string_view value) {
+  sqlite3_bind_blob(s, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+}
+
+void BindText(sqlite3_stmt* s, int index, std::string_view value) {
+  sqlite3_bind_text(s, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+}
+
+std::string ColumnBlob(sqlite3_stmt* s, int column) {
+  const void* p = sqlite3_column_blob(s, column);
+  const int n = sqlite3_column_bytes(s, column);
+  return p ? std::string(static_cast<const char*>(p), n) : std::string();
+}
+
+std::string ColumnText(sqlite3_stmt* s, int column) {
+  const unsigned char* p = sqlite3_column_text(s, column);
+  return p ? std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(s, column))
+           : std::string();
+}
+
+class SqliteStore : public Store {
+ public:
+  SqliteStore(sqlite3* db, std::string path, dev_t dev, ino_t ino)
+      : db_(db), path_(std::move(path)), dev_(dev), ino_(ino) {}
+  ~SqliteStore() override {
+    for (auto& [key, s] : statements_) sqlite3_finalize(s);
+    sqlite3_close_v2(db_);
+  }
+  SqliteStore(const SqliteStore&) = delete;
+  SqliteStore& operator=(const SqliteStore&) = delete;
+
+  StoreCode Health() override {
+    if (lost_) return StoreCode::kLost;
+    struct stat now;
+    if (::stat(path_.c_str(), &now) != 0 || now.st_dev != dev_ || now.st_ino != ino_)
+      lost_ = true;
+    return lost_ ? StoreCode::kLost : StoreCode::kOk;
+  }
+
+  StoreCode FindFile(const std::string& location, FileEntry* entry) override {
+    sqlite3_stmt* s = Statement(0, kFindFile, 0);
+    if (!s) return Failure();
+    ResetOnExit reset(s);
+    BindText(s, 1, location);
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) return StoreCode::kNotFound;
+    if (rc != SQLITE_ROW) return Map(rc);
+    entry->id = sqlite3_column_int64(s, 0);
+    entry->location = location;
+    entry->owner_hash = ColumnText(s, 2);
+    return ReadCreateBuffer(ColumnBlob(s, 1), &entry->layout) == 0 ? StoreCode::kOk
+                                                                    : StoreCode::kIoError;
+  }
+
+  StoreCode ListFiles(std::vector<FileEntry>* entries) override {
+    sqlite3_stmt* s = Statement(0, kListFiles, 0);
+    if (!s) return Failure();
+    ResetOnExit reset(s);
+    entries->clear();
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+      FileEntry e;
+      e.id = sqlite3_column_int64(s, 0);
+      e.location = ColumnText(s, 1);
+      e.owner_hash = ColumnText(s, 3);
+      if (ReadCreateBuffer(ColumnBlob(s, 2), &e.layout) != 0) return StoreCode::kIoError;
+      entries->push_back(std::move(e));
+    }
+    return rc == SQLITE_DONE ? StoreCode::kOk : Map(rc);
+  }
+
+  StoreCode CreateFile(const std::string& location, const FileLayout& layout,
+                       FileEntry* created) override {
+    WriteScope scope(this);
+    if (scope.code() != StoreCode::kOk) return scope.code();
+    std::int64_t floor = 0;
+    FileEntry old;
+    StoreCode code = FindFile(location, &old);
+    if (code == StoreCode::kOk) {
+      code = ReadSequence(old.id, &floor);
+      if (code == StoreCode::kOk) code = RemoveFile(old.id);
+    } else if (code == StoreCode::kNotFound) {
+      code = StoreCode::kOk;
+    }
+    if (code != StoreCode::kOk) return code;
+
+    sqlite3_stmt* s = Statement(0, kInsertFile, 0);
+    if (!s) return Failure();
+    {
+      ResetOnExit reset(s);
+      BindText(s, 1, location);
+      BindBlob(s, 2, LayoutBuffer(layout));
+      const int rc = sqlite3_step(s);
+      if (rc != SQLITE_DONE) return Map(rc);
+    }
+    const std::int64_t id = sqlite3_last_insert_rowid(db_);
+    const std::string table = TableName(id);
+    std::string sql = "CREATE TABLE " + table +
+                      "(pos INTEGER PRIMARY KEY AUTOINCREMENT, ver INTEGER NOT NULL,"
+                      " data BLOB NOT NULL";
+    for (std::size_t k = 0; k < layout.keys.size(); ++k)
+      sql += ", " + KeyColumn(static_cast<int>(k)) + " BLOB NOT NULL";
+    sql += ");";
+    for (std::size_t k = 0; k < layout.keys.size(); ++k) {
+      const std::string column = KeyColumn(static_cast<int>(k));
+      sql += layout.keys[k].duplicates ? "CREATE INDEX " : "CREATE UNIQUE INDEX ";
+      sql += table + "_" + column + " ON " + table + "(" + column +
+             (layout.keys[k].duplicates ? ", pos);" : ");");
+    }
+    if (floor > 0)
+      sql += "INSERT INTO sqlite_sequence(name, seq) VALUES('" + table + "', " +
+             std::to_string(floor) + ");";
+    const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Map(rc);
+    code = scope.Commit();
+    if (code != StoreCode::kOk) return code;
+    created->id = id;
+    created->location = location;
+    created->layout = layout;
+    created->owner_hash.clear();
+    return StoreCode::kOk;
+  }
+
+  StoreCode DropFile(const std::string& location) override {
+    WriteScope scope(this);
+    if (scope.code() != StoreCode::kOk) return scope.code();
+    FileEntry old;
+    StoreCode code = FindFile(location, &old);
+    if (code == StoreCode::kOk) code = RemoveFile(old.id);
+    if (code == StoreCode::kOk) code = scope.Commit();
+    return code;
+  }
+
+  StoreCode SetOwnerHash(const std::string& location, const std::string& hash) override {
+    sqlite3_stmt* s = Statement(0, kSetOwner, 0);
+    if (!s) return Failure();
+    ResetOnExit reset(s);
+    BindText(s, 1, location);
+    if (hash.empty())
+      sqlite3_bind_null(s, 2);
+    else
+      BindText(s, 2, hash);
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE) return Map(rc);
+    return sqlite3_changes(db_) == 0 ? StoreCode::kNotFound : StoreCode::kOk;
+  }
+
+  StoreCode CountRecords(const FileEntry& file, std::uint32_t* count) override {
+    sqlite3_stmt* s = Statement(file, kCountRecords, 0);
+    if (!s) return Failure();
+    ResetOnExit reset(s);
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_ROW) return Map(rc);
+    *count = static_cast<std::uint32_t>(sqlite3_column_int64(s, 0));
+    return StoreCode::kOk;
+  }
+
+  StoreCode Insert(const FileEntry& file, std::string_view data,
+                   const std::vector<std::string>& keys, StoredRecord* stored) override {
+    sqlite3_stmt* s = Statement(file, kInsertRecord, 0);
+    if (!s) return Failure();
+    ResetOnExit reset(s);
+    BindBlob(s, 1, data);
+    for (std::size_t k = 0; k < keys.size(); ++k) BindBlob(s, static_cast<int>(k) + 2, keys[k]);
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE) return Map(rc);
+    const std::int64_t position = sqlite3_last_insert_rowid(db_);
+    if (position > 0xffffffffLL) return StoreCode::kIoError;
+    stored->position = static_cast<std::uint32_t>(position);
+    stored->version = 1;
+    stored->data.assign(data);
+    return StoreCode::kOk;
+  }
+
+  StoreCode Update(const FileEntry& file, std::uint32_t position, std::int64_t version,
+                   std::string_view data, const std::vector<std::string>& keys,
+                   std::int64_t* new_version) override {
+    sqlite3_stmt* s = Statement(file, kUpdateRecord, 0);
+    if (!s) return Failure();
+    ResetOnExit reset(s);
+    BindBlob(s, 1, data);
+    sqlite3_bind_int64(s, 2, position);
+    sqlite3_bind_int64(s, 3, version);
+    for (std::size_t k = 0; k < keys.size(); ++k) BindBlob(s, static_cast<int>(k) + 4, keys[k]);
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE) return Map(rc);
+    if (sqlite3_changes(db_) == 0) return StoreCode::kConflict;
+    *new_version = version + 1;
+    return StoreCode::kOk;
+  }
+
+  StoreCode Delete(const FileEntry& file, std::uint32_t position, std::int64_t version) override {
+    sqlite3_stmt* s = Statement(file, kDeleteRecord, 0);
+    if (!s) return Failure();
+    ResetOnExit reset(s);
+    sqlite3_bind_int64(s, 1, position);
+    sqlite3_bind_int64(s, 2, version);
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE) return Map(rc);
+    return sqlite3_changes(db_) == 0 ? StoreCode::kConflict : StoreCode::kOk;
+  }
+
+  StoreCode Fetch(const FileEntry& file, std::uint32_t position, StoredRecord* record) override {
+    sqlite3_stmt* s = Statement(file, kFetchRecord, 0);
+    if (!s) return Failure();
+    ResetOnExit reset(s);
+    sqlite3_bind_int64(s, 1, position);
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) return StoreCode::kNotFound;
+    if (rc != SQLITE_ROW) return Map(rc);
+    record->position = position;
+    record->version = sqlite3_column_int64(s, 0);
+    record->data = ColumnBlob(s, 1);
+    return StoreCode::kOk;
+  }
+
+  StoreCode SeekRecord(const FileEntry& file, int key, Seek seek, std::string_view value,
+                       std::uint32_t position, StoredRecord* record) override {
+    const bool duplicates = file.layout.keys[key].duplicates;
+    switch (seek) {
+      case Seek::kEqual:
+        return Step(file, kSeekEqual, key, value, record);
+      case Seek::kGreater:
+        return Step(file, kSeekGreater, key, value, record);
+      case Seek::kGreaterOrEqual:
+        return Step(file, kSeekGreaterOrEqual, key, value, record);
+      case Seek::kLess:
+        return Step(file, kSeekLess, key, value, record);
+      case Seek::kLessOrEqual:
+        return Step(file, kSeekLessOrEqual, key, value, record);
+      case Seek::kFirst:
+        return Step(file, kSeekFirst, key, {}, record);
+      case Seek::kLast:
+        return Step(file, kSeekLast, key, {}, record);
+      case Seek::kNext:
+        if (!duplicates) return StepPast(file, kSeekGreaterOrEqual, key, value, position, record);
+        return StepAfterSame(file, kSeekNextSame, kSeekGreater, key, value, position, record);
+      case Seek::kPrevious:
+        if (!duplicates) return StepPast(file, kSeekFromAbove, key, value, position, record);
+        return StepAfterSame(file, kSeekPreviousSame, kSeekLess, key, value, position, record);
+    }
+    return StoreCode::kIoError;
+  }
+
+  StoreCode Begin() override { return Exec("BEGIN IMMEDIATE"); }
+  StoreCode Commit() override { return Exec("COMMIT"); }
+  StoreCode Rollback() override { return Exec("ROLLBACK"); }
+
+  StoreCode ArmFault(const std::string& location, int operation, int status,
+                     int count) override {
+    sqlite3_stmt* s = Statement(0, kArmFault, 0);
+    if (!s) return Failure();
+    ResetOnExit reset(s);
+    BindText(s, 1, location);
+    sqlite3_bind_int(s, 2, operation);
+    sqlite3_bind_int(s, 3, status);
+    sqlite3_bind_int(s, 4, count);
+    const int rc = sqlite3_step(s);
+    return rc == SQLITE_DONE ? StoreCode::kOk : Map(rc);
+  }
+
+  StoreCode TakeFault(const std::string& location, int operation, int* status) override {
+    std::int64_t row = 0;
+    StoreCode code = FindFault(location, operation, &row, status);
+    if (code != StoreCode::kOk) return code;
+    WriteScope scope(this);
+    if (scope.code() != StoreCode::kOk) return scope.code();
+    code = FindFault(location, operation, &row, status);
+    if (code != StoreCode::kOk) return code;
+    sqlite3_stmt* s = Statement(0, kCountFault, 0);
+    if (!s) return Failure();
+    {
+      ResetOnExit reset(s);
+      sqlite3_bind_int64(s, 1, row);
+      const int rc = sqlite3_step(s);
+      if (rc != SQLITE_DONE) return Map(rc);
+    }
+    return scope.Commit();
+  }
+
+  std::unique_ptr<LockOwner> NewLockOwner() override {
+    return NewFileLockOwner(path_ + "-rmlock");
+  }
+
+ private:
+  // A write that must be whole: its own immediate transaction, or a
+  // savepoint inside the caller's transaction. Undone unless committed.
+  class WriteScope {
+   public:
+    explicit WriteScope(SqliteStore* store)
+        : store_(store), own_(sqlite3_get_autocommit(store->db_) != 0) {
+      code_ = store_->Exec(own_ ? "BEGIN IMMEDIATE" : "SAVEPOINT rm_scope");
+      open_ = code_ == StoreCode::kOk;
+    }
+    ~WriteScope() {
+      if (open_) store_->Exec(own_ ? "ROLLBACK" : "ROLLBACK TO rm_scope; RELEASE rm_scope");
+    }
+    WriteScope(const WriteScope&) = delete;
+    WriteScope& operator=(const WriteScope&) = delete;
+    StoreCode code() const { return code_; }
+    StoreCode Commit() {
+      const StoreCode code = store_->Exec(own_ ? "COMMIT" : "RELEASE rm_scope");
+      if (code == StoreCode::kOk) open_ = false;
+      return code;
+    }
+
+   private:
+    SqliteStore* store_;
+    bool own_;
+    bool open_ = false;
+    StoreCode code_;
+  };
+
+  StoreCode Exec(const char* sql) {
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? StoreCode::kOk : Map(rc);
+  }
+
+  StoreCode Map(int rc) {
+    switch (rc & 0xff) {
+      case SQLITE_OK:
+      case SQLITE_ROW:
+      case SQLITE_DONE:
+        return StoreCode::kOk;
+      case SQLITE_CONSTRAINT:
+        return StoreCode::kDuplicate;
+      case SQLITE_BUSY:
+      case SQLITE_LOCKED:
+        return StoreCode::kBusy;
+      default:
+        return Health() == StoreCode::kLost ? StoreCode::kLost : StoreCode::kIoError;
+    }
+  }
+
+  StoreCode Failure() { return Map(sqlite3_errcode(db_) == SQLITE_OK ? SQLITE_ERROR
+                                                                      : sqlite3_errcode(db_)); }
+
+  StoreCode ReadSequence(std::int64_t id, std::int64_t* floor) {
+    sqlite3_stmt* s = Statement(0, kReadSequence, 0);
+    if (!s) return Failure();
+    ResetOnExit reset(s);
+    BindText(s, 1, TableName(id));
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) *floor = sqlite3_column_int64(s, 0);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? StoreCode::kOk : Map(rc);
+  }
+
+  StoreCode RemoveFile(std::int64_t id) {
+    ForgetStatements(id);
+    const std::string sql = "DROP TABLE IF EXISTS " + TableName(id) + ";";
+    int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Map(rc);
+    sqlite3_stmt* s = Statement(0, kDeleteFile, 0);
+    if (!s) return Failure();
+    ResetOnExit reset(s);
+    sqlite3_bind_int64(s, 1, id);
+    rc = sqlite3_step(s);
+    return rc == SQLITE_DONE ? StoreCode::kOk : Map(rc);
+  }
+
+  StoreCode FindFault(const std::string& location, int operation, std::int64_t* row,
+                      int* status) {
+    sqlite3_stmt* s = Statement(0, kFindFault, 0);
+    if (!s) return Failure();
+    ResetOnExit reset(s);
+    BindText(s, 1, location);
+    sqlite3_bind_int(s, 2, operation);
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) return StoreCode::kNotFound;
+    if (rc != SQLITE_ROW) return Map(rc);
+    *row = sqlite3_column_int64(s, 0);
+    *status = sqlite3_column_int(s, 1);
+    return StoreCode::kOk;
+  }
+
+  // The first row of a seek statement.
+  StoreCode Step(const FileEntry& file, StatementKind kind, int key, std::string_view value,
+                 StoredRecord* record) {
+    sqlite3_stmt* s = Statement(file, kind, key);
+    if (!s) return Failure();
+    ResetOnExit reset(s);
+    if (kind != kSeekFirst && kind != kSeekLast) BindBlob(s, 1, value);
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) return StoreCode::kNotFound;
+    if (rc != SQLITE_ROW) return Map(rc);
+    Read(s, record);
+    return StoreCode::kOk;
+  }
+
+  // Unique keys: at most one row carries value, so the walk from value
+  // (inclusive) passes over that row when it is not beyond position.
+  StoreCode StepPast(const FileEntry& file, StatementKind kind, int key, std::string_view value,
+                     std::uint32_t position, StoredRecord* record) {
+    sqlite3_stmt* s = Statement(file, kind, key);
+    if (!s) return Failure();
+    ResetOnExit reset(s);
+    BindBlob(s, 1, value);
+    const bool upwards = kind == kSeekGreaterOrEqual;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+      const std::uint32_t at = static_cast<std::uint32_t>(sqlite3_column_int64(s, 0));
+      const bool same = ColumnBlob(s, 3) == value;
+      if (!same || (upwards ? at > position : at < position)) {
+        Read(s, record);
+        return StoreCode::kOk;
+      }
+    }
+    return rc == SQLITE_DONE ? StoreCode::kNotFound : Map(rc);
+  }
+
+  // Keys with duplicates: first among the records of the same value, then
+  // beyond the value.
+  StoreCode StepAfterSame(const FileEntry& file, StatementKind same, StatementKind beyond,
+                          int key, std::string_view value, std::uint32_t position,
+                          StoredRecord* record) {
+    sqlite3_stmt* s = Statement(file, same, key);
+    if (!s) return Failure();
+    {
+      ResetOnExit reset(s);
+      BindBlob(s, 1, value);
+      sqlite3_bind_int64(s, 2, position);
+      const int rc = sqlite3_step(s);
+      if (rc == SQLITE_ROW) {
+        Read(s, record);
+        return StoreCode::kOk;
+      }
+      if (rc != SQLITE_DONE) return Map(rc);
+    }
+    return Step(file, beyond, key, value, record);
+  }
+
+  static void Read(sqlite3_stmt* s, StoredRecord* record) {
+    record->position = static_cast<std::uint32_t>(sqlite3_column_int64(s, 0));
+    record->version = sqlite3_column_int64(s, 1);
+    record->data = ColumnBlob(s, 2);
+  }
+
+  sqlite3_stmt* Statement(const FileEntry& file, StatementKind kind, int key) {
+    return Statement(file.id, kind, key, file.layout.keys.size());
+  }
+
+  sqlite3_stmt* Statement(std::int64_t id, StatementKind kind, int key, std::size_t keys = 0) {
+    const std::int64_t cache_key = (id * kKindCount + kind) * 64 + key;
+    auto found = statements_.find(cache_key);
+    if (found != statements_.end()) return found->second;
+    const std::string sql = Sql(id, kind, key, keys);
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) !=
+        SQLITE_OK) {
+      sqlite3_finalize(s);
+      return nullptr;
+    }
+    statements_.emplace(cache_key, s);
+    return s;
+  }
+
+  void ForgetStatements(std::int64_t id) {
+    for (auto it = statements_.begin(); it != statements_.end();) {
+      if (it->first / (kKindCount * 64) == id) {
+        sqlite3_finalize(it->second);
+        it = statements_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  static std::string Sql(std::int64_t id, StatementKind kind, int key, std::size_t keys) {
+    const std::string t = TableName(id);
+    const std::string k = KeyColumn(key);
+    const std::string select = "SELECT pos, ver, data, " + k + " FROM " + t + " ";
+    const std::string up = " ORDER BY " + k + ", pos LIMIT 1";
+    const std::string down = " ORDER BY " + k + " DESC, pos DESC LIMIT 1";
+    switch (kind) {
+      case kFindFile:
+        return "SELECT id, layout, owner_hash FROM rm_files WHERE location = ?1";
+      case kListFiles:
+        return "SELECT id, location, layout, owner_hash FROM rm_files ORDER BY location";
+      case kInsertFile:
+        return "INSERT INTO rm_files(location, layout, owner_hash) VALUES(?1, ?2, NULL)";
+      case kDeleteFile:
+        return "DELETE FROM rm_files WHERE id = ?1";
+      case kReadSequence:
+        return "SELECT seq FROM sqlite_sequence WHERE name = ?1";
+      case kSetOwner:
+        return "UPDATE rm_files SET owner_hash = ?2 WHERE location = ?1";
+      case kFindFault:
+        return "SELECT rowid, status FROM rm_faults WHERE location IN (?1, '*')"
+               " AND operation IN (?2, -1) AND remaining > 0"
+               " ORDER BY location = '*', operation = -1 LIMIT 1";
+      case kCountFault:
+        return "UPDATE rm_faults SET remaining = remaining - 1 WHERE rowid = ?1";
+      case kArmFault:
+        return "INSERT INTO rm_faults(location, operation, status, remaining)"
+               " VALUES(?1, ?2, ?3, ?4) ON CONFLICT(location, operation)"
+               " DO UPDATE SET status = excluded.status, remaining = excluded.remaining";
+      case kInsertRecord: {
+        std::string columns = "ver, data";
+        std::string values = "1, ?1";
+        for (std::size_t i = 0; i < keys; ++i) {
+          columns += ", " + KeyColumn(static_cast<int>(i));
+          values += ", ?" + std::to_string(i + 2);
+        }
+        return "INSERT INTO " + t + "(" + columns + ") VALUES(" + values + ")";
+      }
+      case kUpdateRecord: {
+        std::string sets = "ver = ver + 1, data = ?1";
+        for (std::size_t i = 0; i < keys; ++i)
+          sets += ", " + KeyColumn(static_cast<int>(i)) + " = ?" + std::to_string(i + 4);
+        return "UPDATE " + t + " SET " + sets + " WHERE pos = ?2 AND ver = ?3";
+      }
+      case kDeleteRecord:
+        return "DELETE FROM " + t + " WHERE pos = ?1 AND ver = ?2";
+      case kFetchRecord:
+        return "SELECT ver, data FROM " + t + " WHERE pos = ?1";
+      case kCountRecords:
+        return "SELECT count(*) FROM " + t;
+      case kSeekEqual:
+        return select + "WHERE " + k + " = ?1" + up;
+      case kSeekGreater:
+        return select + "WHERE " + k + " > ?1" + up;
+      case kSeekGreaterOrEqual:
+        return select + "WHERE " + k + " >= ?1 ORDER BY " + k + ", pos";
+      case kSeekLess:
+        return select + "WHERE " + k + " < ?1" + down;
+      case kSeekLessOrEqual:
+        return select + "WHERE " + k + " <= ?1" + down;
+      case kSeekFirst:
+        return select + up;
+      case kSeekLast:
+        return select + down;
+      case kSeekNextSame:
+        return select + "WHERE " + k + " = ?1 AND pos > ?2 ORDER BY pos LIMIT 1";
+      case kSeekPreviousSame:
+        return select + "WHERE " + k + " = ?1 AND pos < ?2 ORDER BY pos DESC LIMIT 1";
+      case kSeekFromAbove:
+        return select + "WHERE " + k + " <= ?1 ORDER BY " + k + " DESC, pos DESC";
+      case kKindCount:
+        break;
+    }
+    return {};
+  }
+
+  sqlite3* db_;
+  std::string path_;
+  dev_t dev_;
+  ino_t ino_;
+  bool lost_ = false;
+  std::unordered_map<std::int64_t, sqlite3_stmt*> statements_;
+};
+
+}  // namespace
+
+std::unique_ptr<Store> OpenSqliteStore(const std::string& path, int busy_timeout_ms,
+                                       StoreCode* code) {
+  sqlite3* db = nullptr;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, busy_timeout_ms);
+    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr,
+                      nullptr);
+  }
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+  struct stat identity;
+  if (rc == SQLITE_OK && ::stat(path.c_str(), &identity) != 0) rc = SQLITE_CANTOPEN;
+  if (rc != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    *code = (rc & 0xff) == SQLITE_BUSY ? StoreCode::kBusy : StoreCode::kIoError;
+    return nullptr;
+  }
+  *code = StoreCode::kOk;
+  return std::make_unique<SqliteStore>(db, path, identity.st_dev, identity.st_ino);
+}
+
+}  // namespace recman

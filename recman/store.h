@@ -1,0 +1,126 @@
+// The storage under the record manager. The record manager keeps the
+// currency, buffers and statuses of the programs; a store keeps the files,
+// their records, keys, record locks and transactions. The SQLite store is
+// the one there is; a store reached over a server would be a second.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "recman/file_layout.h"
+
+namespace recman {
+
+enum class StoreCode {
+  kOk,
+  kNotFound,   // no such file, record or fault
+  kDuplicate,  // a key that allows no duplicates already holds the value
+  kConflict,   // the record is not at the version the caller read
+  kBusy,       // another user kept the store busy longer than the wait
+  kIoError,    // the store failed or is damaged
+  kLost,       // the store went away while open
+};
+
+struct FileEntry {
+  std::int64_t id = 0;  // changes when the file is re-created
+  std::string location;
+  FileLayout layout;
+  std::string owner_hash;  // empty: the file has no owner name
+};
+
+struct StoredRecord {
+  std::uint32_t position = 0;  // stable for the record's life, never reused
+  std::int64_t version = 0;    // grows with every update of the record
+  std::string data;
+};
+
+enum class Seek {
+  kEqual,           // first record whose key equals the value
+  kGreater,         // first record above the value
+  kGreaterOrEqual,  // first record at or above it
+  kLess,            // last record below it
+  kLessOrEqual,     // last record at or below it
+  kFirst,
+  kLast,
+  kNext,      // the record after (value, position) in key order
+  kPrevious,  // the record before (value, position)
+};
+
+enum class LockResult { kTaken, kHeldByOther, kFailed };
+
+// The locks of one open file handle. Every lock ends when the owner is
+// destroyed, when the process that holds it ends, and when it execs
+// another program.
+class LockOwner {
+ public:
+  virtual ~LockOwner() = default;
+  // Marks the file open for this owner; an exclusive mark shuts out every
+  // other owner's mark, and a mark of any kind shuts out an exclusive one.
+  virtual LockResult MarkOpen(std::int64_t file_id, bool exclusive) = 0;
+  virtual void ClearOpen(std::int64_t file_id) = 0;
+  // A record lock; taking one this owner holds already succeeds.
+  virtual LockResult LockRecord(std::int64_t file_id, std::uint32_t position) = 0;
+  virtual void UnlockRecord(std::int64_t file_id, std::uint32_t position) = 0;
+};
+
+// Keys are passed in sortable form (key_codec.h), one per key of the
+// layout, in key order.
+class Store {
+ public:
+  virtual ~Store() = default;
+
+  // kLost once the store has gone away, else kOk.
+  virtual StoreCode Health() = 0;
+
+  virtual StoreCode FindFile(const std::string& location, FileEntry* entry) = 0;
+  virtual StoreCode ListFiles(std::vector<FileEntry>* entries) = 0;
+  // Creates the file empty, replacing one of that location (whose
+  // positions the new file does not reuse). The caller has made sure no
+  // handle has the old one open.
+  virtual StoreCode CreateFile(const std::string& location, const FileLayout& layout,
+                               FileEntry* created) = 0;
+  virtual StoreCode DropFile(const std::string& location) = 0;
+  // An empty hash removes the owner name.
+  virtual StoreCode SetOwnerHash(const std::string& location, const std::string& hash) = 0;
+  virtual StoreCode CountRecords(const FileEntry& file, std::uint32_t* count) = 0;
+
+  virtual StoreCode Insert(const FileEntry& file, std::string_view data,
+                           const std::vector<std::string>& keys, StoredRecord* stored) = 0;
+  // Replaces the record at position when it is still at version.
+  virtual StoreCode Update(const FileEntry& file, std::uint32_t position, std::int64_t version,
+                           std::string_view data, const std::vector<std::string>& keys,
+                           std::int64_t* new_version) = 0;
+  virtual StoreCode Delete(const FileEntry& file, std::uint32_t position,
+                           std::int64_t version) = 0;
+  virtual StoreCode Fetch(const FileEntry& file, std::uint32_t position,
+                          StoredRecord* record) = 0;
+  // Records with equal keys come in position order, which is the order
+  // they were inserted in. value is ignored by kFirst and kLast, position
+  // is used by kNext and kPrevious only.
+  virtual StoreCode SeekRecord(const FileEntry& file, int key, Seek seek, std::string_view value,
+                               std::uint32_t position, StoredRecord* record) = 0;
+
+  // One transaction across every file of the store.
+  virtual StoreCode Begin() = 0;
+  virtual StoreCode Commit() = 0;
+  virtual StoreCode Rollback() = 0;
+
+  // Test faults: operation -1 and location "*" match any. TakeFault gives
+  // kOk with the status when an armed fault matches (and counts it down),
+  // kNotFound when none does.
+  virtual StoreCode ArmFault(const std::string& location, int operation, int status,
+                             int count) = 0;
+  virtual StoreCode TakeFault(const std::string& location, int operation, int* status) = 0;
+
+  virtual std::unique_ptr<LockOwner> NewLockOwner() = 0;
+};
+
+// Opens (creating when missing) the SQLite store at path; nullptr with
+// *code set when that fails.
+std::unique_ptr<Store> OpenSqliteStore(const std::string& path, int busy_timeout_ms,
+                                       StoreCode* code);
+
+}  // namespace recman

@@ -1,0 +1,104 @@
+#include "recman/test_support.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "recman/file_description.h"
+#include "recman/stat_buffer.h"
+#include "recman/status_codes.h"
+
+namespace recman::testing {
+
+TempDir::TempDir() {
+  const char* base = getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/recman-test-XXXXXX";
+  if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+}
+
+std::optional<std::string> UpperCaseLocation(const std::string& dos_path) {
+  std::string location = dos_path.substr(0, dos_path.find('\0'));
+  for (char& ch : location)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  if (location.empty()) return std::nullopt;
+  return location;
+}
+
+StoreOptions TestOptions(const std::string& database_path, bool faults) {
+  StoreOptions options;
+  options.database_path = database_path;
+  options.fault_injection = faults;
+  options.busy_timeout_ms = 5000;
+  return options;
+}
+
+Result Run(RecordManager& rm, int operation, std::string key, int key_number, std::string data,
+           int file_number) {
+  Result r;
+  r.status = rm.Call(operation, key, key_number, data, file_number);
+  r.key = std::move(key);
+  r.data = std::move(data);
+  return r;
+}
+
+int MakeFile(RecordManager& rm, const std::string& location, const std::string& description) {
+  FileLayout layout;
+  std::string error;
+  if (!ParseFileDescription(description, &layout, &error)) return -1;
+  std::string key = location + '\0';
+  std::string data = LayoutBuffer(layout);
+  return rm.Call(op::kCreate, key, 0, data, 0);
+}
+
+int OpenAs(RecordManager& rm, const std::string& location, int file_number, int mode,
+           const std::string& owner) {
+  std::string key = location + '\0';
+  std::string data = owner + '\0';
+  return rm.Call(op::kOpen, key, mode, data, file_number);
+}
+
+int InsertAll(RecordManager& rm, int file_number, const std::vector<std::string>& records) {
+  for (std::string record : records) {
+    std::string key(30, ' ');
+    const int status = rm.Call(op::kInsert, key, 0, record, file_number);
+    if (status != 0) return status;
+  }
+  return 0;
+}
+
+std::string PositionOf(RecordManager& rm, int file_number) {
+  std::string key(30, ' ');
+  std::string data(4, ' ');
+  rm.Call(op::kGetPosition, key, 0, data, file_number);
+  return data;
+}
+
+std::vector<std::string> Walk(RecordManager& rm, int file_number, int key, int record_length) {
+  std::vector<std::string> records;
+  std::string key_buffer(30, ' ');
+  std::string data(record_length, ' ');
+  int status = rm.Call(op::kGetFirst, key_buffer, key, data, file_number);
+  while (status == 0) {
+    records.push_back(data);
+    status = rm.Call(op::kGetNext, key_buffer, key, data, file_number);
+  }
+  return records;
+}
+
+std::string ProgramDir() {
+  const char* bin = getenv("SUITE_BIN");
+  if (bin && *bin) return bin;
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return ".";
+  self[n] = '\0';
+  return (std::filesystem::path(self).parent_path().parent_path() / "bin").string();
+}
+
+}  // namespace recman::testing

@@ -1,0 +1,63 @@
+// Fixtures for the record manager's tests: a store in a fresh temporary
+// folder, files made from descriptions, and calls that keep their buffers.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "recman/record_manager.h"
+
+namespace recman::testing {
+
+// A temporary folder removed with everything in it when the object dies.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// The test resolver: the path text up to its first zero character,
+// upper-cased; an empty path names nothing.
+std::optional<std::string> UpperCaseLocation(const std::string& dos_path);
+
+StoreOptions TestOptions(const std::string& database_path, bool faults = false);
+
+// One call and what it left in the buffers.
+struct Result {
+  int status = -1;
+  std::string key;
+  std::string data;
+};
+
+Result Run(RecordManager& rm, int operation, std::string key, int key_number, std::string data,
+           int file_number);
+
+// Creates location from a description (file_description.h); returns the
+// create status (or -1 for a bad description).
+int MakeFile(RecordManager& rm, const std::string& location, const std::string& description);
+
+// Opens location under file_number with mode; returns the status.
+int OpenAs(RecordManager& rm, const std::string& location, int file_number, int mode = 0,
+           const std::string& owner = "");
+
+// Inserts each record under file_number; returns the first non-zero status.
+int InsertAll(RecordManager& rm, int file_number, const std::vector<std::string>& records);
+
+// The position of the current record of file_number as 4 bytes.
+std::string PositionOf(RecordManager& rm, int file_number);
+
+// The records of a file in the order of key, read with get first / next.
+std::vector<std::string> Walk(RecordManager& rm, int file_number, int key, int record_length);
+
+// The folder of the programs (SUITE_BIN), or the test's own folder's
+// sibling bin folder when it is not set.
+std::string ProgramDir();
+
+}  // namespace recman::testing
