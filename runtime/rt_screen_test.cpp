@@ -308,3 +308,49 @@ TEST_F(RtScreenTest, RecordStatusTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RtScreenStart, KeyScriptFromTheEnvironmentAndFinalDump) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() /
+      ("rt_screen_env_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string keys = (dir / "keys.txt").string();
+  const std::string screen = (dir / "screen.txt").string();
+  std::ofstream(keys) << "<F2>\nab";
+  setenv("SUITE_KEYS", keys.c_str(), 1);
+  setenv("SUITE_SCREEN", screen.c_str(), 1);
+  std::string error;
+  ASSERT_TRUE(rt::InitScreen("", error)) << error;
+  RtSetColours(7, 0);
+  RtClearScreen();
+  std::string key;
+  RtExt15(key);
+  EXPECT_EQ(key, X(60));
+  RtPrintAt(1, 1, "the end \x18");
+  rt::ShutdownScreen();
+  EXPECT_EQ(ReadFile(screen).substr(0, 11), "the end ↑");
+
+  std::ofstream(keys) << "<Nope>";
+  EXPECT_FALSE(rt::InitScreen("", error));
+  EXPECT_NE(error.find("unknown key <Nope>"), std::string::npos);
+  unsetenv("SUITE_KEYS");
+  unsetenv("SUITE_SCREEN");
+  std::filesystem::remove_all(dir);
+}
+
+TEST(RtScreenStart, ScriptEndEndsTheProgramWithCode3) {
+  EXPECT_EXIT(
+      {
+        std::string error;
+        rt::InitHeadlessScreen("x", "", error);
+        rt::SetScriptEndHandler(nullptr);
+        std::string key;
+        RtExt15(key);
+        RtExt15(key);
+      },
+      ::testing::ExitedWithCode(3), "");
+}
+
+}  // namespace
