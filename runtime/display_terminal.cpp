@@ -266,7 +266,7 @@ void TerminalDisplay::HandleResize() {
   if (small) {
     m.too_small = true;
     werase(stdscr);
-    mvwaddnstr(stdscr, 0, 0, kTooSmall, COLS > 0 ? COLS : 1);
+    mvwaddstr(stdscr, 0, 0, kTooSmall);  // wraps at the window edge
     wrefresh(stdscr);
     return;
   }
