@@ -37,9 +37,16 @@ void Start(const std::string& program_name, HandOverArea* area,
 // for the user when the chain could not start or ended abnormally.
 int RunChain(const std::string& program_name, std::string& message);
 
-// The name of the user right, lock and other settings for the menus.
+// The installation settings (the menus take the user right, lock settings
+// and directories from them).
 struct Settings;
 const Settings& CurrentSettings();
+
+// The hand-over area of the other family, as the session holds it: a menu
+// sets the print programs' action code before it starts the print front
+// end. Get gives false (area unchanged) when the session holds none.
+bool GetOtherArea(HandOverArea& area);
+void PutOtherArea(const HandOverArea& area);
 
 // Maps a DOS path to its host path through the installation's drives.
 // Gives false for a path that may not be used.
@@ -48,9 +55,6 @@ bool MapDosPath(const std::string& dos_path, std::string& host_path);
 // True when program_name (with or without ".EXE") is in the program table
 // and its executable is there.
 bool ProgramInstalled(const std::string& program_name);
-
-// The beep counter of the warning signal (headless runs count them).
-int BeepCount();
 
 }  // namespace rt
 

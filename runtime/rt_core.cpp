@@ -116,7 +116,7 @@ void Start(const std::string& program_name, HandOverArea* area, StartKind kind) 
       st.session_dir = *dir;
       st.created_session = true;
     }
-  } else {
+  } else if (area != nullptr) {
     error = "This program is started from the menu";
   }
 
@@ -124,10 +124,12 @@ void Start(const std::string& program_name, HandOverArea* area, StartKind kind) 
   if (error.empty() && !st.session_dir.empty() &&
       fs::exists(SessionImagePath(st.session_dir))) {
     loaded = st.LoadImage(error);
-  } else if (error.empty() && !st.is_menu) {
+  } else if (error.empty() && !st.is_menu && !st.session_dir.empty()) {
     error = "The session image is missing";
   }
-  InitScreen(loaded ? st.image().screen : std::string());
+  std::string screen_error;
+  if (!InitScreen(loaded ? st.image().screen : std::string(), screen_error) && error.empty())
+    error = screen_error;
   if (st.is_menu && st.image().menu_name.empty()) st.image().menu_name = st.program_name;
   if (!error.empty()) {
     TellUser(error + ".");
@@ -159,17 +161,28 @@ int RunChain(const std::string& program_name, std::string& message) {
   int status = SpawnAndWait(path, {canonical}, message);
   std::string after_error;
   bool loaded = st.LoadImage(after_error);
-  InitScreen(st.image().screen);
+  std::string screen_error;
+  InitScreen(st.image().screen, screen_error);
   if (!loaded && message.empty()) message = after_error;
   if (status == kScriptEndStatus) EndProcess(kScriptEndStatus);
   return status;
 }
 
-int BeepCount() { return HeadlessBeepCount(); }
+bool GetOtherArea(HandOverArea& area) {
+  const SessionImage& img = S().image();
+  const std::string& blob = area.family() == Family::kJobCost ? img.jobcost_area : img.print_area;
+  return !blob.empty() && area.Load(blob);
+}
+
+void PutOtherArea(const HandOverArea& area) {
+  SessionImage& img = S().image();
+  (area.family() == Family::kJobCost ? img.jobcost_area : img.print_area) = area.Save();
+}
 
 }  // namespace rt
 
 using rt::RuntimeState;
+namespace fs = std::filesystem;
 
 // ---- Record manager --------------------------------------------------------
 
@@ -436,15 +449,18 @@ void RtRunCommand(const std::string& command_line, int16_t& status) {
     status = rt::kErrDeviceIo;
     return;
   }
-  std::string saved_screen = rt::SaveScreenState();
+  std::string cells;
+  RtSaveScreen(cells);
   rt::ShutdownScreen();
   if (!st.session_dir.empty()) ::setenv("SUITE_SESSION", st.session_dir.c_str(), 1);
   std::string message;
   int rc = rt::SpawnAndWait(path, args, message);
   std::string after_error;
   st.LoadImage(after_error, /*keys_only=*/true);
-  rt::InitScreen(saved_screen);
-  rt::RestoreKeyState(st.image().screen);
+  // The child's state carries the key script on; the screen is ours again.
+  std::string screen_error;
+  rt::InitScreen(st.image().screen, screen_error);
+  RtRestoreScreen(cells);
   if (rc == 3) rt::SaveAndEnd(3);
   status = rc == 0 ? 0 : static_cast<int16_t>(rt::kErrDeviceIo);
 }

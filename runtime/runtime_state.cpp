@@ -81,7 +81,6 @@ bool RuntimeState::LoadImage(std::string& error, bool keys_only) {
   auto loaded = ReadSessionImage(session_dir, error);
   if (!loaded) return false;
   if (keys_only) {
-    RestoreKeyState(loaded->screen);
     image_.screen = loaded->screen;
     return true;
   }

@@ -166,6 +166,20 @@ std::optional<Settings> LoadSettings(const std::string& home, std::string& error
     for (auto&& [k, v] : *al)
       if (auto str = v.value<std::string>()) s.aliases[Upper(std::string(k.str()))] = Upper(*str);
   }
+  if (auto opens = root["menu"]["opens"].as_table()) {
+    for (auto&& [k, v] : *opens) {
+      auto list = v.as_array();
+      if (!list) continue;
+      auto& out = s.menu_opens[Upper(std::string(k.str()))];
+      for (auto&& e : *list) {
+        auto pair = e.as_array();
+        if (!pair || pair->size() != 2) continue;
+        auto n = (*pair)[0].value<int64_t>();
+        auto name = (*pair)[1].value<std::string>();
+        if (n && name) out.emplace_back(static_cast<int>(*n), Upper(*name));
+      }
+    }
+  }
   if (auto test = root["test"].as_table()) Take(*test, "fault_injection", s.fault_injection);
   return s;
 }

@@ -1,0 +1,121 @@
+#include "tests/e2e/harness.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* kSettings = R"(
+[store]
+database = "store/suite.db"
+[drives]
+C = "c"
+W = { dir = "users", per_user = true }
+[modules]
+order = ["AR", "JC", "AP", "IV", "GL", "UT"]
+AR = "CW"
+JC = "CW"
+AP = "CW"
+IV = "CW"
+GL = "CW"
+UT = "CW"
+LOW = "C"
+[directories]
+current = 'C:\SUITE'
+root_path = '\SUITE\'
+subdirs = ["DATA", "WORK", "WORK"]
+[locks]
+delay_count = 1
+retry_limit = 2
+[security]
+dictionary_owner = "TESTDICT"
+[aliases]
+ARMENU = "TOLVIN"
+IVMENU = "MERKAS"
+)";
+
+}  // namespace
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+Installation::Installation(const std::string& extra_settings) {
+  std::string tmpl = (fs::temp_directory_path() / "suite-e2e-XXXXXX").string();
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back('\0');
+  home_ = ::mkdtemp(buf.data());
+  for (const char* d : {"store", "users", "tmp", "c/SUITE/DATA", "c/SUITE/WORK", "c/SUITE/UTIL",
+                        "c/SUITE/RESOURCE"})
+    fs::create_directories(home_ + "/" + d);
+  std::string programs = "[programs]\nbin = \"" SUITE_BIN_DIR "\"\n";
+  for (const char* p : {"TOLVIN", "MERKAS", "KASPEL", "GALVER", "GALVER1", "DOBRELAS"})
+    programs += std::string(p) + " = \"" + p + "\"\n";
+  programs += "HOA = \"" SUITE_TEST_BIN_DIR "/HOA\"\nHOB = \"" SUITE_TEST_BIN_DIR "/HOB\"\n";
+  WriteFile(home_ + "/suite.toml", std::string(kSettings) + extra_settings + "\n" + programs);
+}
+
+Installation::~Installation() {
+  std::error_code ec;
+  fs::remove_all(home_, ec);
+}
+
+RunResult Installation::Run(const std::string& program, const std::string& keys,
+                            const std::vector<std::string>& args,
+                            const std::vector<std::string>& env) const {
+  static int run_number = 0;
+  std::string tag = home_ + "/run" + std::to_string(++run_number);
+  WriteFile(tag + ".keys", keys);
+  std::string exe = program.find('/') == std::string::npos
+                        ? std::string(SUITE_BIN_DIR) + "/" + program : program;
+  std::vector<std::string> vars = {"SUITE_HOME=" + home_, "SUITE_KEYS=" + tag + ".keys",
+                                   "SUITE_SCREEN=" + tag + ".screen", "TMPDIR=" + home_ + "/tmp"};
+  for (char** e = environ; *e; ++e) {
+    std::string v = *e;
+    if (v.rfind("SUITE_", 0) == 0 || v.rfind("TMPDIR=", 0) == 0) continue;
+    vars.push_back(v);
+  }
+  for (const auto& v : env) vars.push_back(v);
+  std::vector<char*> envp;
+  for (auto& v : vars) envp.push_back(v.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> argv_s = {program};
+  for (const auto& a : args) argv_s.push_back(a);
+  std::vector<char*> argv;
+  for (auto& a : argv_s) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  RunResult r;
+  pid_t pid = 0;
+  if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return r;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+  }
+  r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.screen = ReadFile(tag + ".screen");
+  r.log = ReadFile(tag + ".screen.log");
+  std::string beeps = ReadFile(tag + ".screen.beeps");
+  r.beeps = beeps.empty() ? 0 : std::atol(beeps.c_str());
+  return r;
+}
+
+}  // namespace e2e

@@ -1,0 +1,42 @@
+// A throw-away installation for end-to-end tests, and running a program in
+// it headless: a key script in, the screen dumps out.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct RunResult {
+  int exit_code = -1;
+  std::string screen;   // the last screen: 25 lines
+  std::string log;      // every screen dumped, in order
+  long beeps = 0;
+};
+
+class Installation {
+ public:
+  // Makes the folder with suite.toml (the demo's layout; programs from the
+  // build; extra lines appended to the settings) and its drive folders.
+  explicit Installation(const std::string& extra_settings = "");
+  ~Installation();
+  Installation(const Installation&) = delete;
+  Installation& operator=(const Installation&) = delete;
+
+  const std::string& home() const { return home_; }
+  // Runs program (a name of the build's bin folder or a full path) with the
+  // key script; env entries "NAME=value" are added.
+  RunResult Run(const std::string& program, const std::string& keys,
+                const std::vector<std::string>& args = {},
+                const std::vector<std::string>& env = {}) const;
+  // Host path of a file below the installation.
+  std::string Path(const std::string& relative) const { return home_ + "/" + relative; }
+
+ private:
+  std::string home_;
+};
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& text);
+
+}  // namespace e2e
