@@ -7,13 +7,10 @@
 #include <set>
 #include <string>
 
+#include "recman/status_codes.h"
 #include "recman/store.h"
 
 namespace recman {
-
-inline constexpr int kOpenNormal = 0;
-inline constexpr int kOpenReadOnly = -2;
-inline constexpr int kOpenExclusive = -4;
 
 // The handle's place in the file. A deleted current record keeps its key
 // and position so that get next and get previous go on from where it was.

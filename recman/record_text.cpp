@@ -22,8 +22,20 @@ bool HexByte(std::string_view two, char* out) {
 
 }  // namespace
 
+constexpr char kHex[] = "0123456789ABCDEF";
+
+std::string RecordToHex(std::string_view record) {
+  std::string out;
+  out.reserve(record.size() * 2);
+  for (char ch : record) {
+    const unsigned char u = static_cast<unsigned char>(ch);
+    out.push_back(kHex[u >> 4]);
+    out.push_back(kHex[u & 15]);
+  }
+  return out;
+}
+
 std::string RecordToText(std::string_view record) {
-  static const char kHex[] = "0123456789ABCDEF";
   std::string text;
   text.reserve(record.size());
   for (char ch : record) {

@@ -14,6 +14,9 @@ std::string RecordToText(std::string_view record);
 // escape.
 bool TextToRecord(std::string_view line, std::string* record, std::string* error);
 
+// The record as hex digits, two a byte, upper case.
+std::string RecordToHex(std::string_view record);
+
 // A record given as hex digits only (two a byte; blanks between bytes are
 // allowed).
 bool HexToRecord(std::string_view line, std::string* record, std::string* error);

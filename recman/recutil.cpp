@@ -43,7 +43,6 @@ std::optional<std::string> ResolveLocation(const std::string& text) {
 }
 
 constexpr int kFileNumber = 1;
-constexpr int kOpenReadOnly = -2;
 constexpr std::size_t kStatBufferLength = 400;
 
 std::string StatusText(int status) {
@@ -136,7 +135,7 @@ int Create(const std::string& store, const std::string& file,
 
 int Stat(const std::string& store, const std::string& file, const std::string& owner_file) {
   Session s(store);
-  if (OpenFile(s, file, owner_file, kOpenReadOnly) != 0) return 1;
+  if (OpenFile(s, file, owner_file, recman::kOpenReadOnly) != 0) return 1;
   recman::FileLayout layout;
   std::uint32_t count = 0;
   if (ReadStat(s, &layout, &count) != 0) return 1;
@@ -198,7 +197,7 @@ int Load(const std::string& store, const std::string& file, const std::string& i
 int Dump(const std::string& store, const std::string& file, int key_number, bool positions,
          const std::string& owner_file) {
   Session s(store);
-  if (OpenFile(s, file, owner_file, kOpenReadOnly) != 0) return 1;
+  if (OpenFile(s, file, owner_file, recman::kOpenReadOnly) != 0) return 1;
   recman::FileLayout layout;
   std::uint32_t count = 0;
   if (ReadStat(s, &layout, &count) != 0) return 1;

@@ -34,6 +34,11 @@ inline constexpr int kWaitLockBias = 100;
 inline constexpr int kNoWaitLockBias = 200;
 }  // namespace op
 
+// Open modes (the key number of an open); every other mode opens normally.
+inline constexpr int kOpenNormal = 0;
+inline constexpr int kOpenReadOnly = -2;
+inline constexpr int kOpenExclusive = -4;
+
 namespace status {
 inline constexpr int kOk = 0;
 inline constexpr int kInvalidOperation = 1;

@@ -1,0 +1,36 @@
+// A peer process for the two-process tests: recman_peer, spawned with
+// pipes on its stdin and stdout.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+#include "recman/test_support.h"
+
+namespace recman::testing {
+
+class PeerProcess {
+ public:
+  // Starts the peer on the store; faults switches its fault injection on.
+  explicit PeerProcess(const std::string& store, bool faults = false);
+  // Ends the peer's input and waits for it.
+  ~PeerProcess();
+  PeerProcess(const PeerProcess&) = delete;
+  PeerProcess& operator=(const PeerProcess&) = delete;
+
+  bool running() const { return pid_ > 0; }
+  // One call in the peer; status -1 when the peer did not answer.
+  Result Call(int operation, const std::string& key, int key_number, const std::string& data,
+              int file_number);
+  // SIGKILL, then waits for the peer's death.
+  void Kill();
+
+ private:
+  pid_t pid_ = -1;
+  int to_peer_ = -1;
+  int from_peer_ = -1;
+  std::string pending_;
+};
+
+}  // namespace recman::testing

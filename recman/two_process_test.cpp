@@ -1,0 +1,146 @@
+// Locks, file use and update conflicts between two real processes: this
+// test and a recman_peer it spawns on the same store.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "recman/peer_process.h"
+#include "recman/status_codes.h"
+#include "recman/test_support.h"
+
+namespace recman {
+namespace {
+
+using testing::PeerProcess;
+
+
+constexpr char kFile[] = "C:\\DATA\\CUST";
+const std::string kPath = std::string(kFile) + '\0';
+const std::string kBlanks(12, ' ');
+const std::string kKey(30, ' ');
+
+class recman_TwoProcesses : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    store_ = dir_.path() + "/store.db";
+    rm_ = std::make_unique<RecordManager>(testing::TestOptions(store_),
+                                          testing::UpperCaseLocation);
+    ASSERT_EQ(testing::MakeFile(*rm_, kFile, "length 12 key 1+4 key 5+3 dup mod"), 0);
+    ASSERT_EQ(testing::OpenAs(*rm_, kFile, 1), 0);
+    ASSERT_EQ(testing::InsertAll(*rm_, 1, {"A001XYZhello", "A002ABCworld", "A003XYZthird"}), 0);
+    peer_ = std::make_unique<PeerProcess>(store_);
+    ASSERT_TRUE(peer_->running());
+    ASSERT_EQ(peer_->Call(op::kOpen, kPath, 0, std::string(1, '\0'), 1).status, 0);
+  }
+
+  int Here(int operation, const std::string& key, const std::string& data = kBlanks) {
+    return testing::Run(*rm_, operation, key, 0, data, 1).status;
+  }
+  int There(int operation, const std::string& key, const std::string& data = kBlanks) {
+    return peer_->Call(operation, key, 0, data, 1).status;
+  }
+
+  testing::TempDir dir_;
+  std::string store_;
+  std::unique_ptr<RecordManager> rm_;
+  std::unique_ptr<PeerProcess> peer_;
+};
+
+TEST_F(recman_TwoProcesses, LockedRecordGives84AtOnceToOthers) {
+  ASSERT_EQ(There(205, "A001"), 0);
+  EXPECT_EQ(Here(205, "A001"), status::kRecordInUse);
+  EXPECT_EQ(Here(op::kGetEqual, "A001"), 0) << "a read without a lock is not refused";
+  EXPECT_EQ(Here(op::kUpdate, kKey, "A001XYZnewer"), status::kRecordInUse);
+  EXPECT_EQ(Here(op::kDelete, kKey), status::kRecordInUse);
+  EXPECT_EQ(Here(205, "A002"), 0) << "other records stay free";
+}
+
+TEST_F(recman_TwoProcesses, LockDiesWithItsHolder) {
+  ASSERT_EQ(There(205, "A001"), 0);
+  ASSERT_EQ(Here(205, "A001"), status::kRecordInUse);
+  peer_->Kill();
+  EXPECT_EQ(Here(205, "A001"), 0);
+}
+
+struct Release {
+  const char* name;
+  std::function<int(PeerProcess&)> act;
+  int then_status;  // of this side's locked read of A001 afterwards
+};
+
+TEST_F(recman_TwoProcesses, LockEndsWithEachReleasingCall) {
+  const std::vector<Release> releases = {
+      {"unlock", [](PeerProcess& p) { return p.Call(27, kKey, 0, kBlanks, 1).status; }, 0},
+      {"next locked read",
+       [](PeerProcess& p) { return p.Call(205, "A002", 0, kBlanks, 1).status; }, 0},
+      {"update",
+       [](PeerProcess& p) { return p.Call(3, kKey, 0, "A001XYZchange", 1).status; }, 0},
+      {"close", [](PeerProcess& p) { return p.Call(1, kKey, 0, kBlanks, 1).status; }, 0},
+      {"delete", [](PeerProcess& p) { return p.Call(4, kKey, 0, kBlanks, 1).status; },
+       status::kKeyNotFound},
+  };
+  for (const Release& r : releases) {
+    SCOPED_TRACE(r.name);
+    ASSERT_EQ(There(op::kOpen, kPath, std::string(1, '\0')), 0);
+    ASSERT_EQ(There(205, "A001"), 0);
+    ASSERT_EQ(Here(205, "A001"), status::kRecordInUse);
+    ASSERT_EQ(r.act(*peer_), 0);
+    EXPECT_EQ(Here(205, "A001"), r.then_status);
+    Here(op::kUnlock, kKey);
+  }
+}
+
+TEST_F(recman_TwoProcesses, FileInUseGives85AndIsNeverWiped) {
+  std::string stat(400, ' ');
+  ASSERT_EQ(testing::Run(*rm_, op::kStat, std::string(64, ' '), 0, stat, 1).status, 0);
+  stat = testing::Run(*rm_, op::kStat, std::string(64, ' '), 0, std::string(400, ' '), 1).data;
+  ASSERT_EQ(Here(op::kClose, kKey), 0);
+  EXPECT_EQ(testing::Run(*rm_, op::kCreate, kPath, 0, stat, 0).status, status::kFileInUse)
+      << "the peer has the file open";
+  ASSERT_EQ(There(op::kClose, kKey), 0);
+  ASSERT_EQ(There(op::kOpen, kPath, std::string(1, '\0')), 0);
+  ASSERT_EQ(peer_->Call(op::kOpen, kPath, kOpenExclusive, std::string(1, '\0'), 2).status,
+            status::kFileInUse)
+      << "its own other handle is in the way";
+  ASSERT_EQ(There(op::kClose, kKey), 0);
+  ASSERT_EQ(peer_->Call(op::kOpen, kPath, kOpenExclusive, std::string(1, '\0'), 2).status, 0);
+  EXPECT_EQ(testing::OpenAs(*rm_, kFile, 1), status::kFileInUse);
+  EXPECT_EQ(rm_->DeleteFile(kFile), status::kFileInUse);
+  peer_->Kill();
+  ASSERT_EQ(testing::OpenAs(*rm_, kFile, 1), 0);
+  EXPECT_EQ(testing::Walk(*rm_, 1, 0, 12).size(), 3u) << "no record was lost";
+}
+
+TEST_F(recman_TwoProcesses, ChangeByAnotherSinceTheReadGives80) {
+  ASSERT_EQ(Here(op::kGetEqual, "A001"), 0);
+  ASSERT_EQ(There(op::kGetEqual, "A001"), 0);
+  ASSERT_EQ(There(op::kUpdate, kKey, "A001XYZtheirs"), 0);
+  EXPECT_EQ(Here(op::kUpdate, kKey, "A001XYZmine.."), status::kConflict);
+  EXPECT_EQ(Here(op::kDelete, kKey), status::kConflict);
+  ASSERT_EQ(Here(op::kGetEqual, "A001"), 0);
+  EXPECT_EQ(Here(op::kUpdate, kKey, "A001XYZmine.."), 0) << "a fresh read may update";
+  EXPECT_EQ(There(op::kDelete, kKey), status::kConflict) << "and now the peer is behind";
+}
+
+TEST_F(recman_TwoProcesses, DeleteByAnotherGives80) {
+  ASSERT_EQ(Here(op::kGetEqual, "A002"), 0);
+  ASSERT_EQ(There(op::kGetEqual, "A002"), 0);
+  ASSERT_EQ(There(op::kDelete, kKey), 0);
+  EXPECT_EQ(Here(op::kUpdate, kKey, "A002ABCmine.."), status::kConflict);
+  EXPECT_EQ(Here(op::kGetNext, kKey), 0) << "currency survives the other's delete";
+}
+
+TEST_F(recman_TwoProcesses, RecordsChangedInAnOpenTransactionAreInUse) {
+  ASSERT_EQ(There(op::kBeginTransaction, kKey), 0);
+  ASSERT_EQ(There(op::kGetEqual, "A003"), 0);
+  ASSERT_EQ(There(op::kUpdate, kKey, "A003XYZuncomm"), 0);
+  EXPECT_EQ(Here(205, "A003"), status::kRecordInUse);
+  const testing::Result seen = testing::Run(*rm_, op::kGetEqual, "A003", 0, kBlanks, 1);
+  EXPECT_EQ(seen.data, "A003XYZthird") << "uncommitted changes are not seen";
+  ASSERT_EQ(There(op::kAbortTransaction, kKey), 0);
+  EXPECT_EQ(Here(205, "A003"), 0);
+}
+
+}  // namespace
+}  // namespace recman
