@@ -666,12 +666,14 @@ void RtRecordStatusText(int status, std::string& text) {
 }
 
 void RtEditKey(std::string& text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  if (!text.empty() && text.find_first_not_of(' ') == std::string::npos)
+    text.assign(text.size(), '0');
 }
 
-void RtExt05(std::string& text) { RtEditKey(text); }
+void RtExt05(std::string& text) {
+  auto end = text.find_last_not_of(' ');
+  text.erase(end == std::string::npos ? 0 : end + 1);
+}
 
 void RtConsoleSel(int) {}
 void RtExt04(const std::string&) {}

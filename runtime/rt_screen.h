@@ -172,9 +172,11 @@ void RtRecordStatusText(int status, std::string& text);
 
 // ---- Key texts -----------------------------------------------------------
 
-// Rewrite a key text into the suite's key form: the letters a-z become
-// A-Z; every other character stays.
+// The key form before a look-up: a key of blanks only becomes a key of "0"
+// characters of the same length (it names the first record); every other
+// key stays exactly as typed, so a typed prefix browses as typed.
 void RtEditKey(std::string& text);
+// The work text without its trailing blanks; nothing else changes.
 void RtExt05(std::string& text);
 
 // ---- Services without effect here ----------------------------------------

@@ -285,13 +285,22 @@ TEST_F(RtScreenTest, BeepsAreCounted) {
   EXPECT_EQ(ReadFile(screen_ + ".beeps"), std::to_string(before + 2) + "\n");
 }
 
-TEST_F(RtScreenTest, KeyTextsAreUpperCased) {
-  std::string key = "job-12a \x82";
-  RtEditKey(key);
-  EXPECT_EQ(key, "JOB-12A \x82");
-  std::string work = "abc";
-  RtExt05(work);
-  EXPECT_EQ(work, "ABC");
+TEST_F(RtScreenTest, KeyAndWorkTextNormalisers) {
+  struct Case { std::string in, key, work; };
+  const Case cases[] = {
+      {"     ", "00000", ""},
+      {"job-12a  ", "job-12a  ", "job-12a"},
+      {" 12", " 12", " 12"},
+      {"", "", ""},
+      {"A B ", "A B ", "A B"},
+  };
+  for (const auto& c : cases) {
+    std::string key = c.in, work = c.in;
+    RtEditKey(key);
+    RtExt05(work);
+    EXPECT_EQ(key, c.key) << "[" << c.in << "]";
+    EXPECT_EQ(work, c.work) << "[" << c.in << "]";
+  }
 }
 
 TEST_F(RtScreenTest, RecordStatusTexts) {
