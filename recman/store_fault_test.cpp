@@ -1,0 +1,91 @@
+// The store's own failures as statuses: a lost store 91, a damaged or
+// unreachable one 2; and test faults armed by one program (recutil) and
+// met by another (the peer).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "recman/peer_process.h"
+#include "recman/status_codes.h"
+#include "recman/test_support.h"
+
+namespace recman {
+namespace {
+
+const std::string kKey(30, ' ');
+const std::string kBlanks(12, ' ');
+const std::string kPath = std::string("CUST") + '\0';
+
+TEST(recman_StoreFault, LostStoreGives91) {
+  testing::TempDir dir;
+  const std::string store = dir.path() + "/store.db";
+  RecordManager rm(testing::TestOptions(store), testing::UpperCaseLocation);
+  ASSERT_EQ(testing::MakeFile(rm, "CUST", "length 12 key 1+4"), 0);
+  ASSERT_EQ(testing::OpenAs(rm, "CUST", 1), 0);
+  for (const char* suffix : {"", "-wal", "-shm"}) std::remove((store + suffix).c_str());
+  EXPECT_EQ(testing::Run(rm, op::kGetFirst, kKey, 0, kBlanks, 1).status, status::kServerLost);
+  EXPECT_EQ(testing::Run(rm, op::kClose, kKey, 0, kBlanks, 1).status, status::kServerLost);
+}
+
+TEST(recman_StoreFault, DamagedOrUnreachableStoreGives2) {
+  testing::TempDir dir;
+  const std::string damaged = dir.path() + "/damaged.db";
+  std::ofstream(damaged) << std::string(8192, 'x');
+  for (const std::string& path : {damaged, dir.path() + "/no/such/dir/store.db"}) {
+    RecordManager rm(testing::TestOptions(path), testing::UpperCaseLocation);
+    EXPECT_EQ(testing::Run(rm, op::kOpen, kPath, 0, kBlanks, 1).status, status::kIoError) << path;
+    EXPECT_EQ(testing::Run(rm, op::kGetFirst, kKey, 0, kBlanks, 1).status, status::kIoError);
+    EXPECT_FALSE(rm.FileExists("CUST"));
+  }
+}
+
+class recman_InjectedFault : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    store_ = dir_.path() + "/store.db";
+    RecordManager rm(testing::TestOptions(store_), testing::UpperCaseLocation);
+    ASSERT_EQ(testing::MakeFile(rm, "CUST", "length 12 key 1+4"), 0);
+    ASSERT_EQ(testing::OpenAs(rm, "CUST", 1), 0);
+    ASSERT_EQ(testing::InsertAll(rm, 1, {"A001XYZhello"}), 0);
+  }
+  // Arms a fault the way a test script does: with recutil.
+  int Arm(const std::string& args) {
+    const std::string command = testing::ProgramDir() + "/recutil --store '" + store_ +
+                                "' fault " + args;
+    return std::system(command.c_str());
+  }
+  testing::TempDir dir_;
+  std::string store_;
+};
+
+TEST_F(recman_InjectedFault, ArmedByRecutilMetByAnotherProgram) {
+  ASSERT_EQ(Arm("cust 5 84 --count 2"), 0);
+  testing::PeerProcess peer(store_, /*faults=*/true);
+  ASSERT_EQ(peer.Call(op::kOpen, kPath, 0, std::string(1, '\0'), 1).status, 0);
+  EXPECT_EQ(peer.Call(op::kGetEqual, "A001", 0, kBlanks, 1).status, status::kRecordInUse);
+  EXPECT_EQ(peer.Call(205, "A001", 0, kBlanks, 1).status, status::kRecordInUse)
+      << "the lock bias does not hide the operation";
+  EXPECT_EQ(peer.Call(op::kGetEqual, "A001", 0, kBlanks, 1).status, 0) << "count used up";
+}
+
+TEST_F(recman_InjectedFault, AnyFileAnyOperationAndEachStatus) {
+  testing::PeerProcess peer(store_, /*faults=*/true);
+  ASSERT_EQ(peer.Call(op::kOpen, kPath, 0, std::string(1, '\0'), 1).status, 0);
+  for (int wanted : {80, 85, 91, 99}) {
+    ASSERT_EQ(Arm("'*' -1 " + std::to_string(wanted)), 0);
+    EXPECT_EQ(peer.Call(op::kClose, kKey, 0, kBlanks, 1).status, wanted);
+  }
+  EXPECT_EQ(peer.Call(op::kGetFirst, kKey, 0, kBlanks, 1).status, 0);
+}
+
+TEST_F(recman_InjectedFault, IgnoredUnlessSwitchedOn) {
+  ASSERT_EQ(Arm("cust -1 99 --count 5"), 0);
+  RecordManager rm(testing::TestOptions(store_), testing::UpperCaseLocation);
+  ASSERT_EQ(testing::OpenAs(rm, "CUST", 1), 0);
+  EXPECT_EQ(testing::Run(rm, op::kGetFirst, kKey, 0, kBlanks, 1).status, 0);
+}
+
+}  // namespace
+}  // namespace recman
