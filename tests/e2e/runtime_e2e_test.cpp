@@ -2,6 +2,10 @@
 // headless with key scripts, checked through their screen dumps.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <filesystem>
 
@@ -78,6 +82,53 @@ TEST(Viewer, ShowsAndScrollsATextFile) {
   EXPECT_NE(r.log.find("LINE 24"), std::string::npos);
   EXPECT_NE(r.screen.find("LINE 60"), std::string::npos) << r.screen;
   EXPECT_EQ(r.screen.find("LINE 37\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+std::string Tmux(const std::string& args) {
+  std::string out;
+  FILE* p = ::popen(("tmux -L suite-e2e " + args + " 2>/dev/null").c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  ::pclose(p);
+  return out;
+}
+
+std::string CaptureUntil(const std::string& text) {
+  std::string pane;
+  for (int i = 0; i < 100; ++i) {
+    pane = Tmux("capture-pane -p -t menu");
+    if (pane.find(text) != std::string::npos) break;
+    ::usleep(50000);
+  }
+  return pane;
+}
+
+TEST(Terminal, MenuRunsInARealTerminalDrivenByTmux) {
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not here";
+  Installation inst;
+  Tmux("kill-server");
+  Tmux("new-session -d -s menu -x 90 -y 28 \"env -u SUITE_KEYS SUITE_HOME=" + inst.home() +
+       " TMPDIR=" + inst.home() + "/tmp TERM=xterm-256color " SUITE_BIN_DIR "/TOLVIN\"");
+  std::string pane = CaptureUntil("Invoice Entry");
+  EXPECT_NE(pane.find("┌──"), std::string::npos) << pane;
+  Tmux("send-keys -t menu Down Enter");
+  pane = CaptureUntil("not installed");
+  EXPECT_NE(pane.find("MIVOMNT is not installed"), std::string::npos) << pane;
+  Tmux("send-keys -t menu Enter");
+  Tmux("send-keys -t menu Escape");
+  for (int i = 0; i < 100 && Tmux("has-session -t menu").empty() &&
+                  std::system("tmux -L suite-e2e has-session -t menu 2>/dev/null") == 0;
+       ++i)
+    ::usleep(50000);
+  EXPECT_NE(std::system("tmux -L suite-e2e has-session -t menu 2>/dev/null"), 0)
+      << "the menu did not end on Esc";
+  Tmux("kill-server");
 }
 
 }  // namespace
