@@ -16,16 +16,20 @@ if [ -d "$src/files" ]; then
   cp -R "$src/files/." "$home/c/"
 fi
 
-# Record-manager files: one description and one record file each.
-if [ -d "$src/store" ] && [ -x "$bin/recutil" ]; then
+# Record-manager files: a description and, when there is one, a record
+# file each. The description's first line names the file's place below the
+# installation ("# location: c/SUITE/DATA/ARCUST"); the rest is recutil's
+# description ("length 40 key 1+6 ...").
+if [ -d "$src/store" ]; then
   for desc in "$src"/store/*.desc; do
     [ -e "$desc" ] || continue
     name=$(basename "$desc" .desc)
     loc=$(head -n 1 "$desc" | sed -n 's/^# location: *//p')
-    [ -n "$loc" ] || { echo "$desc: first line must be '# location: <DOS path>'" >&2; exit 1; }
-    "$bin/recutil" --home "$home" create "$loc" --from "$desc"
+    [ -n "$loc" ] || { echo "$desc: first line must be '# location: <place>'" >&2; exit 1; }
+    # shellcheck disable=SC2046
+    "$bin/recutil" --store "$home/store/suite.db" create "$home/$loc" $(tail -n +2 "$desc")
     if [ -e "$src/store/$name.rec" ]; then
-      "$bin/recutil" --home "$home" load "$loc" "$src/store/$name.rec"
+      "$bin/recutil" --store "$home/store/suite.db" load --pad "$home/$loc" "$src/store/$name.rec"
     fi
   done
 fi

@@ -33,9 +33,12 @@ namespace {
 using recman::RecordManager;
 
 // The one place where recutil turns a file argument into a store
-// location: the text up to its first zero character, upper-cased.
+// location: the text up to its first zero character. A host path (from
+// "/") is the location the run-time gives the programs and stays as it is;
+// any other text is upper-cased.
 std::optional<std::string> ResolveLocation(const std::string& text) {
   std::string location = text.substr(0, text.find('\0'));
+  if (!location.empty() && location[0] == '/') return location;
   for (char& ch : location)
     if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
   if (location.empty()) return std::nullopt;

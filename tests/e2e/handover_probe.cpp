@@ -15,6 +15,14 @@ void WaitEnter() {
   } while (key != "\r");
 }
 
+// A read on file 1, which the menu opened: the record, or the status.
+std::string ReadOpenFile(int16_t operation) {
+  std::string key(30, ' '), data(20, ' ');
+  int16_t status = 0, state = 1;
+  RtRecordCall(operation, status, key, 0, data, 1, state);
+  return status == 0 ? "[" + data + "]" : "status " + std::to_string(status);
+}
+
 }  // namespace
 
 int main() {
@@ -36,6 +44,7 @@ int main() {
     int err = RtOpenRandom(12, "W:\\SUITE\\WORK\\HOTEST.TMP", 10);
     if (err == 0) err = RtPutRecord(12, 2, "PERSIST");
     RtPrintAt(3, 1, "OPEN=" + std::to_string(err));
+    RtPrintAt(4, 1, "FIRST=" + ReadOpenFile(12));
     WaitEnter();
     RtBeforeHandOver();
     RtHandOver("HOB.EXE");
@@ -53,6 +62,7 @@ int main() {
   RtPrintAt(3, 1, "BYTE81=" + std::to_string(RtPeekByte(segment, offset + 81)) + " ZOOM=[" +
                       zoom + "] POPUP=" + std::to_string(popup));
   RtPrintAt(4, 1, "FILE12=" + std::to_string(err) + " [" + rec + "]");
+  RtPrintAt(6, 1, "NEXT=" + ReadOpenFile(6));
   RtPrintAt(5, 1, "\xC9\xCD\xBB \x10 \xB0\xB1\xB2 \x18\x19");
   RtCloseRandom(12);
   WaitEnter();

@@ -20,10 +20,20 @@ const std::string kProbes = std::string("MIVO = \"") + SUITE_TEST_BIN_DIR + "/HO
 TEST(HandOver, AreaSharedDataAndOpenLocalFilesSurviveBetweenTwoPrograms) {
   // The menu starts "MIVO" (here the first probe), which hands control to
   // the second probe, which hands it back to the menu.
-  Installation inst;
+  // The menu opens file 1 for it; both probes read it without opening it.
+  Installation inst("[menu.opens]\nMIVO = [[1, \"ARCUST\"]]\n");
   e2e::WriteFile(inst.home() + "/suite.toml",
                  e2e::ReadFile(inst.home() + "/suite.toml") + kProbes);
+  std::string store = "--store " + inst.Path("store/suite.db");
+  std::string file = inst.Path("c/SUITE/DATA/ARCUST");
+  e2e::WriteFile(inst.Path("cust.txt"), "C0001 FIRST CUSTOMER\nC0002 SECOND ONE    \n");
+  ASSERT_EQ(std::system((SUITE_BIN_DIR "/recutil " + store + " create " + file +
+                         " length 20 key 1+5").c_str()), 0);
+  ASSERT_EQ(std::system((SUITE_BIN_DIR "/recutil " + store + " load --pad " + file + " " +
+                         inst.Path("cust.txt")).c_str()), 0);
   auto r = inst.Run("TOLVIN", "1<Enter><Enter><Esc>");
+  EXPECT_NE(r.log.find("FIRST=[C0001 FIRST CUSTOMER]"), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find("NEXT=[C0002 SECOND ONE    ]"), std::string::npos);
   EXPECT_EQ(r.exit_code, 0) << r.log;
   EXPECT_NE(r.log.find("HOA RUNNING"), std::string::npos) << r.log;
   EXPECT_NE(r.log.find("RIGHT=[] CODES=[AR JC AP IV GL UT ] PATH0=[C:]"), std::string::npos);
