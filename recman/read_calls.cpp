@@ -94,7 +94,7 @@ int RecordManager::Impl::Get(OpenFile& f, int operation, int lock_bias, std::str
     return status::kDataBufferShort;
   if (!KeyInRange(f, key_number)) return status::kBadKeyNumber;
   const KeySpec& key = f.file.layout.keys[key_number];
-  const Seek seek = SeekOf(operation);
+  Seek seek = SeekOf(operation);
   std::string value;
   std::uint32_t after = 0;
   if (seek == Seek::kNext || seek == Seek::kPrevious) {
@@ -107,6 +107,10 @@ int RecordManager::Impl::Get(OpenFile& f, int operation, int lock_bias, std::str
       value = SortableRecordKey(key, c.data);
     }
     after = c.position;
+    // While the current record is there, no other record can hold its
+    // value of a unique key, so the next one is simply the next value up.
+    if (!key.duplicates && c.record_present && key_number == c.key_path)
+      seek = seek == Seek::kNext ? Seek::kGreater : Seek::kLess;
   } else if (seek != Seek::kFirst && seek != Seek::kLast) {
     value = SortableKey(key, BufferKey(key, key_buffer));
   }
@@ -114,7 +118,7 @@ int RecordManager::Impl::Get(OpenFile& f, int operation, int lock_bias, std::str
     StoredRecord record;
     StoreCode code = store->SeekRecord(f.file, key_number, seek, value, after, &record);
     if (code == StoreCode::kNotFound)
-      return seek == Seek::kEqual ? status::kKeyNotFound : status::kEndOfFile;
+      return operation == op::kGetEqual ? status::kKeyNotFound : status::kEndOfFile;
     if (code != StoreCode::kOk) return StatusOf(code);
     if (lock_bias != 0) {
       const LockResult locked =

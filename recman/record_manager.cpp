@@ -14,6 +14,14 @@ bool IsRead(int base) {
   return (base >= op::kGetEqual && base <= op::kGetLast) || base == op::kGetDirect;
 }
 
+// Operations that may change the store look at it thoroughly first: their
+// own cost dwarfs the look, and nothing may be written to a lost store.
+bool Changes(int operation) {
+  return operation == op::kInsert || operation == op::kUpdate || operation == op::kDelete ||
+         operation == op::kCreate || operation == op::kBeginTransaction ||
+         operation == op::kEndTransaction;
+}
+
 bool NamesNoFile(int base) {
   return base == op::kOpen || base == op::kCreate || base == op::kSetDirectory ||
          base == op::kBeginTransaction || base == op::kEndTransaction ||
@@ -28,7 +36,7 @@ RecordManager::RecordManager(StoreOptions options, LocationResolver resolver)
   impl_->resolver = std::move(resolver);
   StoreCode code;
   impl_->store = OpenSqliteStore(impl_->options.database_path, impl_->options.busy_timeout_ms,
-                                 &code);
+                                 impl_->options.store_check_interval_ms, &code);
 }
 
 RecordManager::~RecordManager() {
@@ -38,7 +46,7 @@ RecordManager::~RecordManager() {
 int RecordManager::Call(int operation, std::string& key_buffer, int key_number,
                         std::string& data_buffer, int file_number) {
   if (!impl_->store) return status::kIoError;
-  if (impl_->store->Health() == StoreCode::kLost) return status::kServerLost;
+  if (impl_->store->Health(Changes(operation)) == StoreCode::kLost) return status::kServerLost;
   return impl_->Dispatch(operation, key_buffer, key_number, data_buffer, file_number);
 }
 

@@ -59,6 +59,9 @@ struct StoreOptions {
   std::string database_path;          // the store's SQLite database
   bool fault_injection = false;       // test-only: honour injected faults
   int busy_timeout_ms = 10000;        // longest wait for another user's write
+  // How often a read looks whether the database file is still there (a
+  // write always looks first); 0 looks at every call.
+  int store_check_interval_ms = 100;
 };
 
 // One file of the store, as ListFiles reports it.

@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstring>
 #include <unordered_map>
 
@@ -104,8 +105,12 @@ std::string ColumnText(sqlite3_stmt* s, int column) {
 
 class SqliteStore : public Store {
  public:
-  SqliteStore(sqlite3* db, std::string path, dev_t dev, ino_t ino)
-      : db_(db), path_(std::move(path)), dev_(dev), ino_(ino) {}
+  SqliteStore(sqlite3* db, std::string path, dev_t dev, ino_t ino, int check_interval_ms)
+      : db_(db),
+        path_(std::move(path)),
+        dev_(dev),
+        ino_(ino),
+        check_interval_(std::chrono::milliseconds(check_interval_ms)) {}
   ~SqliteStore() override {
     for (auto& [key, s] : statements_) sqlite3_finalize(s);
     sqlite3_close_v2(db_);
@@ -113,7 +118,18 @@ class SqliteStore : public Store {
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
 
-  StoreCode Health() override {
+  // Without thorough the path is looked at most once per check interval (a
+  // stat costs more than a cached read); SQLite itself goes on reading and
+  // writing a database file that was removed.
+  StoreCode Health(bool thorough) override {
+    if (lost_) return StoreCode::kLost;
+    const auto now = std::chrono::steady_clock::now();
+    if (!thorough && now < next_check_) return StoreCode::kOk;
+    next_check_ = now + check_interval_;
+    return CheckPath();
+  }
+
+  StoreCode CheckPath() {
     if (lost_) return StoreCode::kLost;
     struct stat now;
     if (::stat(path_.c_str(), &now) != 0 || now.st_dev != dev_ || now.st_ino != ino_)
@@ -412,7 +428,7 @@ class SqliteStore : public Store {
       case SQLITE_LOCKED:
         return StoreCode::kBusy;
       default:
-        return Health() == StoreCode::kLost ? StoreCode::kLost : StoreCode::kIoError;
+        return CheckPath() == StoreCode::kLost ? StoreCode::kLost : StoreCode::kIoError;
     }
   }
 
@@ -630,20 +646,23 @@ class SqliteStore : public Store {
   dev_t dev_;
   ino_t ino_;
   bool lost_ = false;
+  std::chrono::steady_clock::duration check_interval_;
+  std::chrono::steady_clock::time_point next_check_;
   std::unordered_map<std::int64_t, sqlite3_stmt*> statements_;
 };
 
 }  // namespace
 
 std::unique_ptr<Store> OpenSqliteStore(const std::string& path, int busy_timeout_ms,
-                                       StoreCode* code) {
+                                       int check_interval_ms, StoreCode* code) {
   sqlite3* db = nullptr;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busy_timeout_ms);
-    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr,
+    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                      " PRAGMA cache_size=-32768;", nullptr, nullptr,
                       nullptr);
   }
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
@@ -655,7 +674,8 @@ std::unique_ptr<Store> OpenSqliteStore(const std::string& path, int busy_timeout
     return nullptr;
   }
   *code = StoreCode::kOk;
-  return std::make_unique<SqliteStore>(db, path, identity.st_dev, identity.st_ino);
+  return std::make_unique<SqliteStore>(db, path, identity.st_dev, identity.st_ino,
+                                       check_interval_ms);
 }
 
 }  // namespace recman

@@ -72,8 +72,10 @@ class Store {
  public:
   virtual ~Store() = default;
 
-  // kLost once the store has gone away, else kOk.
-  virtual StoreCode Health() = 0;
+  // kLost once the store has gone away, else kOk. Unless thorough, it may
+  // look only now and then; a failing operation always looks, and then
+  // gives kLost.
+  virtual StoreCode Health(bool thorough) = 0;
 
   virtual StoreCode FindFile(const std::string& location, FileEntry* entry) = 0;
   virtual StoreCode ListFiles(std::vector<FileEntry>* entries) = 0;
@@ -119,8 +121,9 @@ class Store {
 };
 
 // Opens (creating when missing) the SQLite store at path; nullptr with
-// *code set when that fails.
+// *code set when that fails. Health looks at the path at most once per
+// check_interval_ms (0: at every call).
 std::unique_ptr<Store> OpenSqliteStore(const std::string& path, int busy_timeout_ms,
-                                       StoreCode* code);
+                                       int check_interval_ms, StoreCode* code);
 
 }  // namespace recman

@@ -18,15 +18,27 @@ const std::string kKey(30, ' ');
 const std::string kBlanks(12, ' ');
 const std::string kPath = std::string("CUST") + '\0';
 
+// With checks at every call a read finds the loss; with the default
+// interval the first write does.
 TEST(recman_StoreFault, LostStoreGives91) {
-  testing::TempDir dir;
-  const std::string store = dir.path() + "/store.db";
-  RecordManager rm(testing::TestOptions(store), testing::UpperCaseLocation);
-  ASSERT_EQ(testing::MakeFile(rm, "CUST", "length 12 key 1+4"), 0);
-  ASSERT_EQ(testing::OpenAs(rm, "CUST", 1), 0);
-  for (const char* suffix : {"", "-wal", "-shm"}) std::remove((store + suffix).c_str());
-  EXPECT_EQ(testing::Run(rm, op::kGetFirst, kKey, 0, kBlanks, 1).status, status::kServerLost);
-  EXPECT_EQ(testing::Run(rm, op::kClose, kKey, 0, kBlanks, 1).status, status::kServerLost);
+  for (int interval : {0, 100000}) {
+    SCOPED_TRACE(interval);
+    testing::TempDir dir;
+    const std::string store = dir.path() + "/store.db";
+    StoreOptions options = testing::TestOptions(store);
+    options.store_check_interval_ms = interval;
+    RecordManager rm(options, testing::UpperCaseLocation);
+    ASSERT_EQ(testing::MakeFile(rm, "CUST", "length 12 key 1+4"), 0);
+    ASSERT_EQ(testing::OpenAs(rm, "CUST", 1), 0);
+    ASSERT_EQ(testing::InsertAll(rm, 1, {"A001XYZhello"}), 0);
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((store + suffix).c_str());
+    const int first = interval == 0
+                          ? testing::Run(rm, op::kGetFirst, kKey, 0, kBlanks, 1).status
+                          : testing::InsertAll(rm, 1, {"A002XYZhello"});
+    EXPECT_EQ(first, status::kServerLost);
+    EXPECT_EQ(testing::Run(rm, op::kGetFirst, kKey, 0, kBlanks, 1).status, status::kServerLost);
+    EXPECT_EQ(testing::Run(rm, op::kClose, kKey, 0, kBlanks, 1).status, status::kServerLost);
+  }
 }
 
 TEST(recman_StoreFault, DamagedOrUnreachableStoreGives2) {
