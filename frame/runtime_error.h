@@ -1,12 +1,12 @@
 #pragma once
 
-// A run-time error on its way to the program's error trap. Thrown only
-// inside a program, never across the run-time's services; the code is the
-// run-time error number the trap sees (6 "overflow", 9 "subscript out of
-// range").
-struct RuntimeError {
-  int code;
-};
+#include "runtime/rt_error.h"
+
+// A run-time error on its way to the program's error trap: the run-time's
+// own carrier, so that the trap of every program sees the formula code's
+// errors like any other. The code is the run-time error number the trap
+// sees (6 "overflow", 9 "subscript out of range").
+using RuntimeError = rt::RuntimeError;
 
 inline constexpr int kRuntimeOverflow = 6;
 inline constexpr int kRuntimeSubscriptOutOfRange = 9;

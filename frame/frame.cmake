@@ -1,0 +1,15 @@
+# The frame of the job-cost programs: record-manager call and status
+# classes, files, file paths, program start, error trap and transfer of
+# control, screen routines.
+if(TARGET runtime)
+  add_library(jobframe STATIC
+    frame.cpp
+    record_call.cpp
+    data_files.cpp
+    file_paths.cpp
+    program_control.cpp
+    screen_primitives.cpp
+    common_functions.cpp
+    program_forms.cpp)
+  target_link_libraries(jobframe PUBLIC runtime)
+endif()
