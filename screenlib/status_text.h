@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+
+// Returns the text of record-manager status `status` as the run time
+// words it ("Unknown status" for a number without a text of its own).
+std::string RecordManagerStatusText(int status);
