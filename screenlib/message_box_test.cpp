@@ -113,7 +113,7 @@ TEST_F(MessageBoxTest, HalvesOfThePositionGoToTheEvenNumber) {
 }
 
 TEST_F(MessageBoxTest, NoTildeGivesABoxWithoutTextRows) {
-  ShowOpen("nothing to show");
+  ShowOpen("nothing to show");  // top 14 - 2.5: the half goes down to 12
   EXPECT_EQ(Cells(12, 24, 56), "\xC9" + Rep('\xCD', 31) + "\xBB");
   EXPECT_EQ(Cells(13, 24, 24), "\xCC");
   EXPECT_EQ(Cells(14, 34, 47), " Esc=Continue ");
