@@ -1,0 +1,376 @@
+// The frame in this process over a throw-away installation: file paths,
+// opening and closing, the record-manager call's rules that return to the
+// caller, and the subscript rules. Ways out of the program (transfer of
+// control, lost server, fatal window) are tested end to end in tests/frame.
+#include "frame/frame.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "frame/file_paths.h"
+#include "runtime/rt.h"
+#include "tests/e2e/harness.h"
+
+namespace frame {
+namespace {
+
+struct ScriptEnded {};
+
+e2e::Installation* installation = nullptr;
+
+// One installation for the process: the run-time reads its settings once.
+// Each module has drives of its own here, so that the rules show which
+// module's drive a file gets.
+class InstallationEnv : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    installation = new e2e::Installation("[test]\nfault_injection = true\n");
+    std::string toml = e2e::ReadFile(installation->home() + "/suite.toml");
+    for (auto [from, to] : {std::pair{"JC = \"CW\"", "JC = \"DE\""}, {"AP = \"CW\"", "AP = \"FG\""},
+                            {"GL = \"CW\"", "GL = \"HI\""}, {"LOW = \"C\"", "LOW = \"L\""}}) {
+      auto at = toml.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      toml.replace(at, std::string(from).size(), to);
+    }
+    e2e::WriteFile(installation->home() + "/suite.toml", toml);
+    ::setenv("SUITE_HOME", installation->home().c_str(), 1);
+    ::setenv("TMPDIR", installation->Path("tmp").c_str(), 1);
+    Recutil("create " + installation->Path("c/SUITE/DATA/ARCUST") + " length 20 key 1+5");
+    Recutil("create " + installation->Path("c/SUITE/DATA/MIVOHDR") + " length 1200 key 1+5");
+    rt::SetScriptEndHandler([] { throw ScriptEnded{}; });
+  }
+  void TearDown() override { delete installation; }
+
+  static void Recutil(const std::string& args) {
+    std::string command = SUITE_BIN_DIR "/recutil --store " +
+                          installation->Path("store/suite.db") + " " + args + " >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+};
+
+[[maybe_unused]] const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new InstallationEnv);
+
+std::string ScreenRow(int row) {
+  std::string text;
+  for (int c = 1; c <= 80; ++c) text += static_cast<char>(RtScreenFn(row, c, 0));
+  return text;
+}
+
+// A frame over a filled common part, as the menu leaves it.
+class FrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(rt::InitHeadlessScreen("", "", error)) << error;
+    auto& c = area_.common;
+    c.KeyEnter = "\r";
+    c.KeyEscape = "\x1b";
+    c.ModuleCodes = "AR JC AP IV GL UT ";
+    c.RootPath = "\\SUITE\\";
+    c.SubDir = {"DATA", "WORK", "OWN"};
+    c.FilePath[0] = "C:";
+    c.DriveTableOffset = 20;
+    c.FieldKeyTable[20] = "AR";
+    c.LockRetryLimit = 2;
+    c.LockDelayCount = 0;
+    for (int i = 0; i <= 100; ++i) c.StatusText[i] = "TEXT" + std::to_string(i);
+    ProgramForm form;
+    form.name = "FRTEST";
+    frame_ = std::make_unique<Frame>(area_, form);
+    frame_->AttachSharedArea();
+    const char drives[] = "CWDEFGJKHIUV";  // data and work drive per code
+    for (int i = 0; i < 12; ++i)
+      RtPokeByte(c.SharedAreaSegment, c.SharedAreaOffset + 20 + i, drives[i]);
+  }
+
+  void Keys(const std::string& script) {
+    std::string error;
+    ASSERT_TRUE(rt::InitHeadlessScreen(script, "", error)) << error;
+  }
+
+  void Arm(const std::string& file, int operation, int status, int count = 1) {
+    InstallationEnv::Recutil("fault " + installation->Path("c/SUITE/DATA/" + file) + " " +
+                             std::to_string(operation) + " " + std::to_string(status) +
+                             " --count " + std::to_string(count));
+  }
+
+  void Open(int n, const std::string& name, int16_t state) {
+    f().CurrentFile = n;
+    f().FileName(n) = name;
+    f().FileStatus(n) = state;
+    f().OpenDataFile();
+  }
+
+  Frame& f() { return *frame_; }
+
+  rt::JobCostArea area_;
+  std::unique_ptr<Frame> frame_;
+};
+
+struct DataPathCase {
+  std::string name, path;
+};
+
+TEST_F(FrameTest, DataFilePathByModuleCodeAndDot) {
+  const DataPathCase cases[] = {
+      {"JCJOBMST", "D:\\SUITE\\DATA"},     // job-cost data drive
+      {"ARCUST", "C:\\SUITE\\DATA"},
+      {"MIVOSC3.TMP", "W:\\SUITE\\OWN"},   // the application's own dotted file
+      {"MIVOHDR", "C:\\SUITE\\DATA"},
+      {"TEKAHOLD", "F:\\SUITE\\DATA"},     // TEKA counts as payables
+      {"DURA", "J:\\SUITE\\DATA"},         // DURA as inventory
+      {"JCTEMP.TMP", "E:\\SUITE\\WORK"},   // another module's dotted file
+      {"ZZFILE", "C:\\SUITE\\DATA"},       // unknown code: the first code's drives
+      {"ZZFILE.TMP", "W:\\SUITE\\WORK"},
+      {"HOBSCAN", "U:\\SUITE\\DATA"},
+  };
+  for (const auto& c : cases) {
+    f().CurrentFile = 7;
+    f().FileName(7) = c.name;
+    f().BuildDataFilePath();
+    EXPECT_EQ(f().FilePath(7), c.path) << c.name;
+  }
+}
+
+struct FilePathCase {
+  std::string name, directory, owner_in, owner_out;
+};
+
+TEST(BuildFilePath, RulesInTheirOrder) {
+  const std::string z(1, '\0');
+  const FilePathCase cases[] = {
+      {"JCJOBMST", "D:\\SUITE\\DATA", "", z},
+      {"jcjobmst", "D:\\SUITE\\DATA", "", z},  // any case
+      {"MIVOSC3.TMP", "W:\\SUITE\\WORK", "", z},
+      {"AR05FLD.TMP", "W:\\SUITE\\WORK", "OWN", "OWN" + z},
+      {"TEKAHOLD", "F:\\SUITE\\DATA", "", z},
+      {"FILE.DDF", "L:\\SUITE\\RESOURCE", "", "TESTDICT" + z},
+      {"field.ddf", "L:\\SUITE\\RESOURCE", "X", "TESTDICT" + z},
+      {"ARZOOM.ZDF", "L:\\SUITE\\RESOURCE", "", z},
+      {"C:ARCUST", "", "", z},                  // carries its own drive
+      {"C:\\OTHER\\ARCUST.DAT", "", "", z},
+      {"UTPRINT", "C:\\SUITE\\UTIL", "", z},
+      {"HOBSCAN", "C:\\SUITE\\UTIL", "", z},
+      {"NIRVOSTE", "C:\\SUITE\\UTIL", "", z},
+      {"UTLIST.TXT", "W:\\SUITE\\WORK", "", z},  // a dotted "UT" name is a work file
+      {"GLACCT.DAT", "H:\\SUITE\\DATA", "", z},  // "GL" with another extension: data
+      {"GLWORK.TMP", "I:\\SUITE\\WORK", "", z},  // "GL" .TMP: work file of "GLW"
+      {"ZZFILE", "C:\\SUITE\\DATA", "", z},      // unknown code: the current drive
+  };
+  for (const auto& c : cases) {
+    std::string directory = "junk", owner = c.owner_in;
+    BuildFilePath(c.name, 0, directory, owner);
+    EXPECT_EQ(directory, c.directory) << c.name;
+    EXPECT_EQ(owner, c.owner_out) << c.name;
+  }
+}
+
+TEST_F(FrameTest, RecordManagerFileGetsItsLengthFromTheStat) {
+  f().DefaultRecordLength = 255;
+  f().OpenMode = -2;
+  Open(3, "MIVOHDR", -1);
+  EXPECT_EQ(f().FileStatus(3), 1);
+  EXPECT_EQ(f().RecordLength(3), 1200);
+  EXPECT_EQ(f().FieldBufferLength(3), 1200);
+  EXPECT_EQ(f().RecordBuffer(3), std::string(1200, ' '));
+  EXPECT_EQ(f().OpenMode, 0);  // for one open only
+  EXPECT_EQ(f().FilePath(3), "C:\\SUITE\\DATA");
+  EXPECT_EQ(ScreenRow(25).substr(0, 30), "OPENING FILE: MIVOHDR         ");
+  f().CloseDataFile();
+  EXPECT_EQ(f().FileStatus(3), 0);
+  EXPECT_TRUE(f().FilePath(3).empty());
+  EXPECT_TRUE(f().FileName(3).empty());
+  f().CloseDataFile();  // a free slot: nothing to close
+  EXPECT_EQ(f().FileStatus(3), 0);
+}
+
+TEST_F(FrameTest, FieldBufferFileIsNamedByPrefixAndNumber) {
+  Open(5, "ARCUST", -2);
+  EXPECT_GT(f().FileStatus(5), 1);
+  EXPECT_EQ(f().BufferFilePath, "W:\\SUITE\\WORK\\AR05FLD.TMP");
+  EXPECT_EQ(f().RecordBuffer(5).size(), 20u);
+  f().DetachFieldBuffer();
+  EXPECT_EQ(f().FileStatus(5), 1);
+  f().CloseDataFile();
+  Open(13, "ARCUST", -2);
+  EXPECT_EQ(f().BufferFilePath, "W:\\SUITE\\WORK\\AR13FLD.TMP");
+  f().CurrentFile = 2;
+  f().DetachAllFieldBuffers();
+  EXPECT_EQ(f().CurrentFile, 2);
+  EXPECT_EQ(f().FileStatus(13), 1);
+  f().CurrentFile = 13;
+  f().CloseDataFile();
+}
+
+TEST_F(FrameTest, LocalFileRecordLength) {
+  f().DefaultRecordLength = 0;
+  Open(20, "FRLOCAL.TMP", -3);
+  EXPECT_EQ(f().RecordLength(20), 255);
+  EXPECT_EQ(f().FileStatus(20), -3);
+  EXPECT_EQ(f().BufferFilePath, "W:\\SUITE\\WORK\\FRLOCAL.TMP");
+  f().CloseDataFile();
+  f().DefaultRecordLength = 64;
+  f().RecordLength(20) = 100;
+  Open(20, "FRLOCAL.TMP", -3);
+  EXPECT_EQ(f().RecordLength(20), 100);
+  f().CloseDataFile();
+}
+
+TEST_F(FrameTest, KeyIsPaddedTo30AndALongerKeyStays) {
+  Open(6, "ARCUST", -1);
+  f().RecordOp = 5;
+  f().KeyBuffer = "C0001";
+  f().CallRecordManager();
+  EXPECT_EQ(f().RecordStatus, 4);
+  EXPECT_EQ(f().KeyBuffer.size(), 30u);
+  f().KeyBuffer = std::string(40, 'Z');
+  f().CallRecordManager();
+  EXPECT_EQ(f().KeyBuffer.size(), 40u);
+  f().RecordOp = 27;  // nothing to unlock
+  Arm("ARCUST", 27, 3);
+  f().CallRecordManager();
+  EXPECT_EQ(f().RecordStatus, 3);
+  f().CloseDataFile();
+}
+
+TEST_F(FrameTest, CloseOfAFileNotOpenCountsAsClosed) {
+  f().CurrentFile = 45;  // outside the file table, as the zoom window's file
+  f().RecordOp = 1;
+  f().CallRecordManager();
+  EXPECT_EQ(f().RecordStatus, 3);
+}
+
+TEST_F(FrameTest, LockLimitBelowZeroActsAsZero) {
+  Open(6, "ARCUST", -1);
+  for (int16_t limit : {0, -1}) {
+    area_.common.LockRetryLimit = limit;
+    Arm("ARCUST", 5, 84, 1);
+    Keys("<Enter>");
+    f().RecordOp = 5;
+    f().KeyBuffer = "C0001";
+    f().CallRecordManager();
+    EXPECT_EQ(f().RecordStatus, 4);  // the call after Enter
+    EXPECT_EQ(f().LockRetryCount, 1);
+    EXPECT_EQ(ScreenRow(25).substr(0, 11), "LOCK ACTIVE");
+  }
+  f().CloseDataFile();
+}
+
+TEST_F(FrameTest, UpdateConflictSetsTheFlagUntilTheNextCall) {
+  Open(6, "ARCUST", -1);
+  Arm("ARCUST", 3, 80, 1);
+  Keys("<Esc><Enter>");
+  f().RecordOp = 3;
+  f().CallRecordManager();
+  EXPECT_EQ(f().RecordStatus, 0);
+  EXPECT_TRUE(f().UpdateConflictMet);
+  f().RecordOp = 5;
+  f().CallRecordManager();
+  EXPECT_FALSE(f().UpdateConflictMet);
+  f().CloseDataFile();
+}
+
+TEST_F(FrameTest, QuietFlagCoversOneCall) {
+  Open(6, "ARCUST", -1);
+  Arm("ARCUST", 15, 2, 1);
+  f().QuietStatusFlag = 1;
+  f().RecordOp = 15;
+  f().CallRecordManager();
+  EXPECT_EQ(f().RecordStatus, 2);
+  EXPECT_EQ(f().QuietStatusFlag, 0);
+  f().CloseDataFile();
+}
+
+TEST_F(FrameTest, IndexesOutsideTheirArrays) {
+  EXPECT_EQ(f().StatusTextOf(100), "TEXT100");
+  EXPECT_EQ(f().StatusTextOf(101), "");
+  EXPECT_EQ(f().StatusTextOf(-1), "");
+  for (int n : {-1, 41}) {
+    try {
+      f().FilePath(n);
+      ADD_FAILURE() << n;
+    } catch (const rt::RuntimeError& e) {
+      EXPECT_EQ(e.code, 9);
+    }
+  }
+}
+
+TEST_F(FrameTest, ErrorInTheRecordCallShowsTheWindowAndStartsTheCallAgain) {
+  // File -1 raises "subscript out of range" inside the call each time:
+  // Enter starts the call again (a second window), which the script ends.
+  Keys("<Enter>");
+  f().CurrentFile = -1;
+  f().RecordOp = 5;
+  f().MessageText = "OLD";
+  EXPECT_THROW(f().CallRecordManager(), ScriptEnded);
+  EXPECT_EQ(f().ErrorCode, 9);
+  EXPECT_EQ(f().MessageText, "");
+}
+
+TEST_F(FrameTest, TrappedStatementRunsAgainAfterEnter) {
+  Keys("<Enter>");
+  int runs = 0;
+  f().Trapped(7, [&] {
+    if (++runs == 1) rt::RaiseRuntimeError(53);
+  });
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(f().ErrorCode, 53);
+  EXPECT_EQ(f().ErrorPlace, 7);
+}
+
+TEST_F(FrameTest, ScreenRoutines) {
+  f().CursorRow = 3;
+  f().CursorColumn = 10;
+  f().MoveCursor();
+  f().MessageText = "";
+  f().ShowText();
+  EXPECT_EQ(f().BlanksToLineEnd().size(), 70u);
+  f().MessageText = "HELLO";
+  f().ShowText();
+  f().MessageText = " WORLD";
+  f().ShowText();
+  EXPECT_EQ(ScreenRow(3).substr(9, 11), "HELLO WORLD");
+  EXPECT_EQ(f().BlanksToLineEnd().size(), 59u);
+  f().CursorColumn = 80;
+  f().MoveCursor();
+  EXPECT_EQ(f().BlanksToLineEnd(), "");
+  f().MessageWindowHold = 1;
+  f().MessageText = "LINE";
+  f().MessageLine();
+  EXPECT_EQ(f().MessageWindowHold, 0);
+  f().KeyBuffer = "   ";
+  f().NormaliseKey();
+  EXPECT_EQ(f().KeyBuffer, "000");
+  f().WorkText = "AB  ";
+  f().NormaliseWorkText();
+  EXPECT_EQ(f().WorkText, "AB");
+  f().BoxTop = 5;
+  f().BoxLeft = 5;
+  f().BoxWidth = 4;
+  f().BoxHeight = 3;
+  f().DrawCharacterBox();
+  EXPECT_EQ(RtScreenFn(5, 5, 0), 0xDA);
+  EXPECT_EQ(RtScreenFn(6, 8, 0), 0xB3);
+  EXPECT_EQ(RtScreenFn(7, 8, 0), 0xD9);
+}
+
+TEST(FrameKey, KeyLivesInTheAreaForMivoAndMivobill) {
+  rt::JobCostArea area;
+  ProgramForm form;
+  form.key_in_area = true;
+  Frame in_area(area, form);
+  in_area.KeyBuffer = "K";
+  in_area.KeyNumber = 2;
+  EXPECT_EQ(area.mivo.KeyBuffer, "K");
+  EXPECT_EQ(area.mivo.KeyNumber, 2);
+  form.key_in_area = false;
+  Frame own(area, form);
+  own.KeyBuffer = "X";
+  EXPECT_EQ(area.mivo.KeyBuffer, "K");
+}
+
+}  // namespace
+}  // namespace frame
