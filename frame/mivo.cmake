@@ -1,0 +1,12 @@
+# Record fields, the job-cost configuration, the entry screens' field
+# tables, and the invoice entry set-up program MIVO.
+add_library(recfields STATIC record_fields.cpp)
+
+add_library(jobcostconfig STATIC jobcost_config.cpp entry_field_tables.cpp)
+target_link_libraries(jobcostconfig PUBLIC recfields)
+
+suite_test(jobcost_config_test
+  record_fields_test.cpp
+  jobcost_config_test.cpp
+  entry_field_tables_test.cpp
+  LIBS jobcostconfig)
