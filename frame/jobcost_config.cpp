@@ -93,13 +93,13 @@ std::string JobLevelsFault(const JobCostConfig& c) {
   int total = 0;
   for (int i = 1; i <= 5; ++i) {
     if (c.LevelLengthRead[i] < 0 || c.LevelLengthRead[i] > kMaxLevelLength)
-      return "JOB-COST LEVELS (JCONE R2) MISSING OR DAMAGED: LEVEL " + std::to_string(i) +
+      return "JOB LEVELS (JCONE R2) MISSING OR DAMAGED: LEVEL " + std::to_string(i) +
              " LENGTH " + std::to_string(c.LevelLengthRead[i]);
     total += c.LevelLength[i];
   }
-  if (c.LevelLength[1] < 1) return "JOB-COST LEVELS (JCONE R2) DAMAGED: LEVEL 1 HAS NO LENGTH";
+  if (c.LevelLength[1] < 1) return "JOB LEVELS (JCONE R2) DAMAGED: LEVEL 1 HAS NO LENGTH";
   if (total > kJobNumberWidth)
-    return "JOB-COST LEVELS (JCONE R2) DAMAGED: LEVELS ADD UP TO " + std::to_string(total);
+    return "JOB LEVELS (JCONE R2) DAMAGED: LEVELS ADD UP TO " + std::to_string(total);
   return "";
 }
 

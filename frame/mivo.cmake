@@ -10,3 +10,11 @@ suite_test(jobcost_config_test
   jobcost_config_test.cpp
   entry_field_tables_test.cpp
   LIBS jobcostconfig)
+
+if(TARGET jobframe)
+  add_library(mivo STATIC mivo.cpp)
+  target_link_libraries(mivo PUBLIC jobframe jobcostconfig invoicerecords formula)
+  add_executable(MIVO mivo_main.cpp)
+  target_link_libraries(MIVO PRIVATE mivo)
+  suite_test(mivo_test mivo_test.cpp LIBS mivo)
+endif()

@@ -1,0 +1,228 @@
+#include "frame/mivo.h"
+
+#include <string>
+
+#include "billing/invoice_record.h"
+#include "frame/billing_formula.h"
+#include "frame/entry_field_tables.h"
+#include "frame/frame.h"
+#include "frame/jobcost_config.h"
+#include "frame/program_forms.h"
+#include "runtime/rt.h"
+
+namespace frame {
+namespace {
+
+constexpr int16_t kGetEqual = 5;
+constexpr int16_t kRecordManagerFile = -1;
+constexpr int16_t kLocalFile = -3;
+
+constexpr int kJobCostControl = 13;  // JCONE, then JCJOBMST
+constexpr int kReceivablesControl = 22;
+constexpr int kHoldFile = 21;
+constexpr int kScratchFile = 20;
+constexpr int kScratchRecords = 20;
+
+constexpr int kHeaderPartOne = 317;
+constexpr int kHeaderPartTwo = 883;
+constexpr int kLinePart = 89;
+constexpr int kFirstResultName = 35;
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// MIVO keeps its files open for MIVOBILL and closes them on every other
+// way out, whatever name the exit target has.
+ProgramForm SetUpForm() {
+  ProgramForm form = MivoForm();
+  form.files_to_close = [](const Frame& f) {
+    return f.NextProgram == "MIVOBILL" ? std::vector<int>{} : MivobillForm().files_to_close(f);
+  };
+  return form;
+}
+
+void Open(Frame& f, int number, const std::string& name, int16_t state, int length) {
+  f.Trapped(number, [&] {
+    f.CurrentFile = number;
+    f.FileName(number) = name;
+    f.FileStatus(number) = state;
+    f.RecordLength(number) = static_cast<float>(length);
+    f.DefaultRecordLength = static_cast<float>(length);
+    f.OpenDataFile();
+  });
+}
+
+// The body of control record `code` of the file open as `number`.
+std::string ReadControlRecord(Frame& f, int number, const std::string& code) {
+  f.CurrentFile = number;
+  f.RecordOp = kGetEqual;
+  f.KeyBuffer = code;
+  f.KeyNumber = 0;
+  f.CallRecordManager();
+  return GetRecordBody(f.RecordBuffer(number), f.RecordStatus);
+}
+
+// Line 25 says why invoice entry cannot start; Enter (or Esc) goes back to
+// the menu.
+[[noreturn]] void RefuseLevels(Frame& f, const std::string& why) {
+  f.CursorRow = 25;
+  f.CursorColumn = 1;
+  f.MoveCursor();
+  f.UseReverseColours();
+  f.MessageText = why + "  <Enter>=Menu";
+  f.ShowText();
+  f.MessageText = f.BlanksToLineEnd();
+  f.ShowText();
+  f.UseNormalColours();
+  f.PrepareWarning();
+  do {
+    f.GetPromptKey();
+  } while (f.KeyAnswer != f.common.KeyEnter && f.KeyAnswer != f.common.KeyEscape);
+  f.TransferControl();
+}
+
+bool HoldFileExists(Frame& f) {
+  f.CheckedFileName = "TEKAHOLD";
+  f.FileName(kHoldFile) = f.CheckedFileName;
+  f.CurrentFile = kHoldFile;
+  f.BuildDataFilePath();
+  std::string work(512, ' ');
+  int16_t result = 0;
+  RtExt58(0, work, f.FilePath(kHoldFile) + "\\" + f.CheckedFileName + std::string(1, '\0'), result);
+  f.FilePath(kHoldFile).clear();
+  return result == 0;
+}
+
+void CreateScratchFile(Frame& f) {
+  Open(f, kScratchFile, "MIVOSC3.TMP", kLocalFile, billing::kScratchLength);
+  rt::MivoTail& t = f.area.mivo;
+  t.DetailScratch = std::string(billing::kScratchLength, ' ');
+  f.RecordBuffer(kScratchFile) = t.DetailScratch;
+  for (int n = 1; n <= kScratchRecords; ++n) {
+    f.Trapped(kScratchFile, [&] {
+      const int error = RtPutRecord(kScratchFile, n, t.DetailScratch);
+      if (error != 0) rt::RaiseRuntimeError(error);
+    });
+  }
+}
+
+}  // namespace
+
+void PrepareMivoTail(rt::MivoTail& t) {
+  t.LineWidth = 80;
+  t.RuleLine = Repeat("\xC4", 79);
+  t.TypedNumberScale = 100000;
+  t.StateCaption = "STATE:";
+  t.CountryCaption = "COUNTRY:";
+  t.EscToMenuText = "Press <ESC> to return to MENU";
+  t.HeaderGridLineA = std::string(12, ' ') + "\xB3" + std::string(26, ' ') + "\xB3" +
+                      std::string(9, ' ') + "\xB3";
+  t.HeaderGridLineB = std::string(11, ' ') + "\xB3" + std::string(8, ' ') + "\xB3" +
+                      std::string(11, ' ') + "\xB3" + std::string(15, ' ') + "\xB3" +
+                      std::string(13, ' ') + "\xB3";
+  t.NotFoundText = "RECORD NOT FOUND";
+  t.NoKeyText = "NO KEY GIVEN";
+  t.EndOfKeyText = "   END OF KEY - '";
+  t.StartOfKeyText = "   START OF KEY - '";
+  t.QuoteText = "'";
+  BuildEntryScreenTables(t);
+
+  BillingFormulaTables formulas;
+  formulas.BillingFormulaCode = t.BillingFormulaCode;
+  formulas.BillingVarName = t.BillingVarName;
+  formulas.BillingVarValue = t.BillingVarValue;
+  formulas.BillingConst = t.BillingConst;
+  formulas.FormulaConstCount = 0;
+  ResetFormulas(formulas);
+  t.BillingFormulaCode = formulas.BillingFormulaCode;
+  t.BillingVarName = formulas.BillingVarName;
+  t.BillingVarValue = formulas.BillingVarValue;
+  t.BillingConst = formulas.BillingConst;
+  t.FormulaConstCount = formulas.FormulaConstCount;
+  for (int k = 1; k <= billing::kBillingLines; ++k)
+    t.BillingVarName[kFirstResultName + k - 1] = "LX" + std::to_string(k);
+  t.CurrentScreen = 1;
+}
+
+void PrepareEntryRecords(rt::MivoTail& t) {
+  t.ScreenPage[3] = 1;
+  t.ScreenPageCount[3] = 1;
+  t.HeaderPartOneLength = kHeaderPartOne;
+  t.EntryRecord[1] = std::string(kHeaderPartOne, ' ');
+  t.HeaderPartTwoLength = kHeaderPartTwo;
+  t.EntryRecord[2] = std::string(kHeaderPartTwo, ' ');
+  t.LinePartLength = kLinePart;
+  for (int r = 3; r <= 20; ++r) t.EntryRecord[r] = std::string(kLinePart, ' ');
+  t.CurrentScreen = 1;
+}
+
+void RunMivo() {
+  rt::JobCostArea area;
+  Frame f(area, SetUpForm());
+  f.ProgramStart();
+  f.ProgramTitle = "A/R -to- J/C INVOICE ENTRY";
+  rt::MivoTail& t = area.mivo;
+  f.Trapped(1, [&] { PrepareMivoTail(t); });
+
+  Open(f, kJobCostControl, "JCONE", kRecordManagerFile, kControlRecordLength);
+  JobCostConfig config;
+  f.Trapped(2, [&] {
+    LoadJobLevels(ReadControlRecord(f, kJobCostControl, "R2"), config);
+    LoadCostTypes(ReadControlRecord(f, kJobCostControl, "R3"), config);
+    LoadJobCostOptions(ReadControlRecord(f, kJobCostControl, "R9"), config);
+  });
+  const std::string fault = JobLevelsFault(config);
+  if (!fault.empty()) RefuseLevels(f, fault);
+  StoreJobCostConfig(config, t);
+  f.Trapped(3, [&] {
+    f.CurrentFile = kJobCostControl;
+    f.CloseDataFile();
+  });
+
+  Open(f, 13, "JCJOBMST", kRecordManagerFile, 365);
+  Open(f, 14, "JCLVLUNT", kRecordManagerFile, 130);
+  f.Trapped(4, [&] {
+    t.CurrentScreen = 1;
+    FitHeaderJobFields(t);
+    t.CurrentScreen = 3;
+    FitDetailColumns(t);
+  });
+
+  Open(f, 15, "JCINCMST", kRecordManagerFile, 235);
+  Open(f, 16, "JCCSTMST", kRecordManagerFile, 87);
+  Open(f, 17, "JCHSTTRN", kRecordManagerFile, 110);
+  Open(f, 18, "JCCSTTOT", kRecordManagerFile, 300);
+  Open(f, kReceivablesControl, "ARONE", kRecordManagerFile, kControlRecordLength);
+  f.Trapped(5, [&] {
+    f.CurrentFile = kReceivablesControl;
+    f.RecordOp = kGetEqual;
+    f.KeyBuffer = "R9";
+    f.KeyNumber = 0;
+    f.CallRecordManager();
+    t.InvoiceCounterValue =
+        billing::TransCounterFromControlRecord(f.RecordBuffer(kReceivablesControl), f.RecordStatus);
+  });
+
+  Open(f, 27, "MIVOHDR", kRecordManagerFile, billing::kHeaderLength);
+  Open(f, 28, "MIVOLIN", kRecordManagerFile, billing::kLineLength);
+  Open(f, 25, "MIVOBIL1", kRecordManagerFile, 410);
+  Open(f, 26, "MIVOBIL2", kRecordManagerFile, 1200);
+  Open(f, 23, "ARDEFLTS", kRecordManagerFile, 140);
+
+  bool hold_exists = false;
+  f.Trapped(6, [&] { hold_exists = HoldFileExists(f); });
+  if (hold_exists) {
+    Open(f, kHoldFile, "TEKAHOLD", kRecordManagerFile, 90);
+    t.HoldFileOpen = 1;
+  }
+
+  CreateScratchFile(f);
+  PrepareEntryRecords(t);
+  f.NextProgram = "MIVOBILL";
+  f.TransferControl();
+}
+
+}  // namespace frame

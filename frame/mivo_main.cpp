@@ -1,0 +1,3 @@
+#include "frame/mivo.h"
+
+int main() { frame::RunMivo(); }
