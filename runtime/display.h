@@ -22,6 +22,7 @@ enum class PresentReason {
   kUpdate,   // something worth showing now (a message, a wait line)
   kKeyWait,  // a key is about to be read
   kEnd,      // the program ends or hands over
+  kCleared,  // the screen is about to be cleared: what it showed is kept
 };
 
 class Display {

@@ -10,7 +10,14 @@ HeadlessDisplay::HeadlessDisplay(ScriptKeySource keys, std::string screen_path)
 void HeadlessDisplay::Present(ScreenBuffer& screen, const CursorState&,
                               PresentReason reason) {
   screen.TakeDamage();
-  if (reason != PresentReason::kUpdate) WriteDump(screen);
+  if (reason == PresentReason::kUpdate) return;
+  if (reason == PresentReason::kCleared) {
+    bool blank = true;
+    for (int row = 1; row <= 25 && blank; ++row)
+      blank = screen.RowText(row).find_first_not_of(' ') == std::string::npos;
+    if (blank) return;
+  }
+  WriteDump(screen);
 }
 
 bool HeadlessDisplay::ReadKey(std::string& key) { return keys_.Next(key); }

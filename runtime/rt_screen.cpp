@@ -486,6 +486,9 @@ void RtCentreIn(int width, const std::string& text, std::string& line) {
 
 void RtClearScreen() {
   rt::ScreenSession& s = Session();
+  // A text shown just before a clear (the transfer of control's line, say)
+  // would otherwise never reach a headless dump.
+  rt::Present(rt::PresentReason::kCleared);
   s.buffer.Clear(s.attr);
   s.cursor.row = 1;
   s.cursor.column = 1;

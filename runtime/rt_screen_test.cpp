@@ -363,3 +363,12 @@ TEST(RtScreenStart, ScriptEndEndsTheProgramWithCode3) {
 }
 
 }  // namespace
+
+TEST_F(RtScreenTest, WhatAClearWipesReachesTheHeadlessLog) {
+  RtPrintAt(25, 1, "RETURNING TO MENU");
+  RtClearScreen();
+  RtClearScreen();  // a blank screen adds no dump
+  const std::string log = ReadFile(screen_ + ".log");
+  EXPECT_NE(log.find("RETURNING TO MENU"), std::string::npos);
+  EXPECT_EQ(log.find("--- screen", log.find("RETURNING TO MENU")), std::string::npos);
+}
