@@ -1,0 +1,398 @@
+#include "screenlib/zoom_definition.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "screenlib/number_format.h"
+
+namespace {
+
+// Byte offsets (0-based) of the record fields.
+constexpr std::size_t kNameOffset = 1;
+constexpr std::size_t kAliasDefinitionOffset = 21;
+constexpr std::size_t kGeometryOffset = 81;
+constexpr std::size_t kAliasTitleOffset = 85;
+constexpr std::size_t kTitleLength = 40;
+constexpr std::size_t kDefinitionTitleOffset = 41;
+constexpr std::size_t kDataFileOffset = 85;
+constexpr std::size_t kDataFileLength = 12;
+constexpr std::size_t kKeyNumberOffset = 97;
+constexpr std::size_t kFlagsOffset = 99;
+constexpr std::size_t kLengthsOffset = 101;
+constexpr std::size_t kTextsOffset = 111;
+constexpr std::size_t kEntryHeader = 8;
+
+int Byte(std::string_view text, std::size_t offset) {
+  return offset < text.size() ? static_cast<unsigned char>(text[offset]) : 0;
+}
+
+int Word(std::string_view text, std::size_t offset) { return Byte(text, offset) | (Byte(text, offset + 1) << 8); }
+
+void PutWord(std::string& text, std::size_t offset, int value) {
+  text[offset] = static_cast<char>(value & 0xFF);
+  text[offset + 1] = static_cast<char>((value >> 8) & 0xFF);
+}
+
+std::string TrimRight(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return std::string(text.substr(0, end));
+}
+
+std::string Field(std::string_view record, std::size_t offset, std::size_t length) {
+  if (offset >= record.size()) return std::string(length, ' ');
+  std::string out(record.substr(offset, length));
+  out.resize(length, ' ');
+  return out;
+}
+
+std::string PadOrCut(std::string_view text, std::size_t length) {
+  std::string out(text.substr(0, std::min(text.size(), length)));
+  out.resize(length, ' ');
+  return out;
+}
+
+ZoomGeometry ReadGeometry(std::string_view record) {
+  return {Byte(record, kGeometryOffset), Byte(record, kGeometryOffset + 1), Byte(record, kGeometryOffset + 2),
+          Byte(record, kGeometryOffset + 3)};
+}
+
+bool PutGeometry(std::string& record, const ZoomGeometry& g) {
+  for (int v : {g.top, g.left, g.width, g.lines})
+    if (v < 0 || v > 255) return false;
+  record[kGeometryOffset] = static_cast<char>(g.top);
+  record[kGeometryOffset + 1] = static_cast<char>(g.left);
+  record[kGeometryOffset + 2] = static_cast<char>(g.width);
+  record[kGeometryOffset + 3] = static_cast<char>(g.lines);
+  return true;
+}
+
+bool PutText(std::string& record, std::size_t offset, std::size_t length, std::string_view text) {
+  if (text.size() > length) return false;
+  record.replace(offset, text.size(), text);
+  return true;
+}
+
+// The little-endian integer of `length` bytes (1, 2, else 4).
+double ReadInteger(std::string_view field, int length) {
+  auto byte = [&](std::size_t i) { return i < field.size() ? static_cast<unsigned char>(field[i]) : 0u; };
+  if (length == 1) return byte(0);
+  if (length == 2) return static_cast<std::int16_t>(byte(0) | (byte(1) << 8));
+  std::uint32_t v = byte(0) | (byte(1) << 8) | (byte(2) << 16) | (static_cast<std::uint32_t>(byte(3)) << 24);
+  return static_cast<std::int32_t>(v);
+}
+
+double ReadReal(std::string_view field, int length) {
+  unsigned char bytes[8] = {};
+  const std::size_t n = length == 4 ? 4 : 8;
+  for (std::size_t i = 0; i < n && i < field.size(); ++i) bytes[i] = static_cast<unsigned char>(field[i]);
+  if (n == 4) {
+    float f;
+    std::memcpy(&f, bytes, 4);
+    return f;
+  }
+  double d;
+  std::memcpy(&d, bytes, 8);
+  return d;
+}
+
+// The bytes a field reads from the record; past its end blanks.
+std::string FieldBytes(std::string_view record, const ZoomFieldSpec& f) {
+  if (f.position < 1) return std::string(static_cast<std::size_t>(f.length), ' ');
+  return Field(record, static_cast<std::size_t>(f.position - 1), static_cast<std::size_t>(f.length));
+}
+
+// Reads one entry at `offset`; gives false when it does not fit.
+bool ReadEntry(std::string_view list, std::size_t offset, ZoomFieldSpec& f) {
+  if (offset + kEntryHeader > list.size()) return false;
+  const std::size_t mask_length = static_cast<unsigned char>(list[offset + 6]);
+  if (offset + kEntryHeader + mask_length > list.size()) return false;
+  f.type = Byte(list, offset);
+  f.position = Word(list, offset + 3);
+  f.length = Byte(list, offset + 5);
+  f.flags = Byte(list, offset + 7);
+  f.mask = std::string(list.substr(offset + kEntryHeader, mask_length));
+  return true;
+}
+
+// Walks the entries the window uses: stops at the end mark, the end of the
+// text or an entry that does not fit.
+template <typename Visit>
+void WalkList(std::string_view list, Visit visit) {
+  std::size_t offset = 0;
+  ZoomFieldSpec f;
+  while (offset < list.size() && Byte(list, offset) != kZoomListEnd && ReadEntry(list, offset, f)) {
+    if (!visit(f)) return;
+    offset += kEntryHeader + f.mask.size();
+  }
+}
+
+bool ReadsRecord(int type) {
+  return type == kZoomFieldText || type == kZoomFieldInteger || type == kZoomFieldReal ||
+         type == kZoomFieldNumericText;
+}
+
+void RemoveLastSeparator(std::string& text, const std::string& last_separator) {
+  if (!last_separator.empty() && text.size() > last_separator.size() && text.ends_with(last_separator))
+    text.resize(text.size() - last_separator.size());
+}
+
+}  // namespace
+
+bool ZoomGeometryFits(const ZoomGeometry& g) {
+  return g.lines >= 1 && g.lines <= kZoomMaxLines && g.top >= 1 && g.left >= 1 && g.width >= 7 &&
+         g.left + g.width - 1 <= 80 && g.top + g.lines + 5 <= 25;
+}
+
+std::string ZoomRecordKey(char type, std::string_view name) {
+  return std::string(1, type) + PadOrCut(name, kZoomNameLength);
+}
+
+bool ParseZoomAlias(std::string_view record, ZoomAlias& alias) {
+  if (record.size() < kZoomRecordLength || record[0] != kZoomAliasType) return false;
+  alias.zoom_name = Field(record, kNameOffset, kZoomNameLength);
+  alias.definition_name = Field(record, kAliasDefinitionOffset, kZoomNameLength);
+  alias.geometry = ReadGeometry(record);
+  alias.title = TrimRight(Field(record, kAliasTitleOffset, kTitleLength));
+  return true;
+}
+
+bool ParseZoomDefinition(std::string_view record, ZoomDefinition& d) {
+  if (record.size() < kZoomRecordLength || record[0] != kZoomDefinitionType) return false;
+  d.name = Field(record, kNameOffset, kZoomNameLength);
+  d.title = TrimRight(Field(record, kDefinitionTitleOffset, kTitleLength));
+  d.geometry = ReadGeometry(record);
+  d.data_file = TrimRight(Field(record, kDataFileOffset, kDataFileLength));
+  d.key_number = Byte(record, kKeyNumberOffset);
+  d.flags = Byte(record, kFlagsOffset);
+  std::size_t offset = kTextsOffset;
+  std::string* texts[] = {&d.header, &d.display_list, &d.result_list, &d.restrict_list};
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t length = static_cast<std::size_t>(Word(record, kLengthsOffset + 2 * i));
+    if (offset + length > kZoomRecordLength) return false;
+    *texts[i] = std::string(record.substr(offset, length));
+    offset += length;
+  }
+  std::vector<ZoomFieldSpec> fields;
+  return ParseFieldList(d.display_list, fields) && ParseFieldList(d.result_list, fields) &&
+         ParseFieldList(d.restrict_list, fields);
+}
+
+bool MakeZoomAliasRecord(const ZoomAlias& a, std::string& record) {
+  record.assign(kZoomRecordLength, ' ');
+  record[0] = kZoomAliasType;
+  return PutText(record, kNameOffset, kZoomNameLength, a.zoom_name) &&
+         PutText(record, kAliasDefinitionOffset, kZoomNameLength, a.definition_name) &&
+         PutGeometry(record, a.geometry) && PutText(record, kAliasTitleOffset, kTitleLength, a.title);
+}
+
+bool MakeZoomDefinitionRecord(const ZoomDefinition& d, std::string& record) {
+  record.assign(kZoomRecordLength, ' ');
+  record[0] = kZoomDefinitionType;
+  if (!PutText(record, kNameOffset, kZoomNameLength, d.name) ||
+      !PutText(record, kDefinitionTitleOffset, kTitleLength, d.title) || !PutGeometry(record, d.geometry) ||
+      !PutText(record, kDataFileOffset, kDataFileLength, d.data_file) || d.key_number < 0 || d.key_number > 255 ||
+      d.flags < 0 || d.flags > 255)
+    return false;
+  record[kKeyNumberOffset] = static_cast<char>(d.key_number);
+  record[kFlagsOffset] = static_cast<char>(d.flags);
+  std::size_t offset = kTextsOffset;
+  const std::string* texts[] = {&d.header, &d.display_list, &d.result_list, &d.restrict_list};
+  for (int i = 0; i < 4; ++i) {
+    if (offset + texts[i]->size() > kZoomRecordLength) return false;
+    PutWord(record, kLengthsOffset + 2 * i, static_cast<int>(texts[i]->size()));
+    record.replace(offset, texts[i]->size(), *texts[i]);
+    offset += texts[i]->size();
+  }
+  return true;
+}
+
+bool ParseFieldList(std::string_view list, std::vector<ZoomFieldSpec>& fields) {
+  fields.clear();
+  std::size_t offset = 0;
+  ZoomFieldSpec f;
+  while (offset < list.size() && Byte(list, offset) != kZoomListEnd) {
+    if (!ReadEntry(list, offset, f)) return false;
+    fields.push_back(f);
+    offset += kEntryHeader + f.mask.size();
+  }
+  return true;
+}
+
+bool MakeFieldList(const std::vector<ZoomFieldSpec>& fields, std::string& list) {
+  list.clear();
+  for (const ZoomFieldSpec& f : fields) {
+    if (f.type < 0 || f.type > 254 || f.position < 0 || f.position > 0xFFFF || f.length < 0 || f.length > 255 ||
+        f.mask.size() > 255 || f.flags < 0 || f.flags > 255)
+      return false;
+    std::string entry(kEntryHeader, '\0');
+    entry[0] = static_cast<char>(f.type);
+    PutWord(entry, 3, f.position);
+    entry[5] = static_cast<char>(f.length);
+    entry[6] = static_cast<char>(f.mask.size());
+    entry[7] = static_cast<char>(f.flags);
+    list += entry + f.mask;
+  }
+  return true;
+}
+
+bool FieldListFitsRecord(std::string_view list, int record_length) {
+  std::vector<ZoomFieldSpec> fields;
+  if (!ParseFieldList(list, fields)) return false;
+  for (const ZoomFieldSpec& f : fields) {
+    if (!ReadsRecord(f.type)) continue;
+    if (f.position < 1 || f.length < 1 || f.position + f.length - 1 > record_length) return false;
+  }
+  return true;
+}
+
+std::string ZoomSeparatorText(int code) {
+  switch (code) {
+    case kZoomSeparatorBar: return " \xB3 ";
+    case kZoomSeparatorDouble: return " \xBA ";
+    case kZoomSeparatorBlank: return " ";
+    default: return "";
+  }
+}
+
+std::string BuildFieldListText(std::string_view list, std::string_view record, std::string_view position) {
+  const bool layout = position == "*";
+  std::string text;
+  std::string separator;
+  WalkList(list, [&](const ZoomFieldSpec& f) {
+    switch (f.type) {
+      case kZoomFieldText: {
+        const std::string value = FieldBytes(record, f);
+        if (f.mask.empty())
+          text += value;
+        else
+          text += PadOrCut(ApplyTextMask(value, f.mask, f.keep_blanks()), f.mask.size());
+        break;
+      }
+      case kZoomFieldInteger:
+      case kZoomFieldReal:
+      case kZoomFieldNumericText: {
+        double value = 0;
+        if (!layout) {
+          const std::string bytes = FieldBytes(record, f);
+          if (f.type == kZoomFieldInteger)
+            value = ReadInteger(bytes, f.length);
+          else if (f.type == kZoomFieldReal)
+            value = ReadReal(bytes, f.length);
+          else
+            value = ReadNumberText(NumericCharsOnly(bytes));
+        }
+        std::string out;
+        FormatNumber(value, f.mask, out);
+        text += out;
+        break;
+      }
+      case kZoomFieldLiteral: text += f.mask; break;
+      case kZoomFieldPosition: text += PadOrCut(position, 4); break;
+      default: break;
+    }
+    separator = ZoomSeparatorText(f.separator());
+    text += separator;
+    return true;
+  });
+  RemoveLastSeparator(text, separator);
+  return text;
+}
+
+std::string ApplyTextMask(std::string_view value, std::string_view mask, bool keep) {
+  if (mask.empty()) return std::string(value);
+  const std::string v = keep ? std::string(value) : TrimRight(value);
+  std::string out(mask.size(), ' ');
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < mask.size(); ++i) {
+    if (!keep && next >= v.size()) break;
+    if (mask[i] == '#') {
+      if (next < v.size()) out[i] = v[next];
+      ++next;
+    } else {
+      out[i] = mask[i];
+    }
+  }
+  return out;
+}
+
+std::string NumericCharsOnly(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c == ' ' || c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9')) out += c;
+  return out;
+}
+
+double ReadNumberText(std::string_view text) {
+  std::string s;
+  for (char c : text)
+    if (c != ' ') s += c;
+  std::size_t i = 0;
+  double sign = 1;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) sign = s[i++] == '-' ? -1 : 1;
+  double value = 0;
+  for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i) value = value * 10 + (s[i] - '0');
+  if (i < s.size() && s[i] == '.') {
+    double scale = 0.1;
+    for (++i; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i, scale /= 10)
+      value += (s[i] - '0') * scale;
+  }
+  return sign * value;
+}
+
+std::string BuildSearchLayout(std::string_view list, std::string_view typed) {
+  if (typed.empty()) return "";
+  std::string text;
+  std::string separator;
+  std::size_t p = 0;
+  int r = static_cast<int>(typed.size());
+  WalkList(list, [&](const ZoomFieldSpec& f) {
+    const int n = std::min(f.length, r);
+    if (f.type == kZoomFieldText) {
+      const std::string_view part = typed.substr(std::min(p, typed.size()), static_cast<std::size_t>(n));
+      text += f.mask.empty() ? std::string(part) : ApplyTextMask(part, f.mask, f.keep_blanks());
+    } else {
+      text += f.mask;
+    }
+    separator = ZoomSeparatorText(f.separator());
+    text += separator;
+    if (n < f.length) return false;
+    p += static_cast<std::size_t>(n);
+    r -= n;
+    return r >= 1;
+  });
+  RemoveLastSeparator(text, separator);
+  return text;
+}
+
+bool ParseZoomOptions(std::string_view text, ZoomOptions& options) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char letter = text[i++];
+    if (letter == 'D') {
+      options.by_definition = true;
+      continue;
+    }
+    if (letter != 'F' && letter != 'f' && letter != 'R' && letter != 'T') return false;
+    const std::size_t n = i < text.size() ? static_cast<unsigned char>(text[i++]) : 0;
+    std::string value(text.substr(std::min(i, text.size()), n));
+    i += n;
+    switch (letter) {
+      case 'F': options.definition_file = value; break;
+      case 'f':
+        if (!value.empty()) options.data_file = value;
+        break;
+      case 'R': options.restrict_value = value; break;
+      default: options.title = value; break;
+    }
+  }
+  return true;
+}
+
+bool IsPlainFileName(std::string_view name) {
+  if (name.empty() || name.find("..") != std::string_view::npos) return false;
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    return c == '\\' || c == '/' || c == ':' || static_cast<unsigned char>(c) < 0x20;
+  });
+}
