@@ -1,10 +1,13 @@
 #!/bin/sh
 # Makes the demo installation: its settings, its directory tree and its data
-# store. Usage: make_home.sh <source demo folder> <bin folder> <installation folder>
+# store. Usage:
+#   make_home.sh <source demo folder> <bin folder> <installation folder> [<generated store folder>]
+# The generated store folder is what demo_gen made from company.toml.
 set -eu
 src=$1
 bin=$2
 home=$3
+gen=${4:-}
 
 rm -rf "$home"
 mkdir -p "$home/store" "$home/users" "$home/printer"
@@ -19,18 +22,22 @@ fi
 # Record-manager files: a description and, when there is one, a record
 # file each. The description's first line names the file's place below the
 # installation ("# location: c/SUITE/DATA/ARCUST"); the rest is recutil's
-# description ("length 40 key 1+6 ...").
-if [ -d "$src/store" ]; then
-  for desc in "$src"/store/*.desc; do
+# description ("length 40 key 1+6 ..."). A record file holds one record a
+# line, as text (blank-padded) or, from demo_gen, in hex.
+load_folder() {
+  for desc in "$1"/*.desc; do
     [ -e "$desc" ] || continue
     name=$(basename "$desc" .desc)
     loc=$(head -n 1 "$desc" | sed -n 's/^# location: *//p')
     [ -n "$loc" ] || { echo "$desc: first line must be '# location: <place>'" >&2; exit 1; }
     # shellcheck disable=SC2046
     "$bin/recutil" --store "$home/store/suite.db" create "$home/$loc" $(tail -n +2 "$desc")
-    if [ -e "$src/store/$name.rec" ]; then
-      "$bin/recutil" --store "$home/store/suite.db" load --pad "$home/$loc" "$src/store/$name.rec"
+    if [ -e "$1/$name.rec" ]; then
+      "$bin/recutil" --store "$home/store/suite.db" load $2 "$home/$loc" "$1/$name.rec"
     fi
   done
-fi
+}
+[ -n "$gen" ] && load_folder "$gen" --hex
+[ -d "$src/store" ] && load_folder "$src/store" --pad
+[ -d "$src/zoom" ] && load_folder "$src/zoom" --pad
 echo "demo installation ready in $home"
