@@ -8,6 +8,8 @@ if(TARGET rtscreen AND TARGET numformat)
   target_link_libraries(zdfutil PRIVATE zoomdef recman)
 
   suite_test(zoomdef_test zoom_definition_test.cpp zoom_description_test.cpp LIBS zoomdef)
+  target_compile_definitions(zoomdef_test PRIVATE
+    DEMO_ZOOM_DESCRIPTION="${CMAKE_SOURCE_DIR}/demo/zoom/FENDRO.zoom")
 endif()
 
 if(TARGET zoomdef AND TARGET screenboxes AND TARGET jobframe)

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -117,5 +120,38 @@ const BadCase kBadCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Errors, ZoomDescriptionErrorTest, ::testing::ValuesIn(kBadCases),
                          [](const ::testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+// The demo installation's zoom definitions read, and every alias names a
+// definition of the file.
+TEST(DemoZoomDefinitionsTest, EveryAliasHasItsDefinition) {
+  std::ifstream in(DEMO_ZOOM_DESCRIPTION, std::ios::binary);
+  ASSERT_TRUE(in);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<std::string> records;
+  std::string error;
+  ASSERT_TRUE(ParseZoomDescription(text.str(), records, error)) << error;
+  std::set<std::string> definitions;
+  std::set<std::string> keys;
+  for (const std::string& r : records) {
+    EXPECT_TRUE(keys.insert(r.substr(0, 21)).second) << "twice: " << r.substr(0, 21);
+    ZoomDefinition d;
+    if (ParseZoomDefinition(r, d)) definitions.insert(d.name);
+  }
+  int aliases = 0;
+  for (const std::string& r : records) {
+    ZoomAlias a;
+    if (!ParseZoomAlias(r, a)) continue;
+    ++aliases;
+    EXPECT_TRUE(definitions.count(a.definition_name)) << a.zoom_name << " -> " << a.definition_name;
+    EXPECT_TRUE(ZoomGeometryFits(a.geometry)) << a.zoom_name;
+    EXPECT_EQ(a.zoom_name.find_last_not_of(' '), 16u) << a.zoom_name;  // 17 characters
+  }
+  EXPECT_GT(aliases, 50);
+}
 
 }  // namespace
