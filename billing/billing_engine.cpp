@@ -1,0 +1,55 @@
+#include "billing/billing_engine.h"
+
+#include "frame/frame.h"
+
+namespace billing {
+
+bool BillingEngine::LoadBillingFormat(const std::string& billing_key) {
+  format_loaded_ = false;
+  format_loaded_ = billing::LoadBillingFormat(f_, billing_key, format_, invoice_total_line_);
+  return format_loaded_;
+}
+
+void BillingEngine::ReadFilter(const std::string& billing_key) {
+  filter_ = ReadCostFilterFile(f_, billing_key);
+  hold_costs_ = UsesHoldFile(filter_, f_);
+}
+
+void BillingEngine::ComputeNewBill(const InvoiceBillingKeys& invoice) {
+  ReadFilter(invoice.billing_key);
+  GatherJobCostAmounts(f_, invoice, format_, hold_costs_, inputs_);
+  bill_.Compute(format_, inputs_);
+  StoreFormulaTables(bill_.tables, f_.area.mivo);
+  filling_ = PostCostDetail(f_, invoice, format_, filter_, hold_costs_);
+}
+
+void BillingEngine::ComputeStoredBill(const BillingInputTable& stored_inputs) {
+  inputs_ = stored_inputs;
+  bill_.Compute(format_, inputs_);
+  StoreFormulaTables(bill_.tables, f_.area.mivo);
+}
+
+bool BillingEngine::RecomputeAfterAmountEdit(int field, double value) {
+  if (!bill_.RecomputeAfterAmountEdit(format_, field, value, inputs_)) return false;
+  StoreFormulaTables(bill_.tables, f_.area.mivo);
+  return true;
+}
+
+const LineFilling& BillingEngine::FillInvoiceLines(const InvoiceBillingKeys& invoice) {
+  ReadFilter(invoice.billing_key);
+  filling_ = PostCostDetail(f_, invoice, format_, filter_, hold_costs_);
+  return filling_;
+}
+
+void BillingEngine::ClearBillingResults() {
+  bill_.ClearBillingResults();
+  format_loaded_ = false;
+}
+
+double BillingEngine::InvoiceTotal() const {
+  return invoice_total_line_ >= 1 && invoice_total_line_ <= kFormulaLines
+             ? Result(invoice_total_line_)
+             : 0;
+}
+
+}  // namespace billing

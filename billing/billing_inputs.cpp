@@ -1,0 +1,183 @@
+#include "billing/billing_inputs.h"
+
+#include <algorithm>
+
+#include "billing/record_reads.h"
+#include "frame/frame.h"
+#include "frame/record_fields.h"
+
+namespace billing {
+namespace {
+
+constexpr int kJobNumberWidth = 20;
+
+// Amount row and units row (0: none) of cost types 1-7.
+struct CostRows {
+  int amount;
+  int units;
+};
+constexpr CostRows kCostRows[8] = {{0, 0},  {7, 13}, {8, 14}, {9, 15},
+                                   {10, 0}, {11, 0}, {12, 0}, {16, 0}};
+
+// Row of the fourth real of cost totals blocks 1-10.
+constexpr int kTotalsRow[11] = {0, 13, 7, 14, 8, 15, 9, 10, 11, 12, 16};
+
+std::string Normalised(frame::Frame& f, const std::string& text) {
+  f.WorkText = text;
+  f.NormaliseWorkText();
+  return f.WorkText;
+}
+
+void GatherJobIncome(frame::Frame& f, const JobKeys& keys, BillingInputTable& inputs) {
+  if (ReadRecord(f, kJobIncomeFile, kGetEqual, 0, keys.base_key) == 0)
+    AddJobIncomeAmounts(JobIncomeRecord::Unpack(f.RecordBuffer(kJobIncomeFile)), 1, inputs);
+  if (keys.level5_length <= 0) return;
+  if (!IsBlank(keys.level5)) {
+    if (ReadRecord(f, kJobIncomeFile, kGetEqual, 0, keys.job_key) == 0)
+      AddJobIncomeAmounts(JobIncomeRecord::Unpack(f.RecordBuffer(kJobIncomeFile)), 2, inputs);
+    return;
+  }
+  RecordWalk walk(f, kJobIncomeFile, 0);
+  for (int16_t status = walk.First(kGetGreater, keys.base_key);
+       status == 0 && StartsWith(walk.record(), keys.base_key); status = walk.Next())
+    AddJobIncomeAmounts(JobIncomeRecord::Unpack(walk.record()), 2, inputs);
+}
+
+void GatherTransactions(frame::Frame& f, const InvoiceBillingKeys& invoice, const JobKeys& keys,
+                        bool hold_costs, BillingInputTable& inputs) {
+  const BillingPeriod period = BillingPeriod::Of(invoice);
+  const rt::MivoTail& tail = f.area.mivo;
+  RecordWalk walk(f, kTransactionFile, 0);
+  for (int16_t status = walk.First(kGetGreaterOrEqual, keys.walk_key);
+       status == 0 && !PastPrefix(walk.record(), keys.walk_key); status = walk.Next()) {
+    const CostTransactionRecord t = CostTransactionRecord::Unpack(walk.record());
+    if (!period.Contains(t.date)) continue;
+    if (hold_costs && t.source[0] == CostTransactionRecord::kPayablesSource) continue;
+    const int column = keys.ColumnOf(t.job_number);
+    if (column == 0) continue;
+    ClassifyCostTransaction(t.cost_type, t.units, t.amount, column, tail, inputs);
+  }
+}
+
+void GatherPayablesHoldAmounts(frame::Frame& f, const JobKeys& keys, BillingInputTable& inputs) {
+  const rt::MivoTail& tail = f.area.mivo;
+  RecordWalk walk(f, kHoldFile, 1);
+  for (int16_t status = walk.First(kGetGreaterOrEqual, keys.walk_key); status == 0;
+       status = walk.Next()) {
+    const HoldRecord h = HoldRecord::Unpack(walk.record());
+    if (PastPrefix(h.job_number, keys.walk_key)) break;
+    const int column = keys.ColumnOf(h.job_number);
+    if (column == 0) continue;
+    ClassifyCostTransaction(h.cost_type, h.units, h.amount, column, tail, inputs);
+  }
+}
+
+void GatherCostTotals(frame::Frame& f, const JobKeys& keys, BillingInputTable& inputs) {
+  RecordWalk walk(f, kCostTotalsFile, 0);
+  for (int16_t status = walk.First(kGetGreaterOrEqual, keys.walk_key);
+       status == 0 && !PastPrefix(walk.record(), keys.walk_key); status = walk.Next()) {
+    const CostTotalsRecord totals = CostTotalsRecord::Unpack(walk.record());
+    const int column = keys.ColumnOf(totals.job_number);
+    if (column == 0) continue;
+    AddCostTotals(totals, column, inputs);
+  }
+}
+
+}  // namespace
+
+BillingInputTable BillingInputTable::FromHeader(const InvoiceHeaderRecord& header) {
+  BillingInputTable t;
+  for (int r = 1; r <= kInputRows; ++r)
+    for (int c = 1; c <= 2; ++c)
+      t.at(r, c) = header.inputs[static_cast<size_t>(r)][static_cast<size_t>(c)];
+  return t;
+}
+
+InvoiceBillingKeys InvoiceBillingKeys::FromHeader(const InvoiceHeaderRecord& header) {
+  return {header.job_number, header.from_date, header.thru_date, header.billing_key};
+}
+
+JobKeys JobKeys::Of(frame::Frame& f, std::string_view job_number) {
+  const rt::MivoTail& tail = f.area.mivo;
+  JobKeys k;
+  const int key_length = std::clamp<int>(tail.JobKeyLength, 0, kJobNumberWidth);
+  k.job_key = frame::GetText(job_number, 1, key_length);
+  k.level5_length = std::clamp<int>(tail.LevelLength[5], 0, key_length);
+  k.level5_start = std::clamp<int>(tail.LevelStart[5], 1, kJobNumberWidth);
+  k.level5 = k.job_key.substr(static_cast<size_t>(key_length - k.level5_length));
+  k.base_key = k.job_key.substr(0, static_cast<size_t>(key_length - k.level5_length));
+  k.walk_key = Normalised(f, k.base_key);
+  k.change_order = Normalised(f, k.level5);
+  return k;
+}
+
+std::string JobKeys::Level5Of(std::string_view record_job) const {
+  return frame::GetText(record_job, level5_start, level5_length);
+}
+
+int JobKeys::ColumnOf(std::string_view record_job) const {
+  if (level5_length <= 0) return 1;
+  const std::string part = Level5Of(record_job);
+  if (IsBlank(part)) return 1;
+  if (!IsBlank(level5) && part != level5) return 0;
+  return 2;
+}
+
+std::string BillingPeriod::Ordered(std::string_view mmddyy) {
+  const std::string d = frame::Fit(mmddyy, 6);
+  return d.substr(4, 2) + d.substr(0, 4);
+}
+
+BillingPeriod BillingPeriod::Of(const InvoiceBillingKeys& invoice) {
+  BillingPeriod p;
+  p.from = Ordered(invoice.from_date);
+  const std::string thru = frame::Fit(invoice.thru_date, 6);
+  p.thru = IsBlank(thru) || thru == "000000" ? "999999" : Ordered(thru);
+  return p;
+}
+
+bool BillingPeriod::Contains(std::string_view mmddyy) const {
+  const std::string d = Ordered(mmddyy);
+  return d >= from && d <= thru;
+}
+
+int CostTypeNumber(std::string_view code, const rt::MivoTail& tail) {
+  for (int k = 1; k <= 7; ++k)
+    if (code == tail.CostTypeText[static_cast<size_t>(k)]) return k;
+  return 0;
+}
+
+void ClassifyCostTransaction(std::string_view code, double units, double amount, int column,
+                             const rt::MivoTail& tail, BillingInputTable& inputs) {
+  const int type = CostTypeNumber(code, tail);
+  if (type == 0) return;
+  inputs.at(kCostRows[type].amount, column) += amount;
+  if (kCostRows[type].units != 0) inputs.at(kCostRows[type].units, column) += units;
+}
+
+void AddJobIncomeAmounts(const JobIncomeRecord& income, int column, BillingInputTable& inputs) {
+  for (int r = 1; r <= 6; ++r) inputs.at(r, column) += income.Row(r);
+}
+
+void AddCostTotals(const CostTotalsRecord& totals, int column, BillingInputTable& inputs) {
+  for (int b = 1; b <= 10; ++b)
+    inputs.at(kTotalsRow[b], column) += totals.block[static_cast<size_t>(b - 1)][3];
+}
+
+void GatherJobCostAmounts(frame::Frame& f, const InvoiceBillingKeys& invoice,
+                          const BillingFormat& format, bool hold_costs,
+                          BillingInputTable& inputs) {
+  inputs.Clear();
+  inputs.at(17, 1) = format.Constant(1);
+  inputs.at(17, 2) = format.Constant(2);
+  const JobKeys keys = JobKeys::Of(f, invoice.job_number);
+  GatherJobIncome(f, keys, inputs);
+  if (format.Accumulate() != "Y") {
+    GatherCostTotals(f, keys, inputs);
+    return;
+  }
+  GatherTransactions(f, invoice, keys, hold_costs, inputs);
+  if (hold_costs) GatherPayablesHoldAmounts(f, keys, inputs);
+}
+
+}  // namespace billing
