@@ -124,6 +124,9 @@ void RtRunCommand(const std::string& command_line, int16_t& status);
 // flag 0 = running the zoom-definition program is not allowed.
 void RtExt17(int16_t& flag);
 void RtSetHelpContext(int number);
+// The help context the last RtSetHelpContext left (the resident help
+// service's one number).
+void RtGetHelpContext(int& number);
 void RtShowHelp();
 void RtRedirectPrinter(const std::string& device, const std::string& network_path,
                        int16_t& status);

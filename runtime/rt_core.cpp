@@ -469,6 +469,8 @@ void RtExt17(int16_t& flag) { flag = rt::CurrentSettings().user_right == "R" ? 0
 
 void RtSetHelpContext(int number) { RuntimeState::Get().help_context = number; }
 
+void RtGetHelpContext(int& number) { number = RuntimeState::Get().help_context; }
+
 void RtShowHelp() {
   rt::TellUser("No help is available here (topic " +
                std::to_string(RuntimeState::Get().help_context) + ").");

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "runtime/rt.h"
-#include "runtime/runtime_state.h"
 #include "screenlib/boxes.h"
 #include "screenlib/key_line.h"
 #include "screenlib/message_box.h"
@@ -662,4 +661,4 @@ void SetZoomFile(const std::string& name) { RtSharedPutText(kZoomFileNamePlace, 
 
 // The suite's help service is the run time's: it holds the current context
 // number, which the window reads here and gives back when it closes.
-void HelpContextGate(int& context) { context = rt::RuntimeState::Get().help_context; }
+void HelpContextGate(int& context) { RtGetHelpContext(context); }
