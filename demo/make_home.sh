@@ -39,5 +39,16 @@ load_folder() {
 }
 [ -n "$gen" ] && load_folder "$gen" --hex
 [ -d "$src/store" ] && load_folder "$src/store" --pad
-[ -d "$src/zoom" ] && load_folder "$src/zoom" --pad
+
+# Zoom definitions: each readable description in zoom/ becomes a ".ZDF"
+# file of the RESOURCE directory.
+for zoom in "$src"/zoom/*.zoom; do
+  [ -e "$zoom" ] || continue
+  name=$(basename "$zoom" .zoom)
+  zdf="$home/c/SUITE/RESOURCE/$name.ZDF"
+  "$bin/zdfutil" "$zoom" "$home/store/$name.zdf.rec"
+  "$bin/recutil" --store "$home/store/suite.db" create "$zdf" length 1008 key 1+21
+  "$bin/recutil" --store "$home/store/suite.db" load "$zdf" "$home/store/$name.zdf.rec"
+  rm -f "$home/store/$name.zdf.rec"
+done
 echo "demo installation ready in $home"

@@ -34,16 +34,6 @@ std::string Repeat(const std::string& s, int n) {
   return out;
 }
 
-// MIVO keeps its files open for MIVOBILL and closes them on every other
-// way out, whatever name the exit target has.
-ProgramForm SetUpForm() {
-  ProgramForm form = MivoForm();
-  form.files_to_close = [](const Frame& f) {
-    return f.NextProgram == "MIVOBILL" ? std::vector<int>{} : MivobillForm().files_to_close(f);
-  };
-  return form;
-}
-
 void Open(Frame& f, int number, const std::string& name, int16_t state, int length) {
   f.Trapped(number, [&] {
     f.CurrentFile = number;
@@ -161,7 +151,7 @@ void PrepareEntryRecords(rt::MivoTail& t) {
 
 void RunMivo() {
   rt::JobCostArea area;
-  Frame f(area, SetUpForm());
+  Frame f(area, MivoForm());
   f.ProgramStart();
   f.ProgramTitle = "A/R -to- J/C INVOICE ENTRY";
   rt::MivoTail& t = area.mivo;

@@ -35,8 +35,10 @@ ProgramForm MivoForm() {
   form.key_in_area = true;
   form.reset_key_at_hand_over = true;
   form.exit_message = [](const Frame&) { return std::string(kTransferring); };
+  // MIVO keeps its files open for MIVOBILL only and closes them on every
+  // other way out, whatever name the exit target has.
   form.files_to_close = [](const Frame& f) {
-    return NextIsMenu(f) ? EntryFiles() : std::vector<int>{};
+    return f.NextProgram == "MIVOBILL" ? std::vector<int>{} : EntryFiles();
   };
   return form;
 }
