@@ -293,5 +293,114 @@ TEST_F(BillingEngineTest, AnInvoiceAtBillingLevelOneReadsOnlyItsOwnJob) {
   for (int n = 1; n <= 5; ++n) EXPECT_EQ(fx_.ScratchRecord(n).substr(0, 12), "1002000010  ") << n;
 }
 
+TEST_F(BillingEngineTest, FormatLoadAndTheInvoiceTotalLine) {
+  fx_.InsertFormat("RT", "NNY", 0.15, 0.25, kRetainageLines);  // line 3 "B"
+  fx_.InsertFormat("TW", "NNY", 0, 0, {{"A", "1", "B"}, {"B", "2", "B"}, {"C", "3", "R"}});
+  fx_.InsertFormat("NB", "NNY", 0, 0, {{"A", "1"}});
+  ASSERT_TRUE(engine_.LoadBillingFormat("RT"));
+  EXPECT_EQ(engine_.InvoiceTotalLine(), 3);
+  EXPECT_EQ(engine_.format().RowCaption(1), " ROW 1      ");
+  EXPECT_EQ(engine_.format().VariableName(17, 2), "K2   ");
+  EXPECT_DOUBLE_EQ(engine_.format().Constant(2), 0.25);
+  EXPECT_EQ(engine_.format().Line(8).description, frame::Fit("PERCENT COMPLETE", 35));
+  ASSERT_TRUE(engine_.LoadBillingFormat("TW"));
+  EXPECT_EQ(engine_.InvoiceTotalLine(), 2);  // the last "B" wins
+  ASSERT_TRUE(engine_.LoadBillingFormat("NB"));
+  EXPECT_EQ(engine_.InvoiceTotalLine(), 2);  // a format without one keeps it
+
+  // A header without its detail record reads as fourteen blank lines.
+  formats::BillingFormatHeader lone = formats::UnpackFormatHeader("");
+  lone.billing_key = "LN";
+  lone.rows[17].actual = 7;
+  fx_.Insert(kFormatHeaderFile, formats::PackFormatHeader(lone));
+  ASSERT_TRUE(engine_.LoadBillingFormat("LN"));
+  EXPECT_EQ(engine_.format().Line(1).formula, std::string(30, ' '));
+  EXPECT_DOUBLE_EQ(engine_.format().Constant(1), 7);
+  EXPECT_EQ(engine_.InvoiceTotalLine(), 2);
+
+  // A key that is not there: a blank format; a bill over it is all 0.
+  EXPECT_FALSE(engine_.LoadBillingFormat("ZZ"));
+  EXPECT_FALSE(engine_.FormatLoaded());
+  EXPECT_DOUBLE_EQ(engine_.format().Constant(1), 0);
+  engine_.ComputeNewBill(Invoice(kBaseJob, "010125", "013125", "ZZ"));
+  EXPECT_DOUBLE_EQ(engine_.inputs().at(1, 1), 25621.00);
+  ExpectResults(engine_, {});
+  EXPECT_EQ(engine_.LineErrors(1).compile, 1);
+  // Blank load flags: the filling empties the lines.
+  EXPECT_TRUE(engine_.filling().filled);
+  EXPECT_EQ(engine_.filling().line_count, 0);
+}
+
+TEST_F(BillingEngineTest, EveryComputationStartsFromFreshTables) {
+  // Line 1 reads line 3 of the previous computation; line 2 uses six
+  // constants, so that twenty computations would need 120 of them.
+  fx_.InsertFormat("FW", "NNY", 0, 0,
+                   {{"LATER", "LX3"}, {"SIX", "1+2+3+4+5+6"}, {"CONTRACT", "CONTR"}});
+  fx_.InsertFormat("OT", "NNY", 0, 0, {{"ONE", "1"}, {"BIG", "1000"}});
+  ASSERT_TRUE(engine_.LoadBillingFormat("FW"));
+  engine_.ComputeNewBill(Invoice(kBaseJob));
+  ExpectResults(engine_, {0, 21, 25621.00});
+  for (int run = 0; run < 20; ++run) engine_.ComputeNewBill(Invoice(kBaseJob));
+  ExpectResults(engine_, {25621.00, 21, 25621.00});
+  EXPECT_EQ(fx_.area.mivo.BillingVarName[1], "CONTR");
+  EXPECT_EQ(fx_.area.mivo.BillingVarName[35], "LX1");
+  EXPECT_EQ(fx_.area.mivo.BillingVarName[48], "LX14");
+
+  // No code stays from another format: its blank line 2 gives 0 here.
+  ASSERT_TRUE(engine_.LoadBillingFormat("OT"));
+  engine_.ComputeNewBill(Invoice(kBaseJob));
+  ASSERT_TRUE(engine_.LoadBillingFormat("FW"));
+  fx_.InsertFormat("B2", "NNY", 0, 0, {{"ONE", "1"}});
+  ASSERT_TRUE(engine_.LoadBillingFormat("B2"));
+  engine_.ComputeNewBill(Invoice(kBaseJob));
+  ExpectResults(engine_, {1});
+
+  engine_.ClearBillingResults();
+  EXPECT_DOUBLE_EQ(engine_.Result(1), 0);
+}
+
+TEST_F(BillingEngineTest, ALineInErrorGivesZeroAndItsCode) {
+  fx_.InsertFormat("ER", "NNY", 0, 0,
+                   {{"UNKNOWN NAME", "CONTR+NOSUCH"},
+                    {"BY ZERO", "CONTR/ADM"},
+                    {"OPEN", "(CONTR"},
+                    {"TWO OPERATORS", "CONTR*-2"},
+                    {"HUGE", "CONTR*1000000000000000000000"},
+                    {"HUGER", "LX5*LX5*LX5*LX5*LX5*LX5"},
+                    {"TOO HUGE", "LX6*LX6*LX6"},
+                    {"FINE", "CONTR-1"}});
+  ASSERT_TRUE(engine_.LoadBillingFormat("ER"));
+  engine_.ComputeNewBill(Invoice(kBaseJob, "010125", "013125", "ER"));
+  EXPECT_EQ(engine_.LineErrors(1).compile, 5);
+  EXPECT_EQ(engine_.LineErrors(2).evaluate, 3);
+  EXPECT_EQ(engine_.LineErrors(3).compile, 2);
+  EXPECT_EQ(engine_.LineErrors(4).evaluate, 2);
+  EXPECT_TRUE(engine_.LineErrors(5).ok());
+  EXPECT_TRUE(engine_.LineErrors(6).ok());
+  EXPECT_GT(engine_.Result(6), 1e151);
+  EXPECT_EQ(engine_.LineErrors(7).evaluate, kEvaluationOverflow);
+  for (int k : {1, 2, 3, 4, 7}) EXPECT_DOUBLE_EQ(engine_.Result(k), 0) << k;
+  EXPECT_DOUBLE_EQ(engine_.Result(5), 2.5621e25);
+  EXPECT_DOUBLE_EQ(engine_.Result(8), 25620.00);
+}
+
+TEST_F(BillingEngineTest, TheCostFilterFileIsNamedOnlyByLettersAndDigits) {
+  fx_.InsertFormat("F1", "YNY", 0, 0, {});
+  fx_.WriteCostFilter("F1", {"O"});  // one line: sources and line 3 read as empty
+  ASSERT_TRUE(engine_.LoadBillingFormat("F1"));
+  engine_.ComputeNewBill(Invoice(kBaseJob, "010125", "013125", "F1"));
+  EXPECT_EQ(engine_.filter().cost_types, "O");
+  EXPECT_EQ(engine_.filter().sources, "");
+  ASSERT_EQ(engine_.filling().line_count, 1);
+  EXPECT_EQ(fx_.ScratchRecord(1).substr(57, 6), "D00004");
+
+  fx_.InsertFormat("F-", "YNY", 0, 0, {});
+  fx_.WriteCostFilter("F-", {"O"});
+  ASSERT_TRUE(engine_.LoadBillingFormat("F-"));
+  engine_.ComputeNewBill(Invoice(kBaseJob, "010125", "013125", "F-"));
+  EXPECT_EQ(engine_.filter().cost_types, "");
+  EXPECT_EQ(engine_.filling().line_count, 3);
+}
+
 }  // namespace
 }  // namespace billing

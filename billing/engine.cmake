@@ -22,5 +22,12 @@ if(TARGET billingengine)
   suite_test(billingengine_test
     billing_engine_test.cpp
     invoice_lines_test.cpp
+    billing_inputs_test.cpp
     LIBS billingengine_test_support)
+endif()
+
+if(SUITE_BENCHMARKS AND TARGET billingengine)
+  add_executable(billingengine_bench billing_engine_bench.cpp)
+  target_link_libraries(billingengine_bench PRIVATE billingengine_test_support
+    benchmark::benchmark)
 endif()

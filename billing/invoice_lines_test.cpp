@@ -28,6 +28,8 @@ struct TextCase {
   const char* text;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
 class LineNumberTextTest : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(LineNumberTextTest, KeepsTenCharacters) {
