@@ -1,0 +1,3 @@
+#include "formats/mivomnt.h"
+
+int main() { formats::RunMivomnt(); }

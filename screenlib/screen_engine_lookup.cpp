@@ -1,0 +1,262 @@
+// The engine's routines that reach beyond the screen: reference look-ups
+// and browsing, the zoom window, record keys and record conversion.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "frame/common_functions.h"
+#include "frame/record_fields.h"
+#include "runtime/rt.h"
+#include "screenlib/screen_engine.h"
+#include "screenlib/zoom_window.h"
+
+namespace screen {
+namespace {
+
+constexpr int16_t kGetGreaterOrEqual = 9;
+constexpr int16_t kGetLessOrEqual = 11;
+constexpr int16_t kGetFirst = 12;
+constexpr int16_t kGetLast = 13;
+constexpr int16_t kNotFound = 9;
+const char* const kNotFoundText = "** NOT FOUND **";
+
+bool OnlyZeros(const std::string& s) {
+  return !s.empty() && s.find_first_not_of('0') == std::string::npos;
+}
+
+bool IsBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+bool IsText(int type) { return type == kTextField || type == kDateField || type == kAccountField; }
+
+}  // namespace
+
+void ScreenEngine::AfterFieldCheck() {
+  const bool browse = browse_previous || browse_next;
+  if (browse) {
+    browsing = true;
+    browse_field = field;
+    field = field + 1;
+  }
+  FieldLeft = field - 1;
+  bool account = false;
+  if (FieldLeft > 1 && FieldLeft <= FieldCount(screen)) {
+    if (Field(screen, FieldLeft - 1).type == kAccountField ||
+        (browsing && Field(screen, FieldLeft).type == kAccountField)) {
+      program.CheckAccountField(*this);
+      account = true;
+    }
+  }
+  if (!account && browse) f.PrepareWarning();
+  if (browse) {
+    browse_previous = browse_next = false;
+    browsing = false;
+    position = 1;
+    field = browse_field;
+  }
+}
+
+void ScreenEngine::LookUpReferenceCode() {
+  f.CurrentFile = reference_file;
+  f.UseNormalColours();
+  const FieldDefinition& d = Field(screen, FieldLeft);
+  f.KeyBuffer = FieldText(screen, FieldLeft);
+  f.NormaliseKey();
+  const int first_length = static_cast<int>(f.KeyBuffer.size());
+  const bool two_parts = d.type == kAccountField && FieldLeft + 1 <= FieldCount(screen);
+  if (two_parts) {
+    const std::string first = f.KeyBuffer;
+    f.KeyBuffer = FieldText(screen, FieldLeft + 1);
+    f.NormaliseKey();
+    f.KeyBuffer = first + f.KeyBuffer;
+  }
+  const int key_length = static_cast<int>(f.KeyBuffer.size());
+  SelectSearchOp();
+  const bool browse = browse_previous || browse_next;
+  lookup_made = false;
+  lookup_found = false;
+  if (!browse && OnlyZeros(f.KeyBuffer.substr(0, static_cast<size_t>(key_length)))) {
+    lookup_description = std::string(static_cast<size_t>(description_length), ' ');
+  } else {
+    lookup_made = true;
+    f.KeyNumber = 0;
+    f.CallRecordManager();
+    const int16_t op = f.RecordOp;
+    if (f.RecordStatus == kNotFound && browse && op != kGetFirst && op != kGetLast &&
+        op != kGetLessOrEqual && op != kGetGreaterOrEqual) {
+      SelectFallbackSearchOp();
+      f.CallRecordManager();
+    }
+    if (f.RecordStatus == 0) {
+      lookup_found = true;
+      lookup_description =
+          frame::GetText(f.RecordBuffer(reference_file), description_position, description_length);
+    } else {
+      lookup_description = kNotFoundText;
+      lookup_description.resize(
+          static_cast<size_t>(std::max(description_length, 15)), ' ');
+      field = field - 1;
+      f.PrepareWarning();
+    }
+    const std::string key = frame::GetText(f.KeyBuffer, 1, key_length);
+    SetChosen(ValuePair::kNormal);
+    f.UseChosenColours();
+    SetFieldText(screen, FieldLeft, key.substr(0, static_cast<size_t>(first_length)));
+    PrintClipped(d.row, d.value_column, FieldText(screen, FieldLeft));
+    if (two_parts) {
+      const FieldDefinition& e = Field(screen, FieldLeft + 1);
+      SetFieldText(screen, FieldLeft + 1, frame::GetText(key, first_length + 1, e.length));
+      PrintClipped(e.row, e.value_column, FieldText(screen, FieldLeft + 1));
+    }
+  }
+  if (!no_show) {
+    f.UseHighlightColours();
+    PrintClipped(d.row, d.value_column + description_offset, lookup_description);
+  }
+  no_show = false;
+}
+
+void ScreenEngine::SelectSearchOp() {
+  if (OnlyZeros(f.KeyBuffer)) {
+    if (browse_previous) f.RecordOp = kGetFirst;
+    if (browse_next) f.RecordOp = kGetLast;
+  } else if (position > 1) {
+    if (browse_previous) f.RecordOp = kGetLessOrEqual;
+    if (browse_next) f.RecordOp = kGetGreaterOrEqual;
+  }
+}
+
+void ScreenEngine::SelectFallbackSearchOp() {
+  if (browse_previous) f.RecordOp = kGetLast;
+  if (browse_next) f.RecordOp = kGetFirst;
+}
+
+// A result longer than the field goes on into an account's second part;
+// any other field takes the result's first characters.
+bool ScreenEngine::ZoomField() {
+  const FieldDefinition& d = Field(screen, field);
+  const std::string name = program_name + frame::ZeroPadNumber(std::to_string(zoom_table), 3) +
+                           frame::ZeroPadNumber(std::to_string(screen), 3) +
+                           frame::ZeroPadNumber(std::to_string(field), 3);
+  std::string result;
+  std::string options;
+  if (d.type == kAccountField) {
+    const std::string& file = f.FileName(account_file);
+    options = "f" + std::string(1, static_cast<char>(file.size())) + file;
+  }
+  int16_t unused = 0;
+  Zoom(name, FieldText(screen, field), result, options, unused);
+  if (result.empty()) return false;
+  TakeZoomResult(result);
+  return true;
+}
+
+void ScreenEngine::TakeZoomResult(const std::string& result) {
+  const FieldDefinition& d = Field(screen, field);
+  SetFieldText(screen, field, result);
+  if (d.type == kAccountField && static_cast<int>(result.size()) > d.length &&
+      field + 1 <= FieldCount(screen)) {
+    SetChosen(ValuePair::kNormal);
+    f.UseChosenColours();
+    PrintClipped(d.row, d.value_column, FieldText(screen, field));
+    field = field + 1;
+    FieldLeft = field;
+    SetFieldText(screen, field, result.substr(static_cast<size_t>(d.length)));
+  }
+}
+
+int ScreenEngine::BuildKeyFromFields() {
+  f.KeyBuffer = std::string(static_cast<size_t>(Field(1, 2).length), ' ');
+  int key_field = 0;
+  for (int n = 2; n <= FieldCount(1); ++n) {
+    if (!IsBlank(FieldText(1, n))) {
+      key_field = n;
+      break;
+    }
+  }
+  if (key_field == 0) {
+    f.KeyNumber = 0;
+    return 2;
+  }
+  const FieldDefinition& d = Field(1, key_field);
+  f.KeyNumber = static_cast<int16_t>(d.key_number);
+  std::string value;
+  const double number = number_value[1][static_cast<size_t>(key_field)];
+  switch (d.type) {
+    case kTextField:
+    case kDateField:
+      value = text_value[1][static_cast<size_t>(key_field)];
+      break;
+    case kIntegerField:
+      frame::PutInt16(value, 1, static_cast<int16_t>(std::lround(number)));
+      break;
+    case kSingleField:
+      frame::PutSingle(value, 1, static_cast<float>(number));
+      break;
+    default:
+      frame::PutReal(value, 1, number);
+      break;
+  }
+  f.KeyBuffer = value;
+  return key_field;
+}
+
+void ScreenEngine::NormaliseKeyField() {
+  const FieldDefinition& d = Field(1, 2);
+  f.KeyBuffer = FieldText(1, 2);
+  f.NormaliseKey();
+  if (f.KeyBuffer == std::string(static_cast<size_t>(d.length), '0')) return;
+  SetFieldText(1, 2, f.KeyBuffer);
+  PrintClipped(d.row, d.value_column, FieldText(1, 2));
+}
+
+int ScreenEngine::RecordWidth(const FieldDefinition& d) {
+  return IsText(d.type) ? d.length : 2 * d.type;
+}
+
+int ScreenEngine::PackField(int s, int n, std::string& record, int pos) const {
+  const FieldDefinition& d = Field(s, n);
+  const double number = number_value[s][static_cast<size_t>(n)];
+  switch (d.type) {
+    case kIntegerField:
+      frame::PutInt16(record, pos, static_cast<int16_t>(std::lround(number)));
+      break;
+    case kSingleField:
+      frame::PutSingle(record, pos, static_cast<float>(number));
+      break;
+    case kDoubleField:
+      frame::PutReal(record, pos, number);
+      break;
+    default:
+      frame::PutText(record, pos, d.length, text_value[s][static_cast<size_t>(n)]);
+      break;
+  }
+  return RecordWidth(d);
+}
+
+int ScreenEngine::UnpackField(int s, int n, const std::string& record, int pos) {
+  const FieldDefinition& d = Field(s, n);
+  double& number = number_value[s][static_cast<size_t>(n)];
+  switch (d.type) {
+    case kIntegerField:
+      number = frame::GetInt16(record, pos);
+      break;
+    case kSingleField: {
+      // A single reads back through its decimal text, as it is shown.
+      char shown[32];
+      std::snprintf(shown, sizeof shown, "%.7g", static_cast<double>(frame::GetSingle(record, pos)));
+      number = std::strtod(shown, nullptr);
+      break;
+    }
+    case kDoubleField:
+      number = frame::GetReal(record, pos);
+      break;
+    default:
+      text_value[s][static_cast<size_t>(n)] = frame::GetText(record, pos, d.length);
+      break;
+  }
+  FormatFieldForDisplay(s, n);
+  return RecordWidth(d);
+}
+
+}  // namespace screen
