@@ -26,7 +26,13 @@ void ProgressBill::SetFormulaInputs(const BillingFormat& format, const BillingIn
     SetVariable(ResultName(k), BillingResults[static_cast<size_t>(k)]);
 }
 
-void ProgressBill::CompileFormulas(const BillingFormat& format) {
+// noipa works round a g++ 12.2 fault (-O1 and above): induction-variable
+// optimisation writes this loop's stores as a memory reference with base
+// address 0 plus an index; the side-effect analysis takes that for a null
+// dereference, stops scanning there and marks the function const, and
+// Compute then drops the call as having no effect. noipa keeps that
+// wrong summary away from the callers.
+[[gnu::noipa]] void ProgressBill::CompileFormulas(const BillingFormat& format) {
   for (int k = 1; k <= kFormulaLines; ++k) {
     FormulaLineErrors& e = LineErrors[static_cast<size_t>(k)];
     tables.BillingFormulaCode[static_cast<size_t>(k)].clear();
