@@ -47,6 +47,27 @@ IVMENU = "MERKAS"
 
 }  // namespace
 
+std::vector<std::string> Dumps(const std::string& log) {
+  std::vector<std::string> dumps;
+  std::istringstream in(log);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("--- screen ", 0) == 0) {
+      dumps.emplace_back();
+      continue;
+    }
+    if (!dumps.empty()) dumps.back() += line + "\n";
+  }
+  return dumps;
+}
+
+std::string Row(const std::string& dump, int row) {
+  std::istringstream in(dump);
+  std::string line;
+  for (int r = 1; r <= row && std::getline(in, line); ++r) {
+  }
+  return line;
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream ss;

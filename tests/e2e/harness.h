@@ -36,6 +36,11 @@ class Installation {
   std::string home_;
 };
 
+// The screens of a run's log, in order (each 25 lines of UTF-8 text).
+std::vector<std::string> Dumps(const std::string& log);
+// Row `row` (1-25) of one screen dump.
+std::string Row(const std::string& dump, int row);
+
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);
 

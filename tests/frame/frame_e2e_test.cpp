@@ -49,27 +49,8 @@ class FrameEndToEnd : public ::testing::Test {
   e2e::Installation inst_;
 };
 
-std::vector<std::string> Dumps(const std::string& log) {
-  std::vector<std::string> dumps;
-  std::istringstream in(log);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("--- screen ", 0) == 0) {
-      dumps.emplace_back();
-      continue;
-    }
-    if (!dumps.empty()) dumps.back() += line + "\n";
-  }
-  return dumps;
-}
-
-std::string Row(const std::string& dump, int row) {
-  std::istringstream in(dump);
-  std::string line;
-  for (int r = 1; r <= row && std::getline(in, line); ++r) {
-  }
-  return line;
-}
+using e2e::Dumps;
+using e2e::Row;
 
 // How many screens show `text` at (row, column) (an ASCII row).
 int ShownAt(const std::string& log, int row, int column, const std::string& text) {

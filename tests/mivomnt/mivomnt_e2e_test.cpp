@@ -28,26 +28,8 @@ std::string Replace(std::string s, const std::string& from, const std::string& t
   return s;
 }
 
-std::vector<std::string> Dumps(const std::string& log) {
-  std::vector<std::string> dumps;
-  std::istringstream in(log);
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("--- screen ", 0) == 0) {
-      dumps.emplace_back();
-      continue;
-    }
-    if (!dumps.empty()) dumps.back() += line + "\n";
-  }
-  return dumps;
-}
-
-std::string Row(const std::string& dump, int row) {
-  std::istringstream in(dump);
-  std::string line;
-  for (int r = 1; r <= row && std::getline(in, line); ++r) {
-  }
-  return line;
-}
+using e2e::Dumps;
+using e2e::Row;
 
 // The byte where `column` starts in a UTF-8 screen row.
 size_t ColumnByte(const std::string& line, int column) {
