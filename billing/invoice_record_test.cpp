@@ -5,25 +5,20 @@
 #include <cstring>
 #include <vector>
 
+#include "frame/record_fixture.h"
+
 namespace billing {
 namespace {
 
-struct Piece {
-  int pos;
-  std::string bytes;
-};
+using frame::record_fixture::Piece;
 
 std::string Record(size_t length, const std::vector<Piece>& pieces) {
-  std::string r(length, ' ');
-  for (const Piece& p : pieces) r.replace(static_cast<size_t>(p.pos - 1), p.bytes.size(), p.bytes);
-  return r;
+  return frame::record_fixture::RecordFromPieces(length, pieces);
 }
 
 template <class T>
 std::string Bytes(T v) {
-  std::string b(sizeof(T), '\0');
-  std::memcpy(b.data(), &v, sizeof(T));
-  return b;
+  return frame::record_fixture::BytesOf(v);
 }
 
 // A header with every field at the position the layout gives it.

@@ -5,27 +5,18 @@
 #include <cstring>
 #include <vector>
 
+#include "frame/record_fixture.h"
+
 namespace formats {
 namespace {
 
-// A record built from pieces at their 1-based positions, as the layout
-// lists them; everything else blank.
-struct Piece {
-  int pos;
-  std::string bytes;
-};
+using frame::record_fixture::Piece;
 
 std::string Record(size_t length, const std::vector<Piece>& pieces) {
-  std::string r(length, ' ');
-  for (const Piece& p : pieces) r.replace(static_cast<size_t>(p.pos - 1), p.bytes.size(), p.bytes);
-  return r;
+  return frame::record_fixture::RecordFromPieces(length, pieces);
 }
 
-std::string Double(double v) {
-  std::string b(8, '\0');
-  std::memcpy(b.data(), &v, 8);
-  return b;
-}
+std::string Double(double v) { return frame::record_fixture::BytesOf(v); }
 
 const std::vector<Piece> kHeaderPieces = {
     {1, "RT"},

@@ -4,21 +4,17 @@
 
 #include <cstring>
 
+#include "frame/record_fixture.h"
+
 namespace frame {
 namespace {
 
-// A JCONE record of 255 bytes from pieces placed at their record positions
-// (1-based), so that a fixture reads as the record layout does.
-struct Piece {
-  int pos;
-  std::string bytes;
-};
+using frame::record_fixture::Piece;
 
-std::string Record(const std::string& code, const std::vector<Piece>& pieces) {
-  std::string r(255, ' ');
-  r.replace(0, 2, code);
-  for (const Piece& p : pieces) r.replace(static_cast<size_t>(p.pos - 1), p.bytes.size(), p.bytes);
-  return r;
+// A JCONE record of 255 bytes: its code, then the pieces.
+std::string Record(const std::string& code, std::vector<Piece> pieces) {
+  pieces.insert(pieces.begin(), Piece{1, code});
+  return frame::record_fixture::RecordFromPieces(255, pieces);
 }
 
 std::string Int16(int v) {
