@@ -342,9 +342,9 @@ TEST_F(BillingEngineTest, EveryComputationStartsFromFreshTables) {
   ExpectResults(engine_, {0, 21, 25621.00});
   for (int run = 0; run < 20; ++run) engine_.ComputeNewBill(Invoice(kBaseJob));
   ExpectResults(engine_, {25621.00, 21, 25621.00});
-  EXPECT_EQ(fx_.area.mivo.BillingVarName[1], "CONTR");
-  EXPECT_EQ(fx_.area.mivo.BillingVarName[35], "LX1");
-  EXPECT_EQ(fx_.area.mivo.BillingVarName[48], "LX14");
+  EXPECT_EQ(fx_.area.mivo.formulas.BillingVarName[1], "CONTR");
+  EXPECT_EQ(fx_.area.mivo.formulas.BillingVarName[35], "LX1");
+  EXPECT_EQ(fx_.area.mivo.formulas.BillingVarName[48], "LX14");
 
   // No code stays from another format: its blank line 2 gives 0 here.
   ASSERT_TRUE(engine_.LoadBillingFormat("OT"));

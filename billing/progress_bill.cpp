@@ -81,11 +81,7 @@ bool ProgressBill::RecomputeAfterAmountEdit(const BillingFormat& format, int fie
 }
 
 void StoreFormulaTables(const BillingFormulaTables& tables, rt::MivoTail& tail) {
-  tail.BillingFormulaCode = tables.BillingFormulaCode;
-  tail.BillingVarName = tables.BillingVarName;
-  tail.BillingVarValue = tables.BillingVarValue;
-  tail.BillingConst = tables.BillingConst;
-  tail.FormulaConstCount = tables.FormulaConstCount;
+  tail.formulas = tables;
 }
 
 }  // namespace billing

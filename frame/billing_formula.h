@@ -5,24 +5,19 @@
 #include <string>
 #include <string_view>
 
-// The billing formulas of a billing format: a name table of variables with
-// their values, the constants of every compiled formula, and the compiled
-// code of each formula line. The tables are part of the hand-over area,
-// so that what the set-up program prepares reaches the billing program;
-// element 0 of each table is never used.
+#include "runtime/billing_formula_tables.h"
+
+// The billing formulas of a billing format work on BillingFormulaTables:
+// a name table of variables with their values, the constants of every
+// compiled formula, and the compiled code of each formula line (stored
+// code: see formula_tokens.h). The tables are part of the hand-over area,
+// so that what the set-up program prepares reaches the billing program.
 //
 // Formula language: names, numbers, "+", "-", "*", "/" and parentheses.
 // Blanks are ignored and a-z count as A-Z. A name starts with A-Z and runs
 // up to the next operator; a number runs over digits and "." (a second
 // "." ends its value). A "-" at the start of the formula or right after
 // "(" subtracts what follows from 0; there is no other unary operator.
-struct BillingFormulaTables {
-  std::array<std::string, 51> BillingFormulaCode{};  // stored code, see formula_tokens.h
-  std::array<std::string, 51> BillingVarName{};      // "" = free; filled from 1 without gaps
-  std::array<double, 51> BillingVarValue{};
-  std::array<double, 101> BillingConst{};            // element 1 is always 0
-  std::int16_t FormulaConstCount = 1;                // highest constant in use
-};
 
 // Empties every table from element 1 on and sets the constant count to 1,
 // so that constant 1 is the 0 of a leading "-".

@@ -120,20 +120,9 @@ void PrepareMivoTail(rt::MivoTail& t) {
   t.QuoteText = "'";
   BuildEntryScreenTables(t);
 
-  BillingFormulaTables formulas;
-  formulas.BillingFormulaCode = t.BillingFormulaCode;
-  formulas.BillingVarName = t.BillingVarName;
-  formulas.BillingVarValue = t.BillingVarValue;
-  formulas.BillingConst = t.BillingConst;
-  formulas.FormulaConstCount = 0;
-  ResetFormulas(formulas);
-  t.BillingFormulaCode = formulas.BillingFormulaCode;
-  t.BillingVarName = formulas.BillingVarName;
-  t.BillingVarValue = formulas.BillingVarValue;
-  t.BillingConst = formulas.BillingConst;
-  t.FormulaConstCount = formulas.FormulaConstCount;
+  ResetFormulas(t.formulas);
   for (int k = 1; k <= billing::kBillingLines; ++k)
-    t.BillingVarName[kFirstResultName + k - 1] = "LX" + std::to_string(k);
+    t.formulas.BillingVarName[kFirstResultName + k - 1] = "LX" + std::to_string(k);
   t.CurrentScreen = 1;
 }
 

@@ -7,18 +7,18 @@ namespace {
 
 TEST(MivoTail, FormulaTablesResetWithTheResultNames) {
   rt::MivoTail t;
-  t.BillingVarName[3] = "OLD";
-  t.BillingConst[1] = 5;
-  t.BillingFormulaCode[2] = "stale";
-  t.FormulaConstCount = 9;
+  t.formulas.BillingVarName[3] = "OLD";
+  t.formulas.BillingConst[1] = 5;
+  t.formulas.BillingFormulaCode[2] = "stale";
+  t.formulas.FormulaConstCount = 9;
   PrepareMivoTail(t);
-  for (int i = 1; i <= 34; ++i) EXPECT_EQ(t.BillingVarName[i], "") << i;
-  EXPECT_EQ(t.BillingVarName[35], "LX1");
-  EXPECT_EQ(t.BillingVarName[48], "LX14");
-  EXPECT_EQ(t.BillingVarName[49], "");
-  EXPECT_EQ(t.BillingFormulaCode[2], "");
-  EXPECT_EQ(t.FormulaConstCount, 1);
-  EXPECT_EQ(t.BillingConst[1], 0);
+  for (int i = 1; i <= 34; ++i) EXPECT_EQ(t.formulas.BillingVarName[i], "") << i;
+  EXPECT_EQ(t.formulas.BillingVarName[35], "LX1");
+  EXPECT_EQ(t.formulas.BillingVarName[48], "LX14");
+  EXPECT_EQ(t.formulas.BillingVarName[49], "");
+  EXPECT_EQ(t.formulas.BillingFormulaCode[2], "");
+  EXPECT_EQ(t.formulas.FormulaConstCount, 1);
+  EXPECT_EQ(t.formulas.BillingConst[1], 0);
   EXPECT_EQ(t.CurrentScreen, 1);
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/billing_formula_tables.h"
 #include "runtime/handover_area.h"
 
 namespace rt {
@@ -166,11 +167,9 @@ struct MivoTail {
   int16_t JobKeyLength = 0;
   int16_t BillingLevel = 0;
   std::array<float, 13> DaysBeforeMonth{};
-  std::array<std::string, 51> BillingFormulaCode{};
-  std::array<std::string, 51> BillingVarName{};
-  std::array<double, 51> BillingVarValue{};
-  std::array<double, 101> BillingConst{};
-  int16_t FormulaConstCount = 0;
+  // BillingFormulaCode, BillingVarName, BillingVarValue, BillingConst and
+  // FormulaConstCount, in this order.
+  BillingFormulaTables formulas;
   int16_t HoldFileOpen = 0;
 
   template <class V>
@@ -191,8 +190,7 @@ struct MivoTail {
     v(DetailGridMiddle); v(DetailGridBottom); v(FieldFlagC); v(DetailScratch);
     v(LevelLength); v(LevelShortCaption); v(LevelLongCaption); v(LevelStart);
     v(CostTypeText); v(CostTypeClass); v(JobKeyLength); v(BillingLevel);
-    v(DaysBeforeMonth); v(BillingFormulaCode); v(BillingVarName);
-    v(BillingVarValue); v(BillingConst); v(FormulaConstCount); v(HoldFileOpen);
+    v(DaysBeforeMonth); formulas.VisitFields(v); v(HoldFileOpen);
   }
 };
 

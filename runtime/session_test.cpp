@@ -41,8 +41,8 @@ TEST_F(SessionTest, ImageRoundTripsEveryPart) {
   area.common.FilePath[13] = "C:\\SUITE\\DATA";
   area.common.FileStatus[13] = 2;
   area.common.RecordBuffer[13] = std::string("\0\x01\xff", 3);
-  area.mivo.BillingVarName[35] = "LX1";
-  area.mivo.BillingVarValue[35] = -0.125;
+  area.mivo.formulas.BillingVarName[35] = "LX1";
+  area.mivo.formulas.BillingVarValue[35] = -0.125;
   area.duraent.FilterValue[1] = "K*";
   FormsCommon forms;
   forms.ActionCode = 2;
@@ -74,7 +74,7 @@ TEST_F(SessionTest, ImageRoundTripsEveryPart) {
   EXPECT_EQ(area2.common.StatusText[0], "R");
   EXPECT_EQ(area2.common.FileStatus[13], 2);
   EXPECT_EQ(area2.common.RecordBuffer[13], std::string("\0\x01\xff", 3));
-  EXPECT_EQ(area2.mivo.BillingVarValue[35], -0.125);
+  EXPECT_EQ(area2.mivo.formulas.BillingVarValue[35], -0.125);
   EXPECT_EQ(area2.duraent.FilterValue[1], "K*");
   FormsCommon forms2;
   ASSERT_TRUE(forms2.Load(back->print_area));

@@ -81,8 +81,8 @@ int main() {
   put("CostType5", t.CostTypeText[5] + "," + t.CostTypeText[5 + 16] + "," + Num(t.CostTypeClass[5]));
   put("CostType1", t.CostTypeText[1] + "," + t.CostTypeText[1 + 16] + "," + Num(t.CostTypeClass[1]));
   put("DaysBeforeMonth12", Num(t.DaysBeforeMonth[12]));
-  put("BillingVarName", t.BillingVarName[34] + "," + t.BillingVarName[35] + "," + t.BillingVarName[48]);
-  put("FormulaConstCount", Num(t.FormulaConstCount));
+  put("BillingVarName", t.formulas.BillingVarName[34] + "," + t.formulas.BillingVarName[35] + "," + t.formulas.BillingVarName[48]);
+  put("FormulaConstCount", Num(t.formulas.FormulaConstCount));
   put("HoldFileOpen", Num(t.HoldFileOpen));
   for (int n = 13; n <= 28; ++n)
     put("File" + std::to_string(n), c.FileName[n] + "," + Num(c.FileStatus[n]) + "," +
