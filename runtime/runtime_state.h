@@ -23,7 +23,6 @@ class RuntimeState {
 
   // Loads settings (exits with a message when they cannot be read).
   void LoadInstallation();
-  bool installed() const { return settings_.has_value(); }
   const Settings& settings() const { return *settings_; }
   DosPathMapper& mapper() { return *mapper_; }
   recman::RecordManager& record_manager();
