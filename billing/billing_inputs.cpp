@@ -46,7 +46,7 @@ void GatherJobIncome(frame::Frame& f, const JobKeys& keys, BillingInputTable& in
 void GatherTransactions(frame::Frame& f, const InvoiceBillingKeys& invoice, const JobKeys& keys,
                         bool hold_costs, BillingInputTable& inputs) {
   const BillingPeriod period = BillingPeriod::Of(invoice);
-  const rt::MivoTail& tail = f.area.mivo;
+  const frame::MivoTail& tail = f.area.mivo;
   RecordWalk walk(f, kTransactionFile, 0);
   for (int16_t status = walk.First(kGetGreaterOrEqual, keys.walk_key);
        status == 0 && !PastPrefix(walk.record(), keys.walk_key); status = walk.Next()) {
@@ -60,7 +60,7 @@ void GatherTransactions(frame::Frame& f, const InvoiceBillingKeys& invoice, cons
 }
 
 void GatherPayablesHoldAmounts(frame::Frame& f, const JobKeys& keys, BillingInputTable& inputs) {
-  const rt::MivoTail& tail = f.area.mivo;
+  const frame::MivoTail& tail = f.area.mivo;
   RecordWalk walk(f, kHoldFile, 1);
   for (int16_t status = walk.First(kGetGreaterOrEqual, keys.walk_key); status == 0;
        status = walk.Next()) {
@@ -98,7 +98,7 @@ InvoiceBillingKeys InvoiceBillingKeys::FromHeader(const InvoiceHeaderRecord& hea
 }
 
 JobKeys JobKeys::Of(frame::Frame& f, std::string_view job_number) {
-  const rt::MivoTail& tail = f.area.mivo;
+  const frame::MivoTail& tail = f.area.mivo;
   JobKeys k;
   const int key_length = std::clamp<int>(tail.JobKeyLength, 0, kJobNumberWidth);
   k.job_key = frame::GetText(job_number, 1, key_length);
@@ -141,14 +141,14 @@ bool BillingPeriod::Contains(std::string_view mmddyy) const {
   return d >= from && d <= thru;
 }
 
-int CostTypeNumber(std::string_view code, const rt::MivoTail& tail) {
+int CostTypeNumber(std::string_view code, const frame::MivoTail& tail) {
   for (int k = 1; k <= 7; ++k)
     if (code == tail.CostTypeText[static_cast<size_t>(k)]) return k;
   return 0;
 }
 
 void ClassifyCostTransaction(std::string_view code, double units, double amount, int column,
-                             const rt::MivoTail& tail, BillingInputTable& inputs) {
+                             const frame::MivoTail& tail, BillingInputTable& inputs) {
   const int type = CostTypeNumber(code, tail);
   if (type == 0) return;
   inputs.at(kCostRows[type].amount, column) += amount;

@@ -14,7 +14,7 @@
 #include "billing/billing_format.h"
 #include "billing/invoice_record.h"
 #include "billing/jobcost_files.h"
-#include "runtime/jobcost_area.h"
+#include "frame/jobcost_area.h"
 
 namespace frame {
 class Frame;
@@ -83,13 +83,13 @@ struct BillingPeriod {
 
 // The number (1-7) of the cost type whose code is `code`, or 0 when it is
 // no code of types 1-7. The codes are CostTypeText(k, 0) of the tail.
-int CostTypeNumber(std::string_view code, const rt::MivoTail& tail);
+int CostTypeNumber(std::string_view code, const frame::MivoTail& tail);
 
 // Adds amount and units into the row of cost type `code` in `column`:
 // type 1 amount row 7 / units row 13, 2: 8 / 14, 3: 9 / 15, 4: 10,
 // 5: 11, 6: 12, 7: 16; any other code adds nothing.
 void ClassifyCostTransaction(std::string_view code, double units, double amount, int column,
-                             const rt::MivoTail& tail, BillingInputTable& inputs);
+                             const frame::MivoTail& tail, BillingInputTable& inputs);
 
 // Rows 1-6 of one job income record into `column`.
 void AddJobIncomeAmounts(const JobIncomeRecord& income, int column, BillingInputTable& inputs);

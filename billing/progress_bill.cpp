@@ -80,7 +80,7 @@ bool ProgressBill::RecomputeAfterAmountEdit(const BillingFormat& format, int fie
   return true;
 }
 
-void StoreFormulaTables(const BillingFormulaTables& tables, rt::MivoTail& tail) {
+void StoreFormulaTables(const frame::BillingFormulaTables& tables, frame::MivoTail& tail) {
   tail.formulas = tables;
 }
 

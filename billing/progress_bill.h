@@ -30,7 +30,7 @@ class ProgressBill {
   // BillingResults(1-14): the rounded results of the formula lines.
   std::array<double, kFormulaLines + 2> BillingResults{};
   std::array<FormulaLineErrors, kFormulaLines + 1> LineErrors{};
-  BillingFormulaTables tables;
+  frame::BillingFormulaTables tables;
 
   // The tables made anew for one computation: reset, then the variables
   // of rows 1-17, column 1 then 2, with the inputs, then "LX1" to "LX14"
@@ -63,6 +63,6 @@ class ProgressBill {
 
 // The formula tables into MIVO's tail of the hand-over area, where the
 // programs keep them.
-void StoreFormulaTables(const BillingFormulaTables& tables, rt::MivoTail& tail);
+void StoreFormulaTables(const frame::BillingFormulaTables& tables, frame::MivoTail& tail);
 
 }  // namespace billing

@@ -15,7 +15,7 @@ void Frame::ProgramStart() {
 }
 
 void Frame::StartUp() {
-  LastFileNumber = rt::kLastFileNumber;
+  LastFileNumber = frame::kLastFileNumber;
   NextProgram = AppPrefix() + "MENU";
   if (form.reattach_at_start) {
     for (int n = 1; n <= LastFileNumber; ++n)
