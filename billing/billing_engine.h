@@ -10,8 +10,8 @@
 // TEKAHOLD, 25 MIVOBIL1, 26 MIVOBIL2), the cost filter file beside file 1,
 // and writes the scratch line file 20. The job-number levels, the cost
 // type codes and `Today` come from the frame's hand-over area; it writes
-// there the detail rows EntryRecord(3-20), ScreenPageCount(3),
-// DetailScratch and the formula tables.
+// there the detail rows EntryRecord(3-20), ScreenPageCount(3) and
+// DetailScratch, and it computes in the formula tables of MIVO's tail.
 #pragma once
 
 #include <string>
@@ -31,7 +31,7 @@ namespace billing {
 class BillingEngine {
  public:
   // An engine over the program's frame; the frame must outlive it.
-  explicit BillingEngine(frame::Frame& f) : f_(f) {}
+  explicit BillingEngine(frame::Frame& f);
   BillingEngine(const BillingEngine&) = delete;
   BillingEngine& operator=(const BillingEngine&) = delete;
 

@@ -80,8 +80,4 @@ bool ProgressBill::RecomputeAfterAmountEdit(const BillingFormat& format, int fie
   return true;
 }
 
-void StoreFormulaTables(const frame::BillingFormulaTables& tables, frame::MivoTail& tail) {
-  tail.formulas = tables;
-}
-
 }  // namespace billing
