@@ -62,6 +62,6 @@ void LoadCostTypes(std::string_view body, JobCostConfig& config);
 void LoadJobCostOptions(std::string_view body, JobCostConfig& config);
 
 // Copies the tables into MIVO's tail (LevelLength ... BillingLevel).
-void StoreJobCostConfig(const JobCostConfig& config, frame::MivoTail& tail);
+void StoreJobCostConfig(const JobCostConfig& config, MivoTail& tail);
 
 }  // namespace frame
