@@ -252,6 +252,19 @@ TEST_F(BillingEngineTest, HoldFileTakesThePayablesCostsWhenTheFilterSaysSo) {
   EXPECT_EQ(fx_.ScratchRecord(2).substr(57, 6), "AP0001");
 }
 
+TEST_F(BillingEngineTest, CostFilterLinesLoseTheirTrailingBlanks) {
+  fx_.InsertFormat("HD", "YYY", 0.15, 0, kRetainageLines);
+  fx_.WriteCostFilter("HD", {"LM  ", "13 ", "Y "});
+  ASSERT_TRUE(engine_.LoadBillingFormat("HD"));
+  engine_.ComputeNewBill(Invoice(kBaseJob, "010125", "013125", "HD"));
+  EXPECT_EQ(engine_.filter().cost_types, "LM");
+  EXPECT_EQ(engine_.filter().sources, "13");
+  EXPECT_EQ(engine_.filter().hold_costs, "Y");
+  // Line 3 "Y " asks for the holding file: the held lumber replaces the
+  // payables transactions.
+  EXPECT_DOUBLE_EQ(engine_.inputs().at(8, 1), 99.99);
+}
+
 TEST_F(BillingEngineTest, StoredInvoiceAndEditedAmount) {
   fx_.InsertFormat("RT", "NNY", 0.15, 0, kRetainageLines);
   ASSERT_TRUE(engine_.LoadBillingFormat("RT"));
