@@ -17,11 +17,18 @@ void BillingEngine::ReadFilter(const std::string& billing_key) {
   hold_costs_ = UsesHoldFile(filter_, f_);
 }
 
-void BillingEngine::ComputeNewBill(const InvoiceBillingKeys& invoice) {
+bool BillingEngine::ComputeNewBill(const InvoiceBillingKeys& invoice) {
   ReadFilter(invoice.billing_key);
-  GatherJobCostAmounts(f_, invoice, format_, hold_costs_, inputs_);
+  gathering_fault_ = GatherJobCostAmounts(f_, invoice, format_, hold_costs_, inputs_);
+  if (!gathering_fault_.ok()) {
+    bill_.ClearBillingResults();
+    bill_.LineErrors = {};
+    filling_ = {};
+    return false;
+  }
   bill_.Compute(format_, inputs_);
   filling_ = PostCostDetail(f_, invoice, format_, filter_, hold_costs_);
+  return true;
 }
 
 void BillingEngine::ComputeStoredBill(const BillingInputTable& stored_inputs) {
