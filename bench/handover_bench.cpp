@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "runtime/jobcost_area.h"
+#include "frame/jobcost_area.h"
 #include "runtime/rt.h"
 #include "runtime/settings.h"
 
@@ -29,7 +29,7 @@ int main() {
   ::unsetenv("SUITE_SCREEN");
   ::setenv("TMPDIR", home.c_str(), 1);
 
-  rt::JobCostArea area;
+  frame::JobCostArea area;
   rt::Start("HOBENCH", &area, rt::StartKind::kMenu);
   for (auto& s : area.mivo.FieldLabel) s = std::string(20, 'L');
   for (auto& s : area.mivo.EntryRecord) s = std::string(317, ' ');

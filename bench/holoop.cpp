@@ -1,10 +1,10 @@
 // HOLOOP: hands control to itself until the count in the shared data area
 // runs out, then returns to the waiting driver.
-#include "runtime/jobcost_area.h"
+#include "frame/jobcost_area.h"
 #include "runtime/rt.h"
 
 int main() {
-  rt::JobCostArea area;
+  frame::JobCostArea area;
   rt::Start("HOLOOP", &area);
   int16_t left = 0;
   RtSharedGetInt(900, left);

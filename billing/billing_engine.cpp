@@ -4,6 +4,8 @@
 
 namespace billing {
 
+BillingEngine::BillingEngine(frame::Frame& f) : f_(f), bill_(f.area.mivo.formulas) {}
+
 bool BillingEngine::LoadBillingFormat(const std::string& billing_key) {
   format_loaded_ = false;
   format_loaded_ = billing::LoadBillingFormat(f_, billing_key, format_, invoice_total_line_);
@@ -15,24 +17,27 @@ void BillingEngine::ReadFilter(const std::string& billing_key) {
   hold_costs_ = UsesHoldFile(filter_, f_);
 }
 
-void BillingEngine::ComputeNewBill(const InvoiceBillingKeys& invoice) {
+bool BillingEngine::ComputeNewBill(const InvoiceBillingKeys& invoice) {
   ReadFilter(invoice.billing_key);
-  GatherJobCostAmounts(f_, invoice, format_, hold_costs_, inputs_);
+  gathering_fault_ = GatherJobCostAmounts(f_, invoice, format_, hold_costs_, inputs_);
+  if (!gathering_fault_.ok()) {
+    bill_.ClearBillingResults();
+    bill_.LineErrors = {};
+    filling_ = {};
+    return false;
+  }
   bill_.Compute(format_, inputs_);
-  StoreFormulaTables(bill_.tables, f_.area.mivo);
   filling_ = PostCostDetail(f_, invoice, format_, filter_, hold_costs_);
+  return true;
 }
 
 void BillingEngine::ComputeStoredBill(const BillingInputTable& stored_inputs) {
   inputs_ = stored_inputs;
   bill_.Compute(format_, inputs_);
-  StoreFormulaTables(bill_.tables, f_.area.mivo);
 }
 
 bool BillingEngine::RecomputeAfterAmountEdit(int field, double value) {
-  if (!bill_.RecomputeAfterAmountEdit(format_, field, value, inputs_)) return false;
-  StoreFormulaTables(bill_.tables, f_.area.mivo);
-  return true;
+  return bill_.RecomputeAfterAmountEdit(format_, field, value, inputs_);
 }
 
 const LineFilling& BillingEngine::FillInvoiceLines(const InvoiceBillingKeys& invoice) {

@@ -10,8 +10,8 @@
 // TEKAHOLD, 25 MIVOBIL1, 26 MIVOBIL2), the cost filter file beside file 1,
 // and writes the scratch line file 20. The job-number levels, the cost
 // type codes and `Today` come from the frame's hand-over area; it writes
-// there the detail rows EntryRecord(3-20), ScreenPageCount(3),
-// DetailScratch and the formula tables.
+// there the detail rows EntryRecord(3-20), ScreenPageCount(3) and
+// DetailScratch, and it computes in the formula tables of MIVO's tail.
 #pragma once
 
 #include <string>
@@ -31,7 +31,7 @@ namespace billing {
 class BillingEngine {
  public:
   // An engine over the program's frame; the frame must outlive it.
-  explicit BillingEngine(frame::Frame& f) : f_(f) {}
+  explicit BillingEngine(frame::Frame& f);
   BillingEngine(const BillingEngine&) = delete;
   BillingEngine& operator=(const BillingEngine&) = delete;
 
@@ -43,8 +43,11 @@ class BillingEngine {
   // A new bill: reads the cost filter file, gathers the seventeen inputs
   // of the invoice (rows 1-16 from the job's files, row 17 the loaded
   // format's constants), computes the fourteen results and fills the
-  // invoice's lines (see filling()).
-  void ComputeNewBill(const InvoiceBillingKeys& invoice);
+  // invoice's lines (see filling()). Returns false when a job-cost record
+  // holds an amount that is not a number (see gathering_fault()): then
+  // nothing is computed, the inputs and results are 0 and no line is
+  // filled.
+  bool ComputeNewBill(const InvoiceBillingKeys& invoice);
   // A stored invoice: the inputs as the header holds them, no gathering
   // and no lines.
   void ComputeStoredBill(const BillingInputTable& stored_inputs);
@@ -73,6 +76,8 @@ class BillingEngine {
   }
   const CostFilter& filter() const { return filter_; }
   const LineFilling& filling() const { return filling_; }
+  // What stopped the last ComputeNewBill (ok() when nothing did).
+  const AmountFault& gathering_fault() const { return gathering_fault_; }
 
  private:
   void ReadFilter(const std::string& billing_key);
@@ -86,6 +91,7 @@ class BillingEngine {
   CostFilter filter_;
   bool hold_costs_ = false;
   LineFilling filling_;
+  AmountFault gathering_fault_;
 };
 
 }  // namespace billing

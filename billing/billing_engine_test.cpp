@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 
 #include "billing/engine_test_support.h"
@@ -252,6 +253,19 @@ TEST_F(BillingEngineTest, HoldFileTakesThePayablesCostsWhenTheFilterSaysSo) {
   EXPECT_EQ(fx_.ScratchRecord(2).substr(57, 6), "AP0001");
 }
 
+TEST_F(BillingEngineTest, CostFilterLinesLoseTheirTrailingBlanks) {
+  fx_.InsertFormat("HD", "YYY", 0.15, 0, kRetainageLines);
+  fx_.WriteCostFilter("HD", {"LM  ", "13 ", "Y "});
+  ASSERT_TRUE(engine_.LoadBillingFormat("HD"));
+  engine_.ComputeNewBill(Invoice(kBaseJob, "010125", "013125", "HD"));
+  EXPECT_EQ(engine_.filter().cost_types, "LM");
+  EXPECT_EQ(engine_.filter().sources, "13");
+  EXPECT_EQ(engine_.filter().hold_costs, "Y");
+  // Line 3 "Y " asks for the holding file: the held lumber replaces the
+  // payables transactions.
+  EXPECT_DOUBLE_EQ(engine_.inputs().at(8, 1), 99.99);
+}
+
 TEST_F(BillingEngineTest, StoredInvoiceAndEditedAmount) {
   fx_.InsertFormat("RT", "NNY", 0.15, 0, kRetainageLines);
   ASSERT_TRUE(engine_.LoadBillingFormat("RT"));
@@ -382,6 +396,78 @@ TEST_F(BillingEngineTest, ALineInErrorGivesZeroAndItsCode) {
   for (int k : {1, 2, 3, 4, 7}) EXPECT_DOUBLE_EQ(engine_.Result(k), 0) << k;
   EXPECT_DOUBLE_EQ(engine_.Result(5), 2.5621e25);
   EXPECT_DOUBLE_EQ(engine_.Result(8), 25620.00);
+}
+
+// A record of each job-cost file the gathering reads, holding a value
+// that is not a number where the bill would take it.
+struct DamagedRecordCase {
+  const char* name;
+  const char* flags;  // the format's load and accumulate flags
+  bool hold_costs;    // the cost filter's line 3 asks for the holding file
+  int file;
+  std::string record;
+  const char* message;
+};
+
+std::vector<DamagedRecordCase> DamagedRecordCases() {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  JobIncomeRecord income;
+  income.job_number = frame::Fit("100200001003", 20);
+  income.retainage_factor = inf;
+  CostTransactionRecord amount;
+  amount.job_number = frame::Fit(kBaseJob, 20);
+  amount.date = "011725";
+  amount.cost_type = "L";
+  amount.source = "1";
+  amount.units = 1;
+  amount.amount = nan;
+  CostTransactionRecord units = amount;
+  units.job_number = frame::Fit(kChangeOrder1, 20);
+  units.units = -inf;
+  units.amount = 10;
+  CostTotalsRecord totals;
+  totals.job_number = frame::Fit(kBaseJob, 20);
+  totals.block[6][3] = nan;
+  HoldRecord hold;
+  hold.document = "AP0199";
+  hold.job_number = frame::Fit(kBaseJob, 20);
+  hold.cost_type = "M";
+  hold.amount = nan;
+  return {
+      {"income real", "NNY", false, kJobIncomeFile, income.Pack(),
+       "JCINCMST RECORD 100200001003 HOLDS AN AMOUNT THAT IS NOT A NUMBER"},
+      {"transaction amount", "NNY", false, kTransactionFile, amount.Pack(),
+       "JCHSTTRN RECORD 1002000010 HOLDS AN AMOUNT THAT IS NOT A NUMBER"},
+      {"transaction units", "NNY", false, kTransactionFile, units.Pack(),
+       "JCHSTTRN RECORD 100200001001 HOLDS AN AMOUNT THAT IS NOT A NUMBER"},
+      {"cost total", "NNN", false, kCostTotalsFile, totals.Pack(),
+       "JCCSTTOT RECORD 1002000010 HOLDS AN AMOUNT THAT IS NOT A NUMBER"},
+      {"held amount", "NNY", true, kHoldFile, hold.Pack(),
+       "TEKAHOLD RECORD AP0199 HOLDS AN AMOUNT THAT IS NOT A NUMBER"}};
+}
+
+TEST(BillingEngineDamage, AnAmountThatIsNotANumberStopsTheNewBill) {
+  for (const DamagedRecordCase& c : DamagedRecordCases()) {
+    SCOPED_TRACE(c.name);
+    BillingFixture fx;
+    fx.InsertExampleJob();
+    fx.InsertFormat("DM", c.flags, 0.15, 0, kRetainageLines);
+    if (c.hold_costs) fx.WriteCostFilter("DM", {"", "", "Y"});
+    BillingEngine engine(fx.f);
+    ASSERT_TRUE(engine.LoadBillingFormat("DM"));
+    ASSERT_TRUE(engine.ComputeNewBill(Invoice(kBaseJob, "010125", "013125", "DM")));
+    EXPECT_TRUE(engine.gathering_fault().ok());
+    ASSERT_NE(engine.Result(1), 0);
+
+    fx.Insert(c.file, c.record);
+    EXPECT_FALSE(engine.ComputeNewBill(Invoice(kBaseJob, "010125", "013125", "DM")));
+    ASSERT_FALSE(engine.gathering_fault().ok());
+    EXPECT_EQ(engine.gathering_fault().Message(), c.message);
+    ExpectInputs(engine.inputs(), {});
+    ExpectResults(engine, {});
+    EXPECT_FALSE(engine.filling().filled);
+  }
 }
 
 TEST_F(BillingEngineTest, TheCostFilterFileIsNamedOnlyByLettersAndDigits) {

@@ -1,6 +1,7 @@
 #include "billing/billing_inputs.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "billing/record_reads.h"
 #include "frame/frame.h"
@@ -28,25 +29,56 @@ std::string Normalised(frame::Frame& f, const std::string& text) {
   return f.WorkText;
 }
 
-void GatherJobIncome(frame::Frame& f, const JobKeys& keys, BillingInputTable& inputs) {
-  if (ReadRecord(f, kJobIncomeFile, kGetEqual, 0, keys.base_key) == 0)
-    AddJobIncomeAmounts(JobIncomeRecord::Unpack(f.RecordBuffer(kJobIncomeFile)), 1, inputs);
-  if (keys.level5_length <= 0) return;
+bool IncomeFinite(const JobIncomeRecord& income) {
+  for (int r = 1; r <= 6; ++r)
+    if (!std::isfinite(income.Row(r))) return false;
+  return true;
+}
+
+bool TotalsFinite(const CostTotalsRecord& totals) {
+  for (int b = 1; b <= 10; ++b)
+    if (!std::isfinite(totals.block[static_cast<size_t>(b - 1)][3])) return false;
+  return true;
+}
+
+// Gives false after naming the record of `file` under `key` in `fault`.
+bool Refuse(frame::Frame& f, int file, const std::string& key, AmountFault& fault) {
+  fault.file = file;
+  fault.file_name = TrimRight(f.FileName(file));
+  fault.key = key;
+  return false;
+}
+
+// Each gathering below returns false at the first record it refuses.
+bool AddJobIncome(frame::Frame& f, const std::string& record, int column,
+                  BillingInputTable& inputs, AmountFault& fault) {
+  const JobIncomeRecord income = JobIncomeRecord::Unpack(record);
+  if (!IncomeFinite(income)) return Refuse(f, kJobIncomeFile, income.job_number, fault);
+  AddJobIncomeAmounts(income, column, inputs);
+  return true;
+}
+
+bool GatherJobIncome(frame::Frame& f, const JobKeys& keys, BillingInputTable& inputs,
+                     AmountFault& fault) {
+  if (ReadRecord(f, kJobIncomeFile, kGetEqual, 0, keys.base_key) == 0 &&
+      !AddJobIncome(f, f.RecordBuffer(kJobIncomeFile), 1, inputs, fault))
+    return false;
+  if (keys.level5_length <= 0) return true;
   if (!IsBlank(keys.level5)) {
-    if (ReadRecord(f, kJobIncomeFile, kGetEqual, 0, keys.job_key) == 0)
-      AddJobIncomeAmounts(JobIncomeRecord::Unpack(f.RecordBuffer(kJobIncomeFile)), 2, inputs);
-    return;
+    return ReadRecord(f, kJobIncomeFile, kGetEqual, 0, keys.job_key) != 0 ||
+           AddJobIncome(f, f.RecordBuffer(kJobIncomeFile), 2, inputs, fault);
   }
   RecordWalk walk(f, kJobIncomeFile, 0);
   for (int16_t status = walk.First(kGetGreater, keys.base_key);
        status == 0 && StartsWith(walk.record(), keys.base_key); status = walk.Next())
-    AddJobIncomeAmounts(JobIncomeRecord::Unpack(walk.record()), 2, inputs);
+    if (!AddJobIncome(f, walk.record(), 2, inputs, fault)) return false;
+  return true;
 }
 
-void GatherTransactions(frame::Frame& f, const InvoiceBillingKeys& invoice, const JobKeys& keys,
-                        bool hold_costs, BillingInputTable& inputs) {
+bool GatherTransactions(frame::Frame& f, const InvoiceBillingKeys& invoice, const JobKeys& keys,
+                        bool hold_costs, BillingInputTable& inputs, AmountFault& fault) {
   const BillingPeriod period = BillingPeriod::Of(invoice);
-  const rt::MivoTail& tail = f.area.mivo;
+  const frame::MivoTail& tail = f.area.mivo;
   RecordWalk walk(f, kTransactionFile, 0);
   for (int16_t status = walk.First(kGetGreaterOrEqual, keys.walk_key);
        status == 0 && !PastPrefix(walk.record(), keys.walk_key); status = walk.Next()) {
@@ -55,12 +87,16 @@ void GatherTransactions(frame::Frame& f, const InvoiceBillingKeys& invoice, cons
     if (hold_costs && t.source[0] == CostTransactionRecord::kPayablesSource) continue;
     const int column = keys.ColumnOf(t.job_number);
     if (column == 0) continue;
+    if (!std::isfinite(t.units) || !std::isfinite(t.amount))
+      return Refuse(f, kTransactionFile, t.job_number, fault);
     ClassifyCostTransaction(t.cost_type, t.units, t.amount, column, tail, inputs);
   }
+  return true;
 }
 
-void GatherPayablesHoldAmounts(frame::Frame& f, const JobKeys& keys, BillingInputTable& inputs) {
-  const rt::MivoTail& tail = f.area.mivo;
+bool GatherPayablesHoldAmounts(frame::Frame& f, const JobKeys& keys, BillingInputTable& inputs,
+                               AmountFault& fault) {
+  const frame::MivoTail& tail = f.area.mivo;
   RecordWalk walk(f, kHoldFile, 1);
   for (int16_t status = walk.First(kGetGreaterOrEqual, keys.walk_key); status == 0;
        status = walk.Next()) {
@@ -68,19 +104,25 @@ void GatherPayablesHoldAmounts(frame::Frame& f, const JobKeys& keys, BillingInpu
     if (PastPrefix(h.job_number, keys.walk_key)) break;
     const int column = keys.ColumnOf(h.job_number);
     if (column == 0) continue;
+    if (!std::isfinite(h.units) || !std::isfinite(h.amount))
+      return Refuse(f, kHoldFile, h.document, fault);
     ClassifyCostTransaction(h.cost_type, h.units, h.amount, column, tail, inputs);
   }
+  return true;
 }
 
-void GatherCostTotals(frame::Frame& f, const JobKeys& keys, BillingInputTable& inputs) {
+bool GatherCostTotals(frame::Frame& f, const JobKeys& keys, BillingInputTable& inputs,
+                      AmountFault& fault) {
   RecordWalk walk(f, kCostTotalsFile, 0);
   for (int16_t status = walk.First(kGetGreaterOrEqual, keys.walk_key);
        status == 0 && !PastPrefix(walk.record(), keys.walk_key); status = walk.Next()) {
     const CostTotalsRecord totals = CostTotalsRecord::Unpack(walk.record());
     const int column = keys.ColumnOf(totals.job_number);
     if (column == 0) continue;
+    if (!TotalsFinite(totals)) return Refuse(f, kCostTotalsFile, totals.job_number, fault);
     AddCostTotals(totals, column, inputs);
   }
+  return true;
 }
 
 }  // namespace
@@ -98,7 +140,7 @@ InvoiceBillingKeys InvoiceBillingKeys::FromHeader(const InvoiceHeaderRecord& hea
 }
 
 JobKeys JobKeys::Of(frame::Frame& f, std::string_view job_number) {
-  const rt::MivoTail& tail = f.area.mivo;
+  const frame::MivoTail& tail = f.area.mivo;
   JobKeys k;
   const int key_length = std::clamp<int>(tail.JobKeyLength, 0, kJobNumberWidth);
   k.job_key = frame::GetText(job_number, 1, key_length);
@@ -141,14 +183,14 @@ bool BillingPeriod::Contains(std::string_view mmddyy) const {
   return d >= from && d <= thru;
 }
 
-int CostTypeNumber(std::string_view code, const rt::MivoTail& tail) {
+int CostTypeNumber(std::string_view code, const frame::MivoTail& tail) {
   for (int k = 1; k <= 7; ++k)
     if (code == tail.CostTypeText[static_cast<size_t>(k)]) return k;
   return 0;
 }
 
 void ClassifyCostTransaction(std::string_view code, double units, double amount, int column,
-                             const rt::MivoTail& tail, BillingInputTable& inputs) {
+                             const frame::MivoTail& tail, BillingInputTable& inputs) {
   const int type = CostTypeNumber(code, tail);
   if (type == 0) return;
   inputs.at(kCostRows[type].amount, column) += amount;
@@ -164,20 +206,26 @@ void AddCostTotals(const CostTotalsRecord& totals, int column, BillingInputTable
     inputs.at(kTotalsRow[b], column) += totals.block[static_cast<size_t>(b - 1)][3];
 }
 
-void GatherJobCostAmounts(frame::Frame& f, const InvoiceBillingKeys& invoice,
-                          const BillingFormat& format, bool hold_costs,
-                          BillingInputTable& inputs) {
+std::string AmountFault::Message() const {
+  return file_name + " RECORD " + TrimRight(key) + " HOLDS AN AMOUNT THAT IS NOT A NUMBER";
+}
+
+AmountFault GatherJobCostAmounts(frame::Frame& f, const InvoiceBillingKeys& invoice,
+                                 const BillingFormat& format, bool hold_costs,
+                                 BillingInputTable& inputs) {
   inputs.Clear();
   inputs.at(17, 1) = format.Constant(1);
   inputs.at(17, 2) = format.Constant(2);
   const JobKeys keys = JobKeys::Of(f, invoice.job_number);
-  GatherJobIncome(f, keys, inputs);
-  if (format.Accumulate() != "Y") {
-    GatherCostTotals(f, keys, inputs);
-    return;
-  }
-  GatherTransactions(f, invoice, keys, hold_costs, inputs);
-  if (hold_costs) GatherPayablesHoldAmounts(f, keys, inputs);
+  AmountFault fault;
+  const bool gathered =
+      GatherJobIncome(f, keys, inputs, fault) &&
+      (format.Accumulate() != "Y"
+           ? GatherCostTotals(f, keys, inputs, fault)
+           : GatherTransactions(f, invoice, keys, hold_costs, inputs, fault) &&
+                 (!hold_costs || GatherPayablesHoldAmounts(f, keys, inputs, fault)));
+  if (!gathered) inputs.Clear();
+  return fault;
 }
 
 }  // namespace billing

@@ -14,7 +14,7 @@
 #include "billing/billing_format.h"
 #include "billing/invoice_record.h"
 #include "billing/jobcost_files.h"
-#include "runtime/jobcost_area.h"
+#include "frame/jobcost_area.h"
 
 namespace frame {
 class Frame;
@@ -83,13 +83,13 @@ struct BillingPeriod {
 
 // The number (1-7) of the cost type whose code is `code`, or 0 when it is
 // no code of types 1-7. The codes are CostTypeText(k, 0) of the tail.
-int CostTypeNumber(std::string_view code, const rt::MivoTail& tail);
+int CostTypeNumber(std::string_view code, const frame::MivoTail& tail);
 
 // Adds amount and units into the row of cost type `code` in `column`:
 // type 1 amount row 7 / units row 13, 2: 8 / 14, 3: 9 / 15, 4: 10,
 // 5: 11, 6: 12, 7: 16; any other code adds nothing.
 void ClassifyCostTransaction(std::string_view code, double units, double amount, int column,
-                             const rt::MivoTail& tail, BillingInputTable& inputs);
+                             const frame::MivoTail& tail, BillingInputTable& inputs);
 
 // Rows 1-6 of one job income record into `column`.
 void AddJobIncomeAmounts(const JobIncomeRecord& income, int column, BillingInputTable& inputs);
@@ -99,15 +99,27 @@ void AddJobIncomeAmounts(const JobIncomeRecord& income, int column, BillingInput
 // 8 row 11, 9 row 12, 10 row 16).
 void AddCostTotals(const CostTotalsRecord& totals, int column, BillingInputTable& inputs);
 
+// A job-cost record the gathering takes whose amount, units or total is
+// not a finite number (the file holds damage no bill may use).
+struct AmountFault {
+  int file = 0;           // its file number; 0 while every value was a number
+  std::string file_name;  // the file's bare name
+  std::string key;        // the record's key
+  bool ok() const { return file == 0; }
+  // One line for the message line, naming the file and the record.
+  std::string Message() const;
+};
+
 // Clears the table and gathers rows 1-16 for the invoice through the
 // frame's record-manager call on files 15, 17, 18 and 21 (the job-cost
 // configuration is the frame's tail); row 17 takes the format's two
 // constants. `hold_costs` says that payables costs come from the holding
 // file instead of from the transactions of source "2" (the cost filter's
 // line 3 with the holding file open); it acts on the transactions path
-// only.
-void GatherJobCostAmounts(frame::Frame& f, const InvoiceBillingKeys& invoice,
-                          const BillingFormat& format, bool hold_costs,
-                          BillingInputTable& inputs);
+// only. A record taken whose values are not all finite numbers stops the
+// gathering: the fault names it and the table is left clear.
+AmountFault GatherJobCostAmounts(frame::Frame& f, const InvoiceBillingKeys& invoice,
+                                 const BillingFormat& format, bool hold_costs,
+                                 BillingInputTable& inputs);
 
 }  // namespace billing

@@ -13,14 +13,14 @@ namespace billing {
 namespace {
 
 // A tail with levels of the given lengths and the cost types of `r3`.
-rt::JobCostArea AreaWith(const std::array<int, 5>& lengths, const std::string& r3 = "") {
+frame::JobCostArea AreaWith(const std::array<int, 5>& lengths, const std::string& r3 = "") {
   std::string r2(253, ' ');
   for (int i = 0; i < 5; ++i) frame::PutInt16(r2, 1 + 32 * i, static_cast<int16_t>(lengths[i]));
   frame::JobCostConfig config;
   frame::LoadJobLevels(r2, config);
   frame::LoadCostTypes(frame::Fit(r3, 253), config);
   frame::LoadJobCostOptions(std::string(253, ' '), config);
-  rt::JobCostArea area;
+  frame::JobCostArea area;
   frame::StoreJobCostConfig(config, area.mivo);
   return area;
 }
@@ -40,7 +40,7 @@ class JobKeysTest : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(JobKeysTest, SplitsTheJobNumber) {
   const KeyCase& c = GetParam();
-  rt::JobCostArea area = AreaWith(c.lengths);
+  frame::JobCostArea area = AreaWith(c.lengths);
   frame::Frame f(area, frame::MivobillForm());
   const JobKeys keys = JobKeys::Of(f, frame::Fit(c.job, 20));
   EXPECT_EQ(keys.base_key, c.base_key);
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST(JobKeysColumn, FollowsTheLevelFivePart) {
-  rt::JobCostArea area = AreaWith({6, 4, 0, 0, 2});
+  frame::JobCostArea area = AreaWith({6, 4, 0, 0, 2});
   frame::Frame f(area, frame::MivobillForm());
   const JobKeys base = JobKeys::Of(f, "1002000010");
   const JobKeys co1 = JobKeys::Of(f, "100200001001");
@@ -73,7 +73,7 @@ TEST(JobKeysColumn, FollowsTheLevelFivePart) {
   EXPECT_EQ(co1.ColumnOf("100200001001"), 2);
   EXPECT_EQ(co1.ColumnOf("100200001002"), 0);
 
-  rt::JobCostArea flat = AreaWith({6, 4, 0, 0, 0});
+  frame::JobCostArea flat = AreaWith({6, 4, 0, 0, 0});
   frame::Frame g(flat, frame::MivobillForm());
   EXPECT_EQ(JobKeys::Of(g, "1002000010").ColumnOf("100200001001"), 1);
 }
@@ -92,7 +92,7 @@ TEST(BillingPeriodTest, ComparesAsYearMonthDay) {
 }
 
 TEST(ClassifyCostTransactionTest, RowsOfTheCostTypes) {
-  rt::JobCostArea area = AreaWith({6, 4, 0, 0, 2});
+  frame::JobCostArea area = AreaWith({6, 4, 0, 0, 2});
   BillingInputTable t;
   const char* codes = "LMEASBO";
   for (int k = 0; k < 7; ++k)
@@ -113,7 +113,7 @@ TEST(ClassifyCostTransactionTest, CodesOfTheConfiguration) {
   // "R3" gives labor the code "W"; "L" then names no cost type.
   std::string r3(253, ' ');
   r3[17] = 'W';
-  rt::JobCostArea area = AreaWith({6, 4, 0, 0, 2}, r3);
+  frame::JobCostArea area = AreaWith({6, 4, 0, 0, 2}, r3);
   BillingInputTable t;
   ClassifyCostTransaction("W", 2, 50, 1, area.mivo, t);
   ClassifyCostTransaction("L", 2, 70, 1, area.mivo, t);

@@ -13,8 +13,9 @@ namespace billing {
 
 // The cost filter of `billing_key`: the file "MIVOBF" + the key in the
 // directory of file 1 (the customer file), read when the key is two
-// letters or digits and the file exists. Lines the file does not have
-// read as "", and so does every line without a file. A file that exists
+// letters or digits and the file exists. Each line loses its trailing
+// blanks (a line 3 of "Y " asks for the holding file). Lines the file does
+// not have read as "", and so does every line without a file. A file that exists
 // but cannot be read raises its run-time error (rt::RuntimeError).
 CostFilter ReadCostFilterFile(frame::Frame& f, const std::string& billing_key);
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "frame/frame.h"
-#include "runtime/jobcost_area.h"
+#include "frame/jobcost_area.h"
 
 namespace billing::testing {
 
@@ -43,7 +43,7 @@ class BillingFixture {
   BillingFixture(const BillingFixture&) = delete;
   BillingFixture& operator=(const BillingFixture&) = delete;
 
-  rt::JobCostArea area;
+  frame::JobCostArea area;
   frame::Frame f;
 
   // The job-number structure (lengths of levels 1-5, as "R2" gives them)

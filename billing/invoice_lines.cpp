@@ -53,7 +53,7 @@ class LineFiller {
   bool StoreCostDetailLine(InvoiceLineRecord& line, double units, double amount);
 
   frame::Frame& f_;
-  const rt::MivoTail& tail_;
+  const frame::MivoTail& tail_;
   const JobKeys keys_;
   const BillingPeriod period_;
   const CostFilter& filter_;
@@ -252,7 +252,7 @@ LineFilling PostCostDetail(frame::Frame& f, const InvoiceBillingKeys& invoice,
     result.fault = filler.fault();
     return result;
   }
-  rt::MivoTail& tail = f.area.mivo;
+  frame::MivoTail& tail = f.area.mivo;
   std::vector<std::string>& lines = filler.lines();
   for (size_t i = 0; i < lines.size(); ++i) {
     const long number = static_cast<long>(i) + 1;
@@ -268,7 +268,7 @@ LineFilling PostCostDetail(frame::Frame& f, const InvoiceBillingKeys& invoice,
 }
 
 void UpdateLinePages(frame::Frame& f, int count) {
-  rt::MivoTail& tail = f.area.mivo;
+  frame::MivoTail& tail = f.area.mivo;
   int pages = (count + kLinesPerPage - 1) / kLinesPerPage;
   if (pages < 1) {
     pages = 1;

@@ -31,8 +31,14 @@ void ProgressBill::SetFormulaInputs(const BillingFormat& format, const BillingIn
 // address 0 plus an index; the side-effect analysis takes that for a null
 // dereference, stops scanning there and marks the function const, and
 // Compute then drops the call as having no effect. noipa keeps that
-// wrong summary away from the callers.
-[[gnu::noipa]] void ProgressBill::CompileFormulas(const BillingFormat& format) {
+// wrong summary away from the callers. clang has neither the fault nor
+// the attribute.
+#if __has_cpp_attribute(gnu::noipa)
+#define PROGRESS_BILL_NOIPA [[gnu::noipa]]
+#else
+#define PROGRESS_BILL_NOIPA
+#endif
+PROGRESS_BILL_NOIPA void ProgressBill::CompileFormulas(const BillingFormat& format) {
   for (int k = 1; k <= kFormulaLines; ++k) {
     FormulaLineErrors& e = LineErrors[static_cast<size_t>(k)];
     tables.BillingFormulaCode[static_cast<size_t>(k)].clear();
@@ -78,10 +84,6 @@ bool ProgressBill::RecomputeAfterAmountEdit(const BillingFormat& format, int fie
   SetVariable(format.VariableName(row, column), value);
   EvaluateFormulas();
   return true;
-}
-
-void StoreFormulaTables(const BillingFormulaTables& tables, rt::MivoTail& tail) {
-  tail.formulas = tables;
 }
 
 }  // namespace billing

@@ -24,13 +24,20 @@ struct FormulaLineErrors {
 
 // The formula side of one billing run: the results of the last
 // computation (which the next one hands to its formulas as "LX1" to
-// "LX14"), the tables it compiled, and each line's errors.
+// "LX14") and each line's errors. It compiles and evaluates in formula
+// tables it does not own: the program's are those of MIVO's tail of the
+// hand-over area, which then always hold the code compiled last.
 class ProgressBill {
  public:
+  // A bill over `tables`; they must outlive it.
+  explicit ProgressBill(frame::BillingFormulaTables& tables) : tables(tables) {}
+  ProgressBill(const ProgressBill&) = delete;
+  ProgressBill& operator=(const ProgressBill&) = delete;
+
   // BillingResults(1-14): the rounded results of the formula lines.
   std::array<double, kFormulaLines + 2> BillingResults{};
   std::array<FormulaLineErrors, kFormulaLines + 1> LineErrors{};
-  BillingFormulaTables tables;
+  frame::BillingFormulaTables& tables;
 
   // The tables made anew for one computation: reset, then the variables
   // of rows 1-17, column 1 then 2, with the inputs, then "LX1" to "LX14"
@@ -60,9 +67,5 @@ class ProgressBill {
  private:
   void SetVariable(const std::string& name, double value);
 };
-
-// The formula tables into MIVO's tail of the hand-over area, where the
-// programs keep them.
-void StoreFormulaTables(const BillingFormulaTables& tables, rt::MivoTail& tail);
 
 }  // namespace billing

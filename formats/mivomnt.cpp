@@ -364,7 +364,7 @@ void BillingFormatProgram::BillingFormatMain() {
 }
 
 void RunMivomnt() {
-  rt::JobCostArea area;
+  frame::JobCostArea area;
   frame::Frame f(area, frame::MivomntForm());
   f.ProgramStart();
   BillingFormatProgram p(f);

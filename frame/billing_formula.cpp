@@ -37,7 +37,7 @@ FormulaVariableMatch ReadBillingName(const std::array<std::string, 51>& names,
 
 }  // namespace
 
-void ResetFormulas(BillingFormulaTables& tables) {
+void ResetFormulas(frame::BillingFormulaTables& tables) {
   for (std::size_t k = 1; k < tables.BillingConst.size(); ++k) tables.BillingConst[k] = 0;
   for (std::size_t k = 1; k < tables.BillingVarName.size(); ++k) {
     tables.BillingVarName[k].clear();
@@ -47,7 +47,7 @@ void ResetFormulas(BillingFormulaTables& tables) {
   tables.FormulaConstCount = 1;
 }
 
-void SetFormulaVariable(std::string_view name, double value, int& error, BillingFormulaTables& tables) {
+void SetFormulaVariable(std::string_view name, double value, int& error, frame::BillingFormulaTables& tables) {
   const std::string normal = NormaliseFormulaText(name);
   if (normal.empty()) {
     error = 2;
@@ -66,7 +66,7 @@ void SetFormulaVariable(std::string_view name, double value, int& error, Billing
   error = 1;
 }
 
-void CompileFormula(std::string_view text, int number, int& error, BillingFormulaTables& tables) {
+void CompileFormula(std::string_view text, int number, int& error, frame::BillingFormulaTables& tables) {
   if (number < 1 || number > kCodeBound) throw RuntimeError{kRuntimeSubscriptOutOfRange};
   const auto& names = tables.BillingVarName;
   const FormulaVariableReader reader = [&names](std::span<const FormulaToken> rest) {
@@ -76,7 +76,7 @@ void CompileFormula(std::string_view text, int number, int& error, BillingFormul
                              tables.BillingFormulaCode[static_cast<std::size_t>(number)]);
 }
 
-void EvaluateFormula(int number, double& result, int& error, const BillingFormulaTables& tables) {
+void EvaluateFormula(int number, double& result, int& error, const frame::BillingFormulaTables& tables) {
   result = 0;
   error = 0;
   if (number > kCodeBound) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/billing_formula_tables.h"
+#include "frame/billing_formula_tables.h"
 
 // The billing formulas of a billing format work on BillingFormulaTables:
 // a name table of variables with their values, the constants of every
@@ -21,14 +21,14 @@
 
 // Empties every table from element 1 on and sets the constant count to 1,
 // so that constant 1 is the 0 of a leading "-".
-void ResetFormulas(BillingFormulaTables& tables);
+void ResetFormulas(frame::BillingFormulaTables& tables);
 
 // Stores `value` under `name` (upper case, blanks dropped), adding the
 // name in the first free element when it is new.
 // Errors: 1 the name table is full (nothing stored); 2 the name is empty
 // or only blanks (nothing stored).
 // Raises RuntimeError 6 when `value` is not finite; nothing is stored.
-void SetFormulaVariable(std::string_view name, double value, int& error, BillingFormulaTables& tables);
+void SetFormulaVariable(std::string_view name, double value, int& error, frame::BillingFormulaTables& tables);
 
 // Compiles `text` into BillingFormulaCode[number]. Every name must be in
 // the name table already. Each number takes the next constant element.
@@ -38,7 +38,7 @@ void SetFormulaVariable(std::string_view name, double value, int& error, Billing
 // it was; after 4, 5 and 7 it holds the code converted as far as it went.
 // Raises RuntimeError 9 when `number` is outside 1-50 (nothing changes),
 // and RuntimeError 6 when a number's value overflows.
-void CompileFormula(std::string_view text, int number, int& error, BillingFormulaTables& tables);
+void CompileFormula(std::string_view text, int number, int& error, frame::BillingFormulaTables& tables);
 
 // Computes compiled formula `number` over the variable values and
 // constants into `result`; a formula never compiled is 0 without error.
@@ -49,4 +49,4 @@ void CompileFormula(std::string_view text, int number, int& error, BillingFormul
 // reached so far).
 // Raises RuntimeError 9 when `number` is negative and RuntimeError 6 when
 // a step's result is not finite (result 0).
-void EvaluateFormula(int number, double& result, int& error, const BillingFormulaTables& tables);
+void EvaluateFormula(int number, double& result, int& error, const frame::BillingFormulaTables& tables);

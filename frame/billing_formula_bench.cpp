@@ -26,8 +26,8 @@ constexpr const char* kFormulas[14] = {
     "(OC1+OC2+OC3)*.05",
 };
 
-BillingFormulaTables PreparedTables() {
-  BillingFormulaTables tables;
+frame::BillingFormulaTables PreparedTables() {
+  frame::BillingFormulaTables tables;
   ResetFormulas(tables);
   int error = 0;
   for (int row = 1; row <= 17; ++row) {
@@ -39,7 +39,7 @@ BillingFormulaTables PreparedTables() {
 }
 
 void BM_EvaluateFourteenFormulas(benchmark::State& state) {
-  const BillingFormulaTables tables = PreparedTables();
+  const frame::BillingFormulaTables tables = PreparedTables();
   double result = 0;
   int error = 0;
   for (auto _ : state) {
@@ -55,7 +55,7 @@ BENCHMARK(BM_EvaluateFourteenFormulas);
 
 void BM_CompileFourteenFormulas(benchmark::State& state) {
   for (auto _ : state) {
-    BillingFormulaTables tables = PreparedTables();
+    frame::BillingFormulaTables tables = PreparedTables();
     benchmark::DoNotOptimize(tables.BillingFormulaCode[14]);
   }
   state.SetItemsProcessed(state.iterations() * 14);

@@ -17,7 +17,7 @@ void Require(bool condition) {
   if (!condition) std::abort();
 }
 
-void EvaluateChecked(int number, const BillingFormulaTables& tables) {
+void EvaluateChecked(int number, const frame::BillingFormulaTables& tables) {
   double result = -1;
   int error = -1;
   try {
@@ -34,7 +34,7 @@ void EvaluateChecked(int number, const BillingFormulaTables& tables) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-  BillingFormulaTables tables;
+  frame::BillingFormulaTables tables;
   ResetFormulas(tables);
   int error = 0;
   SetFormulaVariable("A", 7, error, tables);

@@ -123,7 +123,7 @@ bool StoredAlphabetOnly(const std::string& code) {
 
 TEST(BillingFormulaRandomTest, AgreesWithAReferenceReading) {
   std::mt19937 random(20240611);
-  BillingFormulaTables tables;
+  frame::BillingFormulaTables tables;
   int well_formed = 0;
   for (int i = 0; i < 5000; ++i) {
     ResetFormulas(tables);

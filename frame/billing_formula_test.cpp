@@ -12,8 +12,8 @@
 namespace {
 
 // A, B, C, LX1 are variables 1-4 with 7, 3, 2 and 10.
-BillingFormulaTables PreparedTables() {
-  BillingFormulaTables tables;
+frame::BillingFormulaTables PreparedTables() {
+  frame::BillingFormulaTables tables;
   ResetFormulas(tables);
   int error = -1;
   SetFormulaVariable("A", 7, error, tables);
@@ -49,7 +49,7 @@ class BillingFormulaCaseTest : public testing::TestWithParam<FormulaCase> {};
 
 TEST_P(BillingFormulaCaseTest, CompilesAndEvaluates) {
   const FormulaCase& c = GetParam();
-  BillingFormulaTables tables = PreparedTables();
+  frame::BillingFormulaTables tables = PreparedTables();
   tables.BillingFormulaCode[kFormula] = kPriorCode;
   int error = -1;
   CompileFormula(c.text, kFormula, error, tables);
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormulaCase{"B+A/(B-B)", "v002-v002ppv002+v001/t001", 0, 0, 3}));
 
 TEST(BillingFormulaTest, ResetEmptiesEveryTable) {
-  BillingFormulaTables tables = PreparedTables();
+  frame::BillingFormulaTables tables = PreparedTables();
   int error = -1;
   CompileFormula("A+2", 1, error, tables);
   ResetFormulas(tables);
@@ -140,7 +140,7 @@ TEST(BillingFormulaTest, ResetEmptiesEveryTable) {
 }
 
 TEST(BillingFormulaTest, VariablesAreNormalisedAndReplaced) {
-  BillingFormulaTables tables;
+  frame::BillingFormulaTables tables;
   ResetFormulas(tables);
   int error = -1;
   SetFormulaVariable(" lx 1 ", 4, error, tables);
@@ -162,7 +162,7 @@ TEST(BillingFormulaTest, VariablesAreNormalisedAndReplaced) {
 }
 
 TEST(BillingFormulaTest, FullNameTableRefusesANewName) {
-  BillingFormulaTables tables;
+  frame::BillingFormulaTables tables;
   ResetFormulas(tables);
   int error = -1;
   for (int k = 1; k <= 50; ++k) SetFormulaVariable("N" + std::to_string(k), k, error, tables);
@@ -175,7 +175,7 @@ TEST(BillingFormulaTest, FullNameTableRefusesANewName) {
 }
 
 TEST(BillingFormulaTest, NinetyNineConstantsFitAfterAReset) {
-  BillingFormulaTables tables = PreparedTables();
+  frame::BillingFormulaTables tables = PreparedTables();
   int error = -1;
   for (int i = 0; i < 9; ++i) {
     CompileFormula("1+2+3+4+5+6+7+8+9+10+11", 1 + i, error, tables);
@@ -203,7 +203,7 @@ TEST(BillingFormulaTest, NinetyNineConstantsFitAfterAReset) {
 }
 
 TEST(BillingFormulaTest, CompilingAgainAddsItsConstantsAgain) {
-  BillingFormulaTables tables = PreparedTables();
+  frame::BillingFormulaTables tables = PreparedTables();
   int error = -1;
   CompileFormula("A*2", 1, error, tables);
   CompileFormula("A*2", 1, error, tables);
@@ -212,7 +212,7 @@ TEST(BillingFormulaTest, CompilingAgainAddsItsConstantsAgain) {
 }
 
 TEST(BillingFormulaTest, FormulaNumbersOutsideTheTable) {
-  BillingFormulaTables tables = PreparedTables();
+  frame::BillingFormulaTables tables = PreparedTables();
   int error = -1;
   for (int number : {0, 51, -1}) {
     try {
@@ -250,7 +250,7 @@ int RuntimeErrorOf(const std::function<void()>& step) {
 }
 
 TEST(BillingFormulaTest, NothingNotFiniteIsStoredOrReturned) {
-  BillingFormulaTables tables = PreparedTables();
+  frame::BillingFormulaTables tables = PreparedTables();
   int error = -1;
   double result = -1;
   SetFormulaVariable("BIG", 1e200, error, tables);
@@ -281,7 +281,7 @@ TEST(BillingFormulaTest, NothingNotFiniteIsStoredOrReturned) {
 }
 
 TEST(BillingFormulaTest, ConstantCountOfTablesNeverReset) {
-  BillingFormulaTables tables = PreparedTables();
+  frame::BillingFormulaTables tables = PreparedTables();
   int error = -1;
   tables.FormulaConstCount = 0;
   EXPECT_EQ(RuntimeErrorOf([&] { CompileFormula("2", 1, error, tables); }), 9);
@@ -293,7 +293,7 @@ TEST(BillingFormulaTest, ConstantCountOfTablesNeverReset) {
 
 // Stored codes that no compile makes, as a damaged hand-over could carry them.
 TEST(BillingFormulaTest, DamagedCodeIsMalformed) {
-  BillingFormulaTables tables = PreparedTables();
+  frame::BillingFormulaTables tables = PreparedTables();
   struct Damaged {
     std::string code;
     double result;

@@ -137,7 +137,7 @@ void Frame::DetachFieldBuffer() {
 
 void Frame::DetachAllFieldBuffers() {
   const int kept = CurrentFile;
-  for (CurrentFile = 1; CurrentFile <= rt::kLastFileNumber; ++CurrentFile) DetachFieldBuffer();
+  for (CurrentFile = 1; CurrentFile <= kLastFileNumber; ++CurrentFile) DetachFieldBuffer();
   CurrentFile = kept;
 }
 

@@ -83,7 +83,7 @@ const char* const kActionText[] = {" Add ", " Change ", " Delete ", " Inquire ",
 const float kActionColumn[] = {12, 17, 25, 33, 42, 49, 55, 61};
 const float kDaysBeforeMonth[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
-void SetField(rt::MivoTail& t, int s, int f, const std::string& label, float row, float label_col,
+void SetField(MivoTail& t, int s, int f, const std::string& label, float row, float label_col,
               float length, float type, int16_t key_no, float flag_b) {
   const int e = FieldIndex(s, f);
   t.FieldLabel[e] = label;
@@ -97,7 +97,7 @@ void SetField(rt::MivoTail& t, int s, int f, const std::string& label, float row
 
 // Start positions running on by the lengths; value columns from the
 // labels (`gap` columns after the label).
-void RunStarts(rt::MivoTail& t, int s, int first, int last, float running, float gap) {
+void RunStarts(MivoTail& t, int s, int first, int last, float running, float gap) {
   for (int f = first; f <= last; ++f) {
     const int e = FieldIndex(s, f);
     t.FieldStart[e] = running + 1;
@@ -106,7 +106,7 @@ void RunStarts(rt::MivoTail& t, int s, int first, int last, float running, float
   }
 }
 
-void BuildHeaderScreen(rt::MivoTail& t) {
+void BuildHeaderScreen(MivoTail& t) {
   SetField(t, 1, 1, " Add  Change  Delete  Inquire  First  Last  Next  Prior ", 3, 12, 1, 3, -1, 0);
   t.FieldValueCol[FieldIndex(1, 1)] = 71;
   t.FieldStart[FieldIndex(1, 1)] = 1;
@@ -121,7 +121,7 @@ void BuildHeaderScreen(rt::MivoTail& t) {
   for (int g = 1; g <= 5; ++g) t.FieldGroupStart[6 + g] = groups[g - 1];
 }
 
-void BuildBillingScreen(rt::MivoTail& t) {
+void BuildBillingScreen(MivoTail& t) {
   for (int r = 6; r <= 22; ++r) {
     SetField(t, 2, 2 * r - 11, std::string(12, ' '), r, 2, 11, 4, -1, 0);
     t.FieldExtraA[FieldIndex(2, 2 * r - 11)] = 21;
@@ -136,7 +136,7 @@ void BuildBillingScreen(rt::MivoTail& t) {
   t.FieldGroupStart[14] = 35;
 }
 
-void BuildDetailScreen(rt::MivoTail& t) {
+void BuildDetailScreen(MivoTail& t) {
   float running = 0;
   for (int f = 1; f <= 14; ++f) {
     const DetailColumn& c = kDetailColumns[f - 1];
@@ -153,7 +153,7 @@ void BuildDetailScreen(rt::MivoTail& t) {
 // The fields first..last that no level took: the first gets what is left
 // of the 20 characters, the others nothing; all start where the last
 // level field ends.
-void HideUnusedLevelFields(rt::MivoTail& t, int s, int first, int last, float used) {
+void HideUnusedLevelFields(MivoTail& t, int s, int first, int last, float used) {
   const int before = FieldIndex(s, first - 1);
   const float start = t.FieldStart[before] + t.FieldLength[before];
   for (int f = first; f <= last; ++f) {
@@ -165,12 +165,12 @@ void HideUnusedLevelFields(rt::MivoTail& t, int s, int first, int last, float us
   }
 }
 
-bool Shown(const rt::MivoTail& t, int e) { return t.FieldFlagB[e] != kHiddenField; }
+bool Shown(const MivoTail& t, int e) { return t.FieldFlagB[e] != kHiddenField; }
 
-float ShownWidth(const rt::MivoTail& t, int e) { return t.FieldLength[e] - t.FieldExtraB[e]; }
+float ShownWidth(const MivoTail& t, int e) { return t.FieldLength[e] - t.FieldExtraB[e]; }
 
 // Texts are code page 437: one byte a cell.
-std::string GridLine(const rt::MivoTail& t, int margin, char fill, char junction, char date_mark) {
+std::string GridLine(const MivoTail& t, int margin, char fill, char junction, char date_mark) {
   std::string line(static_cast<size_t>(margin), fill);
   bool after_month = false;
   for (int f = 1; f <= 13; ++f) {
@@ -189,7 +189,7 @@ std::string GridLine(const rt::MivoTail& t, int margin, char fill, char junction
 
 }  // namespace
 
-void BuildEntryScreenTables(rt::MivoTail& t) {
+void BuildEntryScreenTables(MivoTail& t) {
   for (int i = 1; i <= 8; ++i) {
     t.ActionText[i] = kActionText[i - 1];
     t.ActionColumn[i] = kActionColumn[i - 1];
@@ -216,7 +216,7 @@ void BuildEntryScreenTables(rt::MivoTail& t) {
   for (int m = 1; m <= 12; ++m) t.DaysBeforeMonth[m] = kDaysBeforeMonth[m - 1];
 }
 
-void FitHeaderJobFields(rt::MivoTail& t) {
+void FitHeaderJobFields(MivoTail& t) {
   const float start2 = t.FieldStart[FieldIndex(1, 2)];
   int f = 2;
   float used = 0;
@@ -271,7 +271,7 @@ void FitHeaderJobFields(rt::MivoTail& t) {
   }
 }
 
-void FitDetailColumns(rt::MivoTail& t) {
+void FitDetailColumns(MivoTail& t) {
   int f = 1;
   float used = 0;
   for (int i = 1; i <= 5; ++i) {

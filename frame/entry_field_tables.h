@@ -7,7 +7,7 @@
 // field array.
 #pragma once
 
-#include "runtime/jobcost_area.h"
+#include "frame/jobcost_area.h"
 
 namespace frame {
 
@@ -18,17 +18,17 @@ inline constexpr float kHiddenField = -99;  // FieldFlagB of a field not shown
 // The action bar, the key-help lines, the screen titles and per-screen
 // values, the built-in tables of screens 1-3 with their start positions
 // and value columns, and DaysBeforeMonth.
-void BuildEntryScreenTables(rt::MivoTail& tail);
+void BuildEntryScreenTables(MivoTail& tail);
 
 // Screen 1 after the configuration is in the tail (LevelLength,
 // LevelShortCaption, BillingLevel): one job-number field per level with a
 // length, hidden fillers for the rest, the levels between the billing
 // level and level 5 hidden, level 5 moved up under the billing level.
-void FitHeaderJobFields(rt::MivoTail& tail);
+void FitHeaderJobFields(MivoTail& tail);
 
 // Screen 3 after the configuration is in the tail: key columns per level,
 // the description's width, the column positions, centring, the three grid
 // lines and the column heading DetailHeading(3).
-void FitDetailColumns(rt::MivoTail& tail);
+void FitDetailColumns(MivoTail& tail);
 
 }  // namespace frame

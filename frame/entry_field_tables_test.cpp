@@ -10,8 +10,8 @@ namespace {
 const char* const kCaptions[] = {"", "JOB-NUMBER", "PHASE-CODE", "AREA-CODES", "TASK-CODES", "CO"};
 
 // The tail as MIVO leaves it for levels of these lengths and a billing level.
-rt::MivoTail Tables(std::vector<int> lengths, int billing_level) {
-  rt::MivoTail t;
+MivoTail Tables(std::vector<int> lengths, int billing_level) {
+  MivoTail t;
   BuildEntryScreenTables(t);
   t.LevelLength[0] = 20;
   for (int i = 1; i <= 5; ++i) {
@@ -64,7 +64,7 @@ const HeaderRow kHeaderRows[] = {
 };
 
 TEST(EntryTables, HeaderFieldsOutsideTheJobNumberAreBuiltIn) {
-  rt::MivoTail t = Tables({6, 4, 4, 4, 2}, 5);
+  MivoTail t = Tables({6, 4, 4, 4, 2}, 5);
   for (const HeaderRow& h : kHeaderRows) {
     const int e = E(1, h.f);
     EXPECT_EQ(t.FieldLabel[e], h.label) << h.f;
@@ -94,7 +94,7 @@ TEST(EntryTables, HeaderFieldsOutsideTheJobNumberAreBuiltIn) {
 }
 
 TEST(EntryTables, BillingScreenHasTwoAmountsARowAndFourteenDescriptions) {
-  rt::MivoTail t = Tables({6, 4, 4, 4, 2}, 5);
+  MivoTail t = Tables({6, 4, 4, 4, 2}, 5);
   struct {
     int f;
     float row, value_col, length, type, flag_b, extra_a, extra_b, start;
@@ -119,7 +119,7 @@ TEST(EntryTables, BillingScreenHasTwoAmountsARowAndFourteenDescriptions) {
 }
 
 TEST(EntryTables, FiveLevelsBilledAtLevelFive) {
-  rt::MivoTail t = Tables({6, 4, 4, 4, 2}, 5);
+  MivoTail t = Tables({6, 4, 4, 4, 2}, 5);
   const float starts[] = {2, 8, 12, 16, 20}, lengths[] = {6, 4, 4, 4, 2};
   for (int f = 2; f <= 6; ++f) {
     EXPECT_EQ(t.FieldStart[E(1, f)], starts[f - 2]);
@@ -146,7 +146,7 @@ TEST(EntryTables, FiveLevelsBilledAtLevelFive) {
 }
 
 TEST(EntryTables, FourLevelsOfThreeBilledAtLevelThree) {
-  rt::MivoTail t = Tables({3, 3, 3, 3, 0}, 3);
+  MivoTail t = Tables({3, 3, 3, 3, 0}, 3);
   for (int f = 2; f <= 4; ++f) EXPECT_EQ(t.FieldFlagB[E(1, f)], 0);
   EXPECT_EQ(t.FieldFlagB[E(1, 5)], kHiddenField);
   EXPECT_EQ(t.FieldRow[E(1, 5)], 5);
@@ -165,7 +165,7 @@ TEST(EntryTables, FourLevelsOfThreeBilledAtLevelThree) {
 }
 
 TEST(EntryTables, LevelsBelowTheBillingLevelHiddenAndLevelFiveMovedUp) {
-  rt::MivoTail t = Tables({6, 4, 4, 4, 2}, 2);
+  MivoTail t = Tables({6, 4, 4, 4, 2}, 2);
   EXPECT_EQ(t.FieldFlagB[E(1, 4)], kHiddenField);
   EXPECT_EQ(t.FieldFlagB[E(1, 5)], kHiddenField);
   EXPECT_EQ(t.FieldRow[E(1, 4)], 5);
@@ -179,7 +179,7 @@ TEST(EntryTables, LevelsBelowTheBillingLevelHiddenAndLevelFiveMovedUp) {
 }
 
 TEST(EntryTables, LevelsCutToTwoPlusChangeOrdersBilledAtLevelOne) {
-  rt::MivoTail t = Tables({6, 4, 0, 0, 2}, 1);
+  MivoTail t = Tables({6, 4, 0, 0, 2}, 1);
   EXPECT_EQ(t.FieldRow[E(1, 2)], 6);
   EXPECT_EQ(t.FieldFlagB[E(1, 3)], kHiddenField);
   EXPECT_EQ(t.FieldRow[E(1, 3)], 5);

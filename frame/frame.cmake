@@ -11,7 +11,7 @@ if(TARGET runtime)
     screen_primitives.cpp
     common_functions.cpp
     program_forms.cpp)
-  target_link_libraries(jobframe PUBLIC runtime)
+  target_link_libraries(jobframe PUBLIC runtime jobcostarea)
 endif()
 
 suite_test(frame_functions_test common_functions_test.cpp LIBS jobframe)

@@ -9,13 +9,13 @@ constexpr int kSubscriptOutOfRange = 9;
 constexpr int kLastStatusText = 100;
 
 int Slot(int n) {
-  if (n < 0 || n > rt::kLastFileNumber) rt::RaiseRuntimeError(kSubscriptOutOfRange);
+  if (n < 0 || n > kLastFileNumber) rt::RaiseRuntimeError(kSubscriptOutOfRange);
   return n;
 }
 
 }  // namespace
 
-Frame::Frame(rt::JobCostArea& program_area, ProgramForm program_form)
+Frame::Frame(JobCostArea& program_area, ProgramForm program_form)
     : area(program_area),
       common(program_area.common),
       form(std::move(program_form)),
@@ -35,11 +35,11 @@ std::string Frame::StatusTextOf(int status) const {
 }
 
 int16_t& Frame::CurrentState() {
-  return CurrentFile > rt::kLastFileNumber ? OutsideFileStatus : FileStatus(CurrentFile);
+  return CurrentFile > kLastFileNumber ? OutsideFileStatus : FileStatus(CurrentFile);
 }
 
 std::string& Frame::CurrentBuffer() {
-  return CurrentFile > rt::kLastFileNumber ? OutsideRecordBuffer : RecordBuffer(CurrentFile);
+  return CurrentFile > kLastFileNumber ? OutsideRecordBuffer : RecordBuffer(CurrentFile);
 }
 
 }  // namespace frame

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/jobcost_area.h"
+#include "frame/jobcost_area.h"
 #include "runtime/rt_error.h"
 
 namespace frame {
@@ -41,12 +41,12 @@ inline constexpr int kKeyWidth = 30;
 class Frame {
  public:
   // The frame of one program run over `area`. The area must outlive it.
-  Frame(rt::JobCostArea& area, ProgramForm form);
+  Frame(JobCostArea& area, ProgramForm form);
   Frame(const Frame&) = delete;
   Frame& operator=(const Frame&) = delete;
 
-  rt::JobCostArea& area;
-  rt::JobCostCommon& common;  // area.common
+  JobCostArea& area;
+  JobCostCommon& common;  // area.common
   const ProgramForm form;
 
  private:
@@ -80,7 +80,7 @@ class Frame {
 
   // ---- Start, error trap, transfer of control --------------------------
   std::string NextProgram;
-  int16_t LastFileNumber = rt::kLastFileNumber;
+  int16_t LastFileNumber = kLastFileNumber;
   int16_t PrintTextMode = 1;
   float ErrorCode = 0;
   float ErrorPlace = 0;

@@ -106,7 +106,7 @@ class FrameTest : public ::testing::Test {
 
   Frame& f() { return *frame_; }
 
-  rt::JobCostArea area_;
+  JobCostArea area_;
   std::unique_ptr<Frame> frame_;
 };
 
@@ -358,7 +358,7 @@ TEST_F(FrameTest, ScreenRoutines) {
 }
 
 TEST(FrameKey, KeyLivesInTheAreaForMivoAndMivobill) {
-  rt::JobCostArea area;
+  JobCostArea area;
   ProgramForm form;
   form.key_in_area = true;
   Frame in_area(area, form);

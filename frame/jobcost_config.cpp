@@ -131,7 +131,7 @@ void LoadJobCostOptions(std::string_view body, JobCostConfig& c) {
   c.BillingLevel = static_cast<int16_t>(level);
 }
 
-void StoreJobCostConfig(const JobCostConfig& c, rt::MivoTail& t) {
+void StoreJobCostConfig(const JobCostConfig& c, MivoTail& t) {
   t.LevelLength = c.LevelLength;
   t.LevelShortCaption = c.LevelShortCaption;
   t.LevelLongCaption = c.LevelLongCaption;

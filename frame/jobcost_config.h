@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/jobcost_area.h"
+#include "frame/jobcost_area.h"
 
 namespace frame {
 
@@ -62,6 +62,6 @@ void LoadCostTypes(std::string_view body, JobCostConfig& config);
 void LoadJobCostOptions(std::string_view body, JobCostConfig& config);
 
 // Copies the tables into MIVO's tail (LevelLength ... BillingLevel).
-void StoreJobCostConfig(const JobCostConfig& config, rt::MivoTail& tail);
+void StoreJobCostConfig(const JobCostConfig& config, MivoTail& tail);
 
 }  // namespace frame

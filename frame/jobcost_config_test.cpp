@@ -161,7 +161,7 @@ TEST(JobCostConfig, StoredIntoTheTailCodesFirst) {
   JobCostConfig c = Levels({6, 4, 4, 4, 2});
   LoadCostTypes(GetRecordBody("", 4), c);
   c.BillingLevel = 2;
-  rt::MivoTail t;
+  MivoTail t;
   StoreJobCostConfig(c, t);
   EXPECT_EQ(t.CostTypeText[1], "L");
   EXPECT_EQ(t.CostTypeText[1 + 16], "LABOR          ");

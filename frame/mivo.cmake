@@ -3,7 +3,7 @@
 add_library(recfields STATIC record_fields.cpp)
 
 add_library(jobcostconfig STATIC jobcost_config.cpp entry_field_tables.cpp)
-target_link_libraries(jobcostconfig PUBLIC recfields)
+target_link_libraries(jobcostconfig PUBLIC recfields jobcostarea)
 
 suite_test(jobcost_config_test
   record_fields_test.cpp

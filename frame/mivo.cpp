@@ -88,7 +88,7 @@ bool HoldFileExists(Frame& f) {
 
 void CreateScratchFile(Frame& f) {
   Open(f, kScratchFile, "MIVOSC3.TMP", kLocalFile, billing::kScratchLength);
-  rt::MivoTail& t = f.area.mivo;
+  MivoTail& t = f.area.mivo;
   t.DetailScratch = std::string(billing::kScratchLength, ' ');
   f.RecordBuffer(kScratchFile) = t.DetailScratch;
   for (int n = 1; n <= kScratchRecords; ++n) {
@@ -101,7 +101,7 @@ void CreateScratchFile(Frame& f) {
 
 }  // namespace
 
-void PrepareMivoTail(rt::MivoTail& t) {
+void PrepareMivoTail(MivoTail& t) {
   t.LineWidth = 80;
   t.RuleLine = Repeat("\xC4", 79);
   t.TypedNumberScale = 100000;
@@ -126,7 +126,7 @@ void PrepareMivoTail(rt::MivoTail& t) {
   t.CurrentScreen = 1;
 }
 
-void PrepareEntryRecords(rt::MivoTail& t) {
+void PrepareEntryRecords(MivoTail& t) {
   t.ScreenPage[3] = 1;
   t.ScreenPageCount[3] = 1;
   t.HeaderPartOneLength = kHeaderPartOne;
@@ -139,11 +139,11 @@ void PrepareEntryRecords(rt::MivoTail& t) {
 }
 
 void RunMivo() {
-  rt::JobCostArea area;
+  JobCostArea area;
   Frame f(area, MivoForm());
   f.ProgramStart();
   f.ProgramTitle = "A/R -to- J/C INVOICE ENTRY";
-  rt::MivoTail& t = area.mivo;
+  MivoTail& t = area.mivo;
   f.Trapped(1, [&] { PrepareMivoTail(t); });
 
   Open(f, kJobCostControl, "JCONE", kRecordManagerFile, kControlRecordLength);

@@ -7,18 +7,18 @@
 // user back to the menu.
 #pragma once
 
-#include "runtime/jobcost_area.h"
+#include "frame/jobcost_area.h"
 
 namespace frame {
 
 // The tail's constants and texts, the screen tables that do not depend on
 // the configuration, DaysBeforeMonth, the formula tables reset with the
 // result names "LX1" ... "LX14" in BillingVarName(35-48), CurrentScreen 1.
-void PrepareMivoTail(rt::MivoTail& tail);
+void PrepareMivoTail(MivoTail& tail);
 
 // The screen pages, the header parts' lengths and the blank entry records
 // that MIVOBILL starts from.
-void PrepareEntryRecords(rt::MivoTail& tail);
+void PrepareEntryRecords(MivoTail& tail);
 
 // The program: never returns (it hands control on).
 [[noreturn]] void RunMivo();

@@ -6,7 +6,7 @@ namespace frame {
 namespace {
 
 TEST(MivoTail, FormulaTablesResetWithTheResultNames) {
-  rt::MivoTail t;
+  MivoTail t;
   t.formulas.BillingVarName[3] = "OLD";
   t.formulas.BillingConst[1] = 5;
   t.formulas.BillingFormulaCode[2] = "stale";
@@ -23,7 +23,7 @@ TEST(MivoTail, FormulaTablesResetWithTheResultNames) {
 }
 
 TEST(MivoTail, TextsAndConstants) {
-  rt::MivoTail t;
+  MivoTail t;
   PrepareMivoTail(t);
   EXPECT_EQ(t.LineWidth, 80);
   EXPECT_EQ(t.RuleLine, std::string(79, '\xC4'));
@@ -42,7 +42,7 @@ TEST(MivoTail, TextsAndConstants) {
 }
 
 TEST(MivoTail, EntryRecordsStartBlank) {
-  rt::MivoTail t;
+  MivoTail t;
   PrepareEntryRecords(t);
   EXPECT_EQ(t.EntryRecord[1], std::string(317, ' '));
   EXPECT_EQ(t.EntryRecord[2], std::string(883, ' '));

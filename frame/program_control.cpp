@@ -15,7 +15,7 @@ void Frame::ProgramStart() {
 }
 
 void Frame::StartUp() {
-  LastFileNumber = rt::kLastFileNumber;
+  LastFileNumber = kLastFileNumber;
   NextProgram = AppPrefix() + "MENU";
   if (form.reattach_at_start) {
     for (int n = 1; n <= LastFileNumber; ++n)
@@ -44,7 +44,8 @@ void Frame::ErrorTrapWindow(const rt::RuntimeError& error, bool in_record_call) 
 
 void Frame::TransferControl() {
   // Entered again from inside itself (a failing close or directory reset,
-  // an error on the way out): what is left is skipped.
+  // an error on the way out): what is left is skipped. A run-time error on
+  // the way out skips the rest of that step; the program still ends.
   if (!transferring_) {
     transferring_ = true;
     try {
@@ -72,7 +73,7 @@ void Frame::TransferControl() {
       RtPlaceCursor(23, 1, 0, static_cast<int>(common.CursorStartLine),
                     static_cast<int>(common.CursorStopLine));
       RtClearScreen();
-    } catch (...) {
+    } catch (const rt::RuntimeError&) {
     }
   }
   try {
@@ -80,7 +81,7 @@ void Frame::TransferControl() {
       RtBeforeHandOver();
       RtHandOver(NextProgram);
     }
-  } catch (...) {
+  } catch (const rt::RuntimeError&) {
   }
   RtEnd();
 }

@@ -133,7 +133,7 @@ void Frame::LostServer() {
 
 void Frame::ShowFatalWindow(const std::string& status_text) {
   std::string file_name =
-      CurrentFile >= 0 && CurrentFile <= rt::kLastFileNumber ? FileName(CurrentFile) : "";
+      CurrentFile >= 0 && CurrentFile <= kLastFileNumber ? FileName(CurrentFile) : "";
   RtFatalFileError(CurrentFile, RecordOp, KeyNumber, KeyBuffer, file_name, ProgramTitle,
                    status_text, RecordStatus, common.KeyEscape);
 }

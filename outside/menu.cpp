@@ -50,13 +50,13 @@ void Tell(const std::string& text) {
 
 }  // namespace
 
-bool OpenMenuFiles(rt::JobCostArea& area, const std::string& program, std::string& message) {
+bool OpenMenuFiles(frame::JobCostArea& area, const std::string& program, std::string& message) {
   const rt::Settings& s = rt::CurrentSettings();
   auto it = s.menu_opens.find(program);
   if (it == s.menu_opens.end()) return true;
   auto& c = area.common;
   for (const auto& [number, name] : it->second) {
-    if (number < 1 || number > rt::kLastFileNumber) continue;
+    if (number < 1 || number > frame::kLastFileNumber) continue;
     std::string dir = c.FilePath[0] + c.RootPath + c.SubDir[0];
     std::string key = dir + "\\" + name + std::string(1, '\0');
     std::string data(512, ' ');
@@ -83,9 +83,9 @@ bool OpenMenuFiles(rt::JobCostArea& area, const std::string& program, std::strin
   return true;
 }
 
-void CloseMenuFiles(rt::JobCostArea& area) {
+void CloseMenuFiles(frame::JobCostArea& area) {
   auto& c = area.common;
-  for (int n = 1; n <= rt::kLastFileNumber; ++n) {
+  for (int n = 1; n <= frame::kLastFileNumber; ++n) {
     if (c.FileStatus[n] > 0) {
       std::string key(30, ' '), data;
       int16_t status = 0, state = c.FileStatus[n];
@@ -100,7 +100,7 @@ void CloseMenuFiles(rt::JobCostArea& area) {
   }
 }
 
-int StartProgram(const MenuDefinition& menu, const MenuEntry& entry, rt::JobCostArea& area) {
+int StartProgram(const MenuDefinition& menu, const MenuEntry& entry, frame::JobCostArea& area) {
   if (!rt::ProgramInstalled(entry.program)) {
     Tell(entry.program + " is not installed");
     return -1;
@@ -123,7 +123,7 @@ int StartProgram(const MenuDefinition& menu, const MenuEntry& entry, rt::JobCost
 }
 
 int RunMenu(const MenuDefinition& menu) {
-  rt::JobCostArea area;
+  frame::JobCostArea area;
   rt::Start(menu.name, &area, rt::StartKind::kMenu);
   size_t current = 0;
   for (;;) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/jobcost_area.h"
+#include "frame/jobcost_area.h"
 
 namespace outside {
 
@@ -16,7 +16,7 @@ struct MenuEntry {
   std::string program;
   // Runs just before the program starts (settings of the area or the
   // shared data area that this program needs).
-  std::function<void(rt::JobCostArea&)> prepare;
+  std::function<void(frame::JobCostArea&)> prepare;
   // Runs after the chain ended: the name of a program to start next, or "".
   std::function<std::string()> follow_up;
 };
@@ -34,13 +34,13 @@ int RunMenu(const MenuDefinition& menu);
 // Opens the files the settings list for program, filling their file-table
 // slots. Gives false and a message when one cannot be opened (those opened
 // so far are closed again).
-bool OpenMenuFiles(rt::JobCostArea& area, const std::string& program, std::string& message);
+bool OpenMenuFiles(frame::JobCostArea& area, const std::string& program, std::string& message);
 
 // Closes every file-table slot 1-40 that is still open after a chain.
-void CloseMenuFiles(rt::JobCostArea& area);
+void CloseMenuFiles(frame::JobCostArea& area);
 
 // Starts program as a chain, with the files and settings it needs; shows
 // a message when it cannot start. Returns the chain's status.
-int StartProgram(const MenuDefinition& menu, const MenuEntry& entry, rt::JobCostArea& area);
+int StartProgram(const MenuDefinition& menu, const MenuEntry& entry, frame::JobCostArea& area);
 
 }  // namespace outside

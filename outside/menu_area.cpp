@@ -32,7 +32,7 @@ constexpr int kBlack = 0;
 
 }  // namespace
 
-void FillCommonPart(rt::JobCostCommon& c, const rt::Settings& s, const std::string& app_prefix) {
+void FillCommonPart(frame::JobCostCommon& c, const rt::Settings& s, const std::string& app_prefix) {
   c.NormalForeground = kBlue;
   c.NormalBackground = kGrey;
   c.AltForegroundA = kYellow;

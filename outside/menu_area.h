@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "runtime/jobcost_area.h"
+#include "frame/jobcost_area.h"
 #include "runtime/settings.h"
 
 namespace outside {
@@ -17,7 +17,7 @@ constexpr int kDriveTableOffset = 20;
 // ("AR" receivables, "IV" inventory) and whose module code comes first in
 // ModuleCodes. Also writes the drive table. Element 0 of StatusText gets
 // the user's right from the settings again on every call.
-void FillCommonPart(rt::JobCostCommon& common, const rt::Settings& settings,
+void FillCommonPart(frame::JobCostCommon& common, const rt::Settings& settings,
                     const std::string& app_prefix);
 
 // The key strings the menus hand to the programs.

@@ -5,9 +5,9 @@
 
 namespace {
 
-void ForEntry(rt::JobCostArea& area, float mode, const std::string& title) {
+void ForEntry(frame::JobCostArea& area, float mode, const std::string& title) {
   auto& t = area.duraent;
-  t = rt::DuraentTail{};
+  t = frame::DuraentTail{};
   t.EntryMode = mode;
   t.SelectKeyNumber = 0;
   t.ScreenTitle = title;
@@ -24,9 +24,9 @@ int main() {
   menu.app_prefix = "IV";
   menu.entries = {
       {"Enter Inventory to Job Cost Transactions", "DURAENT",
-       [](rt::JobCostArea& a) { ForEntry(a, 0, "INVENTORY TO JOB COST ENTRY"); }, nullptr},
+       [](frame::JobCostArea& a) { ForEntry(a, 0, "INVENTORY TO JOB COST ENTRY"); }, nullptr},
       {"Correct Inventory to Job Cost Transactions", "DURAENT",
-       [](rt::JobCostArea& a) { ForEntry(a, 1, "INVENTORY TO JOB COST CORRECTION"); }, nullptr},
+       [](frame::JobCostArea& a) { ForEntry(a, 1, "INVENTORY TO JOB COST CORRECTION"); }, nullptr},
   };
   return outside::RunMenu(menu);
 }

@@ -2,7 +2,7 @@
 // printing (and posting when the print front end asks for it) and the
 // holding file editor.
 #include "outside/menu.h"
-#include "runtime/forms_area.h"
+#include "formslib/forms_area.h"
 #include "runtime/rt.h"
 
 namespace {
@@ -10,14 +10,14 @@ namespace {
 constexpr int kHoldingSelectionByte = 81;
 constexpr int kPrintExitPlace = 450;
 
-void BeforeHoldingEditor(rt::JobCostArea&) {
+void BeforeHoldingEditor(frame::JobCostArea&) {
   float offset = 0, segment = 0;
   RtSharedAreaAddr(offset, segment);
   RtPokeByte(segment, offset + kHoldingSelectionByte, 1);
 }
 
-void BeforePrintFrontEnd(rt::JobCostArea&) {
-  rt::FormsCommon forms;
+void BeforePrintFrontEnd(frame::JobCostArea&) {
+  forms::FormsCommon forms;
   rt::GetOtherArea(forms);
   forms.ActionCode = 0;
   rt::PutOtherArea(forms);

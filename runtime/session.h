@@ -24,8 +24,8 @@ struct LocalFileEntry {
 
 struct SessionImage {
   std::string menu_name;        // the menu that waits for this chain
-  std::string jobcost_area;     // saved JobCostArea, empty when never set
-  std::string print_area;       // saved FormsCommon, empty when never set
+  std::string jobcost_area;     // saved area of the job-cost family, empty when never set
+  std::string print_area;       // saved area of the print family, empty when never set
   std::string shared_area = std::string(kSharedAreaSize, '\0');
   std::vector<LocalFileEntry> local_files;
   std::string record_manager;   // the record manager's open state

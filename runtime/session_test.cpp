@@ -6,8 +6,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "runtime/forms_area.h"
-#include "runtime/jobcost_area.h"
 
 namespace rt {
 namespace {
@@ -36,22 +34,10 @@ TEST_F(SessionTest, DirectoryIsPrivate) {
 }
 
 TEST_F(SessionTest, ImageRoundTripsEveryPart) {
-  JobCostArea area;
-  area.common.StatusText[0] = "R";
-  area.common.FilePath[13] = "C:\\SUITE\\DATA";
-  area.common.FileStatus[13] = 2;
-  area.common.RecordBuffer[13] = std::string("\0\x01\xff", 3);
-  area.mivo.formulas.BillingVarName[35] = "LX1";
-  area.mivo.formulas.BillingVarValue[35] = -0.125;
-  area.duraent.FilterValue[1] = "K*";
-  FormsCommon forms;
-  forms.ActionCode = 2;
-  forms.RmRecLen[14] = 1200;
-
   SessionImage img;
   img.menu_name = "TOLVIN";
-  img.jobcost_area = area.Save();
-  img.print_area = forms.Save();
+  img.jobcost_area = std::string("job\0\x01\xff", 6);
+  img.print_area = std::string("print\0", 6);
   img.shared_area[81] = 1;
   img.shared_area[450] = 0;
   img.local_files.push_back({12, "W:\\SUITE\\WORK\\MIVOSC3.TMP", "/h/MIVOSC3.TMP", 100});
@@ -64,22 +50,15 @@ TEST_F(SessionTest, ImageRoundTripsEveryPart) {
   auto back = ReadSessionImage(dir_, error);
   ASSERT_TRUE(back) << error;
   EXPECT_EQ(back->menu_name, "TOLVIN");
+  EXPECT_EQ(back->jobcost_area, std::string("job\0\x01\xff", 6));
+  EXPECT_EQ(back->print_area, std::string("print\0", 6));
   EXPECT_EQ(back->shared_area[81], 1);
   ASSERT_EQ(back->local_files.size(), 1u);
+  EXPECT_EQ(back->local_files[0].dos_path, "W:\\SUITE\\WORK\\MIVOSC3.TMP");
   EXPECT_EQ(back->local_files[0].record_length, 100);
+  EXPECT_EQ(back->record_manager, "rm");
+  EXPECT_EQ(back->screen, std::string(4000, 'x'));
   EXPECT_EQ(back->help_context, 7);
-
-  JobCostArea area2;
-  ASSERT_TRUE(area2.Load(back->jobcost_area));
-  EXPECT_EQ(area2.common.StatusText[0], "R");
-  EXPECT_EQ(area2.common.FileStatus[13], 2);
-  EXPECT_EQ(area2.common.RecordBuffer[13], std::string("\0\x01\xff", 3));
-  EXPECT_EQ(area2.mivo.formulas.BillingVarValue[35], -0.125);
-  EXPECT_EQ(area2.duraent.FilterValue[1], "K*");
-  FormsCommon forms2;
-  ASSERT_TRUE(forms2.Load(back->print_area));
-  EXPECT_EQ(forms2.ActionCode, 2);
-  EXPECT_EQ(forms2.RmRecLen[14], 1200);
 }
 
 TEST_F(SessionTest, DamagedOrMissingImageIsRefusedWhole) {
@@ -101,15 +80,6 @@ TEST_F(SessionTest, DamagedOrMissingImageIsRefusedWhole) {
   fs::resize_file(path, size / 2);
   EXPECT_FALSE(ReadSessionImage(dir_, error));
   EXPECT_NE(error.find("damaged"), std::string::npos);
-}
-
-TEST(HandOverArea, LoadRefusesOtherLayoutsAndKeepsOldValues) {
-  JobCostArea area;
-  area.common.Today = "12/27/26";
-  EXPECT_FALSE(area.Load("short"));
-  FormsCommon forms;
-  EXPECT_FALSE(area.Load(forms.Save()));
-  EXPECT_EQ(area.common.Today, "12/27/26");
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ int ScreenEngine::RunField() {
       f.PrepareWarning();
       continue;
     }
-    const rt::JobCostCommon& c = f.common;
+    const frame::JobCostCommon& c = f.common;
     const auto leave_for = [&](int target_screen) {
       const int failing = program.ValidateScreenFields(*this);
       if (failing != 0) {

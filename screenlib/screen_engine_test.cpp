@@ -24,7 +24,7 @@ class TestProgram : public ScreenProgram {
 class ScreenEngineTest : public HeadlessScreenTest {
  protected:
   ScreenEngineTest() : f(area, frame::MivomntForm()), engine(f, program) {
-    rt::JobCostCommon& c = area.common;
+    frame::JobCostCommon& c = area.common;
     c.NormalForeground = 1;
     c.NormalBackground = 7;
     c.AltForegroundA = 14;
@@ -52,7 +52,7 @@ class ScreenEngineTest : public HeadlessScreenTest {
     engine.ReadFieldDefinition(3, three, 35);
   }
 
-  rt::JobCostArea area;
+  frame::JobCostArea area;
   frame::Frame f;
   TestProgram program;
   ScreenEngine engine;

@@ -3,7 +3,7 @@
 // what it found and hands control back to the menu.
 #include <string>
 
-#include "runtime/jobcost_area.h"
+#include "frame/jobcost_area.h"
 #include "runtime/rt.h"
 
 namespace {
@@ -26,7 +26,7 @@ std::string ReadOpenFile(int16_t operation) {
 }  // namespace
 
 int main() {
-  rt::JobCostArea area;
+  frame::JobCostArea area;
   rt::Start(PROBE_NAME, &area);
   const std::string me = PROBE_NAME;
   RtClearScreen();

@@ -65,7 +65,7 @@ void OpenFiles(frame::Frame& f) {
 }  // namespace
 
 int main() {
-  rt::JobCostArea area;
+  frame::JobCostArea area;
   frame::Frame f(area, ProbeForm());
   f.ProgramStart();
   f.ProgramTitle = "FRAME TEST " + kMe.substr(6);

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "runtime/jobcost_area.h"
+#include "frame/jobcost_area.h"
 #include "runtime/rt.h"
 
 namespace {
@@ -20,10 +20,10 @@ std::string Num(double v) {
 }  // namespace
 
 int main() {
-  rt::JobCostArea area;
+  frame::JobCostArea area;
   rt::Start("MIVOBILL", &area);
-  const rt::MivoTail& t = area.mivo;
-  const rt::JobCostCommon& c = area.common;
+  const frame::MivoTail& t = area.mivo;
+  const frame::JobCostCommon& c = area.common;
   std::string out;
   auto put = [&](const std::string& name, const std::string& value) {
     out += name + "=[" + value + "]\n";

@@ -1,8 +1,8 @@
-#include "runtime/archive.h"
-#include "runtime/forms_area.h"
-#include "runtime/jobcost_area.h"
+#include "frame/jobcost_area.h"
 
-namespace rt {
+#include "runtime/archive.h"
+
+namespace frame {
 namespace {
 
 struct JobCostParts {
@@ -20,7 +20,7 @@ struct JobCostParts {
 }  // namespace
 
 std::string JobCostArea::Save() const {
-  ArchiveWriter w;
+  rt::ArchiveWriter w;
   const_cast<JobCostCommon&>(common).VisitFields(w);
   const_cast<MivoTail&>(mivo).VisitFields(w);
   const_cast<DuraentTail&>(duraent).VisitFields(w);
@@ -29,26 +29,11 @@ std::string JobCostArea::Save() const {
 
 bool JobCostArea::Load(const std::string& blob) {
   JobCostParts parts;
-  if (!LoadFields(parts, blob)) return false;
+  if (!rt::LoadFields(parts, blob)) return false;
   common = std::move(parts.common);
   mivo = std::move(parts.mivo);
   duraent = std::move(parts.duraent);
   return true;
 }
 
-std::string FormsCommon::Save() const {
-  ArchiveWriter w;
-  const_cast<FormsCommon*>(this)->VisitFields(w);
-  return w.bytes();
-}
-
-bool FormsCommon::Load(const std::string& blob) {
-  FormsCommon copy;
-  ArchiveReader r(blob);
-  copy.VisitFields(r);
-  if (!r.ok() || !r.at_end()) return false;
-  *this = std::move(copy);
-  return true;
-}
-
-}  // namespace rt
+}  // namespace frame

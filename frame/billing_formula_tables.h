@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace frame {
+
 struct BillingFormulaTables {
   std::array<std::string, 51> BillingFormulaCode{};  // stored code of each formula
   std::array<std::string, 51> BillingVarName{};      // "" = free; filled from 1 without gaps
@@ -21,3 +23,5 @@ struct BillingFormulaTables {
     v(FormulaConstCount);
   }
 };
+
+}  // namespace frame

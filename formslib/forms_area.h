@@ -10,9 +10,9 @@
 
 #include "runtime/handover_area.h"
 
-namespace rt {
+namespace forms {
 
-struct FormsCommon : HandOverArea {
+struct FormsCommon : rt::HandOverArea {
   // Index 0 is unused: file numbers of the layer run 1-30.
   std::array<std::string, 31> RmData{};
   std::array<std::string, 31> RmKey{};
@@ -26,9 +26,9 @@ struct FormsCommon : HandOverArea {
     v(RmData); v(RmKey); v(RmRecLen); v(RmOpenFlag); v(RmKeyNum); v(ActionCode);
   }
 
-  Family family() const override { return Family::kPrint; }
+  rt::Family family() const override { return rt::Family::kPrint; }
   std::string Save() const override;
   bool Load(const std::string& blob) override;
 };
 
-}  // namespace rt
+}  // namespace forms

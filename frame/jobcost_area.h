@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/billing_formula_tables.h"
+#include "frame/billing_formula_tables.h"
 #include "runtime/handover_area.h"
 
-namespace rt {
+namespace frame {
 
 constexpr int kLastFileNumber = 40;
 
@@ -194,14 +194,14 @@ struct MivoTail {
   }
 };
 
-struct JobCostArea : HandOverArea {
+struct JobCostArea : rt::HandOverArea {
   JobCostCommon common;
   MivoTail mivo;
   DuraentTail duraent;
 
-  Family family() const override { return Family::kJobCost; }
+  rt::Family family() const override { return rt::Family::kJobCost; }
   std::string Save() const override;
   bool Load(const std::string& blob) override;
 };
 
-}  // namespace rt
+}  // namespace frame
