@@ -1,14 +1,26 @@
 #!/bin/sh
 # Makes the demo installation: its settings, its directory tree and its data
 # store. Usage:
-#   make_home.sh <source demo folder> <bin folder> <installation folder> [<generated store folder>]
+#   make_home.sh [--replace] <source demo folder> <bin folder> <installation folder> [<generated store folder>]
 # The generated store folder is what demo_gen made from company.toml.
+#
+# An installation that is already there is kept as it is: its store may hold
+# what users entered. Only --replace removes it first, and says so.
 set -eu
+replace=false
+if [ "${1:-}" = "--replace" ]; then replace=true; shift; fi
 src=$1
 bin=$2
 home=$3
 gen=${4:-}
 
+if [ -e "$home/suite.toml" ] || [ -e "$home/store" ]; then
+  if [ "$replace" = false ]; then
+    echo "demo installation kept in $home (./suite demo-reset makes it afresh from the demo sources)"
+    exit 0
+  fi
+  echo "removing the installation in $home: its settings, its data store and every user's files"
+fi
 rm -rf "$home"
 mkdir -p "$home/store" "$home/users" "$home/printer"
 for d in DATA WORK UTIL RESOURCE INIT; do mkdir -p "$home/c/SUITE/$d"; done

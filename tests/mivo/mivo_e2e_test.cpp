@@ -29,7 +29,7 @@ std::string Replace(std::string s, const std::string& from, const std::string& t
 class DemoInstallation {
  public:
   DemoInstallation() {
-    const std::string cmd = std::string(DEMO_SOURCE_DIR "/make_home.sh " DEMO_SOURCE_DIR " ") +
+    const std::string cmd = std::string(DEMO_SOURCE_DIR "/make_home.sh --replace " DEMO_SOURCE_DIR " ") +
                             SUITE_BIN_DIR + " " + inst_.home() + " " DEMO_STORE_DIR " >/dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     fs::create_directories(inst_.Path("tmp"));

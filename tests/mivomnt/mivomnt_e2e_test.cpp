@@ -57,7 +57,7 @@ bool ShownAnywhere(const std::string& log, const std::string& text) {
 class Mivomnt : public ::testing::Test {
  protected:
   Mivomnt() : inst_(std::make_unique<e2e::Installation>("[test]\nfault_injection = true\n")) {
-    const std::string cmd = std::string(DEMO_SOURCE_DIR "/make_home.sh " DEMO_SOURCE_DIR " ") +
+    const std::string cmd = std::string(DEMO_SOURCE_DIR "/make_home.sh --replace " DEMO_SOURCE_DIR " ") +
                             SUITE_BIN_DIR + " " + inst_->home() + " " DEMO_STORE_DIR " >/dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     std::filesystem::create_directories(inst_->Path("tmp"));
