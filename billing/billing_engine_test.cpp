@@ -9,7 +9,8 @@
 #include <map>
 
 #include "billing/engine_test_support.h"
-#include "frame/record_fields.h"
+#include "records/record_fields.h"
+#include "runtime/text.h"
 
 namespace billing {
 namespace {
@@ -48,7 +49,7 @@ const std::vector<TestLine> kUnitLines = {
 
 InvoiceBillingKeys Invoice(const std::string& job, const std::string& from = "010125",
                            const std::string& thru = "013125", const std::string& key = "RT") {
-  return {frame::Fit(job, 20), from, thru, key};
+  return {rt::Fit(job, 20), from, thru, key};
 }
 
 // Expected inputs: {row, column} -> value; every other cell is 0.
@@ -64,7 +65,7 @@ void ExpectInputs(const BillingInputTable& inputs, const Cells& expected) {
 }
 
 void ExpectResults(const BillingEngine& engine, const std::vector<double>& expected) {
-  for (int k = 1; k <= kFormulaLines; ++k) {
+  for (int k = 1; k <= records::kFormulaLines; ++k) {
     const double want = k <= static_cast<int>(expected.size()) ? expected[k - 1] : 0;
     EXPECT_DOUBLE_EQ(engine.Result(k), want) << "line " << k;
   }
@@ -259,7 +260,7 @@ TEST_F(BillingEngineTest, StoredInvoiceAndEditedAmount) {
   const BillingInputTable gathered = engine_.inputs();
 
   // A stored invoice computes from its header's inputs alone.
-  InvoiceHeaderRecord header;
+  records::InvoiceHeaderRecord header;
   for (int r = 1; r <= kInputRows; ++r)
     for (int c = 1; c <= 2; ++c)
       header.inputs[static_cast<size_t>(r)][static_cast<size_t>(c)] = gathered.at(r, c);
@@ -302,17 +303,17 @@ TEST_F(BillingEngineTest, FormatLoadAndTheInvoiceTotalLine) {
   EXPECT_EQ(engine_.format().RowCaption(1), " ROW 1      ");
   EXPECT_EQ(engine_.format().VariableName(17, 2), "K2   ");
   EXPECT_DOUBLE_EQ(engine_.format().Constant(2), 0.25);
-  EXPECT_EQ(engine_.format().Line(8).description, frame::Fit("PERCENT COMPLETE", 35));
+  EXPECT_EQ(engine_.format().Line(8).description, rt::Fit("PERCENT COMPLETE", 35));
   ASSERT_TRUE(engine_.LoadBillingFormat("TW"));
   EXPECT_EQ(engine_.InvoiceTotalLine(), 2);  // the last "B" wins
   ASSERT_TRUE(engine_.LoadBillingFormat("NB"));
   EXPECT_EQ(engine_.InvoiceTotalLine(), 2);  // a format without one keeps it
 
   // A header without its detail record reads as fourteen blank lines.
-  formats::BillingFormatHeader lone = formats::UnpackFormatHeader("");
+  records::BillingFormatHeader lone = records::UnpackFormatHeader("");
   lone.billing_key = "LN";
   lone.rows[17].actual = 7;
-  fx_.Insert(kFormatHeaderFile, formats::PackFormatHeader(lone));
+  fx_.Insert(kFormatHeaderFile, records::PackFormatHeader(lone));
   ASSERT_TRUE(engine_.LoadBillingFormat("LN"));
   EXPECT_EQ(engine_.format().Line(1).formula, std::string(30, ' '));
   EXPECT_DOUBLE_EQ(engine_.format().Constant(1), 7);

@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 
 
-#include "frame/record_fixture.h"
+#include "records/record_fixture.h"
 
 namespace frame {
 namespace {
 
-using frame::record_fixture::Piece;
+using records::record_fixture::Piece;
 
 // A JCONE record of 255 bytes: its code, then the pieces.
 std::string Record(const std::string& code, std::vector<Piece> pieces) {
   pieces.insert(pieces.begin(), Piece{1, code});
-  return frame::record_fixture::RecordFromPieces(255, pieces);
+  return records::record_fixture::RecordFromPieces(255, pieces);
 }
 
 std::string Int16(int v) {

@@ -2,12 +2,13 @@
 
 #include <string>
 
-#include "billing/invoice_record.h"
 #include "frame/billing_formula.h"
 #include "frame/entry_field_tables.h"
 #include "frame/frame.h"
 #include "frame/jobcost_config.h"
 #include "frame/program_forms.h"
+#include "records/control_records.h"
+#include "records/invoice_record.h"
 #include "runtime/rt.h"
 
 namespace frame {
@@ -87,9 +88,9 @@ bool HoldFileExists(Frame& f) {
 }
 
 void CreateScratchFile(Frame& f) {
-  Open(f, kScratchFile, "MIVOSC3.TMP", kLocalFile, billing::kScratchLength);
+  Open(f, kScratchFile, "MIVOSC3.TMP", kLocalFile, records::kScratchLength);
   rt::MivoTail& t = f.area.mivo;
-  t.DetailScratch = std::string(billing::kScratchLength, ' ');
+  t.DetailScratch = std::string(records::kScratchLength, ' ');
   f.RecordBuffer(kScratchFile) = t.DetailScratch;
   for (int n = 1; n <= kScratchRecords; ++n) {
     f.Trapped(kScratchFile, [&] {
@@ -121,7 +122,7 @@ void PrepareMivoTail(rt::MivoTail& t) {
   BuildEntryScreenTables(t);
 
   ResetFormulas(t.formulas);
-  for (int k = 1; k <= billing::kBillingLines; ++k)
+  for (int k = 1; k <= records::kBillingLines; ++k)
     t.formulas.BillingVarName[kFirstResultName + k - 1] = "LX" + std::to_string(k);
   t.CurrentScreen = 1;
 }
@@ -146,7 +147,7 @@ void RunMivo() {
   rt::MivoTail& t = area.mivo;
   f.Trapped(1, [&] { PrepareMivoTail(t); });
 
-  Open(f, kJobCostControl, "JCONE", kRecordManagerFile, kControlRecordLength);
+  Open(f, kJobCostControl, "JCONE", kRecordManagerFile, records::kControlRecordLength);
   JobCostConfig config;
   f.Trapped(2, [&] {
     LoadJobLevels(ReadControlRecord(f, kJobCostControl, "R2"), config);
@@ -174,7 +175,7 @@ void RunMivo() {
   Open(f, 16, "JCCSTMST", kRecordManagerFile, 87);
   Open(f, 17, "JCHSTTRN", kRecordManagerFile, 110);
   Open(f, 18, "JCCSTTOT", kRecordManagerFile, 300);
-  Open(f, kReceivablesControl, "ARONE", kRecordManagerFile, kControlRecordLength);
+  Open(f, kReceivablesControl, "ARONE", kRecordManagerFile, records::kControlRecordLength);
   f.Trapped(5, [&] {
     f.CurrentFile = kReceivablesControl;
     f.RecordOp = kGetEqual;
@@ -182,11 +183,11 @@ void RunMivo() {
     f.KeyNumber = 0;
     f.CallRecordManager();
     t.InvoiceCounterValue =
-        billing::TransCounterFromControlRecord(f.RecordBuffer(kReceivablesControl), f.RecordStatus);
+        records::TransCounterFromControlRecord(f.RecordBuffer(kReceivablesControl), f.RecordStatus);
   });
 
-  Open(f, 27, "MIVOHDR", kRecordManagerFile, billing::kHeaderLength);
-  Open(f, 28, "MIVOLIN", kRecordManagerFile, billing::kLineLength);
+  Open(f, 27, "MIVOHDR", kRecordManagerFile, records::kHeaderLength);
+  Open(f, 28, "MIVOLIN", kRecordManagerFile, records::kLineLength);
   Open(f, 25, "MIVOBIL1", kRecordManagerFile, 410);
   Open(f, 26, "MIVOBIL2", kRecordManagerFile, 1200);
   Open(f, 23, "ARDEFLTS", kRecordManagerFile, 140);
