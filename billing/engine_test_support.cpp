@@ -10,6 +10,7 @@
 #include "frame/program_forms.h"
 #include "recman/file_description.h"
 #include "recman/stat_buffer.h"
+#include "recman/status_codes.h"
 #include "records/billing_format_record.h"
 #include "records/control_records.h"
 #include "records/file_layouts.h"
@@ -23,13 +24,6 @@ namespace {
 
 const char* const kDataDir = "C:\\SUITE\\DATA";
 const char* const kScratchPath = "C:\\SUITE\\WORK\\MIVOSC3.TMP";
-
-constexpr int16_t kOpen = 0;
-constexpr int16_t kClose = 1;
-constexpr int16_t kInsert = 2;
-constexpr int16_t kCreate = 14;
-constexpr int16_t kBegin = 19;
-constexpr int16_t kEnd = 20;
 
 // One installation for the process: the run-time reads its settings once.
 // It is removed when the process ends.
@@ -92,7 +86,7 @@ BillingFixture::BillingFixture() : f(area, frame::MivobillForm()) {
 BillingFixture::~BillingFixture() {
   for (int n : open_) {
     std::string key(30, ' '), data;
-    Call(kClose, key, 0, data, n);
+    Call(recman::op::kClose, key, 0, data, n);
     f.FilePath(n).clear();
     f.FileStatus(n) = 0;
   }
@@ -107,10 +101,10 @@ void BillingFixture::MakeFile(int number, const std::string& name,
   Require(recman::ParseFileDescription(description, &layout, &error), name + ": " + error);
   std::string key = std::string(kDataDir) + "\\" + name + std::string(1, '\0');
   std::string data = recman::LayoutBuffer(layout);
-  Require(Call(kCreate, key, 0, data, number) == 0, "create " + name);
+  Require(Call(recman::op::kCreate, key, 0, data, number) == 0, "create " + name);
   key = std::string(kDataDir) + "\\" + name + std::string(1, '\0');
   data.clear();
-  Require(Call(kOpen, key, 0, data, number) == 0, "open " + name);
+  Require(Call(recman::op::kOpen, key, 0, data, number) == 0, "open " + name);
   open_.push_back(number);
   f.FilePath(number) = kDataDir;
   f.FileName(number) = name;
@@ -134,16 +128,16 @@ void BillingFixture::SetJobLevels(const std::array<int, 5>& lengths, int billing
 
 void BillingFixture::Insert(int file, const std::string& record) {
   std::string key(30, ' '), data = record;
-  const int16_t status = Call(kInsert, key, 0, data, file);
+  const int16_t status = Call(recman::op::kInsert, key, 0, data, file);
   Require(status == 0, "insert into file " + std::to_string(file) + ": status " +
                            std::to_string(status));
 }
 
 void BillingFixture::InsertAll(int file, const std::vector<std::string>& records) {
   std::string key(30, ' '), data;
-  Require(Call(kBegin, key, 0, data, file) == 0, "begin");
+  Require(Call(recman::op::kBeginTransaction, key, 0, data, file) == 0, "begin");
   for (const std::string& r : records) Insert(file, r);
-  Require(Call(kEnd, key, 0, data, file) == 0, "end");
+  Require(Call(recman::op::kEndTransaction, key, 0, data, file) == 0, "end");
 }
 
 void BillingFixture::WriteCostFilter(const std::string& billing_key,
@@ -156,7 +150,7 @@ void BillingFixture::WriteCostFilter(const std::string& billing_key,
 
 void BillingFixture::CloseHoldFile() {
   std::string key(30, ' '), data;
-  Call(kClose, key, 0, data, kHoldFile);
+  Call(recman::op::kClose, key, 0, data, kHoldFile);
   std::erase(open_, kHoldFile);
   f.FilePath(kHoldFile).clear();
   f.FileStatus(kHoldFile) = 0;

@@ -3,13 +3,11 @@
 #include "frame/file_paths.h"
 #include "frame/frame.h"
 #include "runtime/rt.h"
+#include "recman/status_codes.h"
 
 namespace frame {
 namespace {
 
-constexpr int16_t kOpen = 0;
-constexpr int16_t kClose = 1;
-constexpr int16_t kStat = 15;
 constexpr int16_t kLocalFile = -3;
 constexpr int16_t kWithFieldBuffer = -2;
 constexpr int kStatBufferLength = 400;
@@ -60,10 +58,10 @@ void Frame::OpenDataFile() {
     FileStatus(CurrentFile) = 1;
     KeyNumber = static_cast<int16_t>(OpenMode);
     KeyBuffer = FilePath(CurrentFile) + "\\" + FileName(CurrentFile) + std::string(1, '\0');
-    RecordOp = kOpen;
+    RecordOp = recman::op::kOpen;
     CallRecordManager();
     KeyBuffer = std::string(kStatKeyLength, ' ');
-    RecordOp = kStat;
+    RecordOp = recman::op::kStat;
     KeyNumber = 0;
     RecordBuffer(CurrentFile) = std::string(kStatBufferLength, ' ');
     CallRecordManager();
@@ -101,7 +99,7 @@ void Frame::OpenFieldBuffer() {
     if (!local) {
       std::string key(kKeyWidth, ' '), data;
       int16_t status = 0;
-      RtRecordCall(kClose, status, key, 0, data, static_cast<int16_t>(CurrentFile),
+      RtRecordCall(recman::op::kClose, status, key, 0, data, static_cast<int16_t>(CurrentFile),
                    FileStatus(CurrentFile));
       FileStatus(CurrentFile) = kWithFieldBuffer;
     }
@@ -115,7 +113,7 @@ void Frame::OpenFieldBuffer() {
 
 void Frame::CloseDataFile() {
   if (FileStatus(CurrentFile) > 0) {
-    RecordOp = kClose;
+    RecordOp = recman::op::kClose;
     CallRecordManager();
   }
   if (FileStatus(CurrentFile) == kLocalFile || FileStatus(CurrentFile) > 1)

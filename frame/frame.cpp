@@ -2,14 +2,15 @@
 
 #include <utility>
 
+#include "frame/runtime_error.h"
+
 namespace frame {
 namespace {
 
-constexpr int kSubscriptOutOfRange = 9;
 constexpr int kLastStatusText = 100;
 
 int Slot(int n) {
-  if (n < 0 || n > rt::kLastFileNumber) rt::RaiseRuntimeError(kSubscriptOutOfRange);
+  if (n < 0 || n > rt::kLastFileNumber) rt::RaiseRuntimeError(kRuntimeSubscriptOutOfRange);
   return n;
 }
 

@@ -4,6 +4,7 @@
 
 
 #include "records/record_fixture.h"
+#include "runtime/text.h"
 
 namespace frame {
 namespace {
@@ -90,9 +91,7 @@ std::vector<Piece> TypeBlock(int type, const std::string& flags, const std::stri
                              const std::string& code) {
   const int block = type <= 3 ? 3 + 19 * (type - 1) : 60 + 18 * (type - 4);
   const int name_at = block + static_cast<int>(flags.size());
-  std::string padded = name;
-  padded.resize(15, ' ');
-  return {{block, flags}, {name_at, padded}, {name_at + 15, code}};
+  return {{block, flags}, {name_at, rt::Fit(name, 15)}, {name_at + 15, code}};
 }
 
 JobCostConfig CostTypes(const std::vector<std::vector<Piece>>& blocks, int16_t status = 0) {

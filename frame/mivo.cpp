@@ -10,11 +10,11 @@
 #include "records/control_records.h"
 #include "records/invoice_record.h"
 #include "runtime/rt.h"
+#include "recman/status_codes.h"
 
 namespace frame {
 namespace {
 
-constexpr int16_t kGetEqual = 5;
 constexpr int16_t kRecordManagerFile = -1;
 constexpr int16_t kLocalFile = -3;
 
@@ -49,7 +49,7 @@ void Open(Frame& f, int number, const std::string& name, int16_t state, int leng
 // The body of control record `code` of the file open as `number`.
 std::string ReadControlRecord(Frame& f, int number, const std::string& code) {
   f.CurrentFile = number;
-  f.RecordOp = kGetEqual;
+  f.RecordOp = recman::op::kGetEqual;
   f.KeyBuffer = code;
   f.KeyNumber = 0;
   f.CallRecordManager();
@@ -178,7 +178,7 @@ void RunMivo() {
   Open(f, kReceivablesControl, "ARONE", kRecordManagerFile, records::kControlRecordLength);
   f.Trapped(5, [&] {
     f.CurrentFile = kReceivablesControl;
-    f.RecordOp = kGetEqual;
+    f.RecordOp = recman::op::kGetEqual;
     f.KeyBuffer = "R9";
     f.KeyNumber = 0;
     f.CallRecordManager();
