@@ -2,8 +2,8 @@
 #include "frame/common_functions.h"
 #include "frame/file_paths.h"
 #include "frame/frame.h"
-#include "runtime/rt.h"
 #include "recman/status_codes.h"
+#include "runtime/rt.h"
 
 namespace frame {
 namespace {
@@ -79,6 +79,17 @@ void Frame::OpenDataFile() {
   }
   FieldBufferWanted = 0;
   OpenMode = 0;
+}
+
+void Frame::OpenFile(int number, const std::string& name, int16_t state, int length) {
+  Trapped(number, [&] {
+    CurrentFile = number;
+    FileName(number) = name;
+    FileStatus(number) = state;
+    RecordLength(number) = static_cast<float>(length);
+    DefaultRecordLength = static_cast<float>(length);
+    OpenDataFile();
+  });
 }
 
 void Frame::OpenFieldBuffer() {

@@ -30,6 +30,8 @@ std::string& Frame::RecordBuffer(int n) { return common.RecordBuffer[Slot(n)]; }
 float& Frame::FieldBufferLength(int n) { return common.FieldBufferLength[Slot(n)]; }
 float& Frame::RecordLength(int n) { return common.RecordLength[Slot(n)]; }
 
+bool Frame::UserIsReadOnly() const { return common.StatusText[0] == "R"; }
+
 std::string Frame::StatusTextOf(int status) const {
   if (status < 0 || status > kLastStatusText) return "";
   return common.StatusText[static_cast<size_t>(status)];

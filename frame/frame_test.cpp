@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "frame/file_paths.h"
 #include "recman/status_codes.h"
@@ -283,6 +285,14 @@ TEST_F(FrameTest, QuietFlagCoversOneCall) {
   EXPECT_EQ(f().RecordStatus, 2);
   EXPECT_EQ(f().QuietStatusFlag, 0);
   f().CloseDataFile();
+}
+
+TEST_F(FrameTest, OnlyTheRightRIsReadOnly) {
+  for (const auto& [right, read_only] :
+       std::vector<std::pair<std::string, bool>>{{"R", true}, {"", false}, {"W", false}, {"r", false}}) {
+    f().common.StatusText[0] = right;
+    EXPECT_EQ(f().UserIsReadOnly(), read_only) << "right \"" << right << "\"";
+  }
 }
 
 TEST_F(FrameTest, IndexesOutsideTheirArrays) {

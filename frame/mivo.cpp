@@ -7,10 +7,12 @@
 #include "frame/frame.h"
 #include "frame/jobcost_config.h"
 #include "frame/program_forms.h"
+#include "recman/status_codes.h"
+#include "records/billing_format_record.h"
 #include "records/control_records.h"
 #include "records/invoice_record.h"
+#include "records/jobcost_files.h"
 #include "runtime/rt.h"
-#include "recman/status_codes.h"
 
 namespace frame {
 namespace {
@@ -33,17 +35,6 @@ std::string Repeat(const std::string& s, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += s;
   return out;
-}
-
-void Open(Frame& f, int number, const std::string& name, int16_t state, int length) {
-  f.Trapped(number, [&] {
-    f.CurrentFile = number;
-    f.FileName(number) = name;
-    f.FileStatus(number) = state;
-    f.RecordLength(number) = static_cast<float>(length);
-    f.DefaultRecordLength = static_cast<float>(length);
-    f.OpenDataFile();
-  });
 }
 
 // The body of control record `code` of the file open as `number`.
@@ -88,7 +79,7 @@ bool HoldFileExists(Frame& f) {
 }
 
 void CreateScratchFile(Frame& f) {
-  Open(f, kScratchFile, "MIVOSC3.TMP", kLocalFile, records::kScratchLength);
+  f.OpenFile(kScratchFile, "MIVOSC3.TMP", kLocalFile, records::kScratchLength);
   rt::MivoTail& t = f.area.mivo;
   t.DetailScratch = std::string(records::kScratchLength, ' ');
   f.RecordBuffer(kScratchFile) = t.DetailScratch;
@@ -147,7 +138,7 @@ void RunMivo() {
   rt::MivoTail& t = area.mivo;
   f.Trapped(1, [&] { PrepareMivoTail(t); });
 
-  Open(f, kJobCostControl, "JCONE", kRecordManagerFile, records::kControlRecordLength);
+  f.OpenFile(kJobCostControl, "JCONE", kRecordManagerFile, records::kControlRecordLength);
   JobCostConfig config;
   f.Trapped(2, [&] {
     LoadJobLevels(ReadControlRecord(f, kJobCostControl, "R2"), config);
@@ -162,8 +153,8 @@ void RunMivo() {
     f.CloseDataFile();
   });
 
-  Open(f, 13, "JCJOBMST", kRecordManagerFile, 365);
-  Open(f, 14, "JCLVLUNT", kRecordManagerFile, 130);
+  f.OpenFile(13, "JCJOBMST", kRecordManagerFile, records::JobMasterRecord::kLength);
+  f.OpenFile(14, "JCLVLUNT", kRecordManagerFile, records::LevelDescriptionRecord::kLength);
   f.Trapped(4, [&] {
     t.CurrentScreen = 1;
     FitHeaderJobFields(t);
@@ -171,11 +162,11 @@ void RunMivo() {
     FitDetailColumns(t);
   });
 
-  Open(f, 15, "JCINCMST", kRecordManagerFile, 235);
-  Open(f, 16, "JCCSTMST", kRecordManagerFile, 87);
-  Open(f, 17, "JCHSTTRN", kRecordManagerFile, 110);
-  Open(f, 18, "JCCSTTOT", kRecordManagerFile, 300);
-  Open(f, kReceivablesControl, "ARONE", kRecordManagerFile, records::kControlRecordLength);
+  f.OpenFile(15, "JCINCMST", kRecordManagerFile, records::JobIncomeRecord::kLength);
+  f.OpenFile(16, "JCCSTMST", kRecordManagerFile, 87);
+  f.OpenFile(17, "JCHSTTRN", kRecordManagerFile, records::CostTransactionRecord::kLength);
+  f.OpenFile(18, "JCCSTTOT", kRecordManagerFile, 300);
+  f.OpenFile(kReceivablesControl, "ARONE", kRecordManagerFile, records::kControlRecordLength);
   f.Trapped(5, [&] {
     f.CurrentFile = kReceivablesControl;
     f.RecordOp = recman::op::kGetEqual;
@@ -186,16 +177,16 @@ void RunMivo() {
         records::TransCounterFromControlRecord(f.RecordBuffer(kReceivablesControl), f.RecordStatus);
   });
 
-  Open(f, 27, "MIVOHDR", kRecordManagerFile, records::kHeaderLength);
-  Open(f, 28, "MIVOLIN", kRecordManagerFile, records::kLineLength);
-  Open(f, 25, "MIVOBIL1", kRecordManagerFile, 410);
-  Open(f, 26, "MIVOBIL2", kRecordManagerFile, 1200);
-  Open(f, 23, "ARDEFLTS", kRecordManagerFile, 140);
+  f.OpenFile(27, "MIVOHDR", kRecordManagerFile, records::kHeaderLength);
+  f.OpenFile(28, "MIVOLIN", kRecordManagerFile, records::kLineLength);
+  f.OpenFile(25, "MIVOBIL1", kRecordManagerFile, records::kFormatHeaderLength);
+  f.OpenFile(26, "MIVOBIL2", kRecordManagerFile, records::kFormatDetailLength);
+  f.OpenFile(23, "ARDEFLTS", kRecordManagerFile, 140);
 
   bool hold_exists = false;
   f.Trapped(6, [&] { hold_exists = HoldFileExists(f); });
   if (hold_exists) {
-    Open(f, kHoldFile, "TEKAHOLD", kRecordManagerFile, 90);
+    f.OpenFile(kHoldFile, "TEKAHOLD", kRecordManagerFile, records::HoldRecord::kLength);
     t.HoldFileOpen = 1;
   }
 

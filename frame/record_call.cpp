@@ -4,8 +4,8 @@
 
 #include "frame/frame.h"
 #include "frame/runtime_error.h"
-#include "runtime/rt.h"
 #include "recman/status_codes.h"
+#include "runtime/rt.h"
 
 namespace frame {
 namespace {

@@ -7,12 +7,12 @@
 
 #include "recman/status_codes.h"
 #include "runtime/rt.h"
+#include "runtime/text.h"
 #include "screenlib/boxes.h"
 #include "screenlib/key_line.h"
 #include "screenlib/message_box.h"
 #include "screenlib/zoom_definition.h"
 #include "screenlib/zoom_files.h"
-#include "runtime/text.h"
 
 namespace {
 
