@@ -74,7 +74,7 @@ class BillingEngine {
   const FormulaLineErrors& LineErrors(int line) const {
     return bill_.LineErrors[static_cast<size_t>(line)];
   }
-  const CostFilter& filter() const { return filter_; }
+  const records::CostFilter& filter() const { return filter_; }
   const LineFilling& filling() const { return filling_; }
   // What stopped the last ComputeNewBill (ok() when nothing did).
   const AmountFault& gathering_fault() const { return gathering_fault_; }
@@ -88,7 +88,7 @@ class BillingEngine {
   int invoice_total_line_ = 0;
   BillingInputTable inputs_;
   ProgressBill bill_;
-  CostFilter filter_;
+  records::CostFilter filter_;
   bool hold_costs_ = false;
   LineFilling filling_;
   AmountFault gathering_fault_;

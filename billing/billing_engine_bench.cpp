@@ -10,7 +10,8 @@
 
 #include "billing/billing_engine.h"
 #include "billing/engine_test_support.h"
-#include "frame/record_fields.h"
+#include "records/record_fields.h"
+#include "runtime/text.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ std::unique_ptr<BillingFixture> JobWith(int count, const std::string& flags) {
                     {"COSTS", "LAB+MAT+OVH+CLAB+CMAT"},
                     {"MARKUP", "LX4*K1"},
                     {"UNITS", "LU+MU+CLU+CMU"}});
-  billing::JobIncomeRecord income;
+  records::JobIncomeRecord income;
   income.job_number = kJob;
   income.contract_amount = 1000000;
   income.increment_factor = 0.05;
@@ -39,7 +40,7 @@ std::unique_ptr<BillingFixture> JobWith(int count, const std::string& flags) {
   std::vector<std::string> records;
   records.reserve(static_cast<size_t>(count) + 200);
   auto add = [&](const std::string& job, int i) {
-    billing::CostTransactionRecord t;
+    records::CostTransactionRecord t;
     t.job_number = job;
     t.date = i % 3 == 0 ? "022825" : "0115" + std::string("25");
     t.cost_type = std::string(1, "LMO"[i % 3]);
@@ -62,7 +63,7 @@ void Compute(benchmark::State& state, const std::string& flags) {
   std::unique_ptr<BillingFixture> fx = JobWith(count, flags);
   billing::BillingEngine engine(fx->f);
   if (!engine.LoadBillingFormat("BM")) state.SkipWithError("no format");
-  const billing::InvoiceBillingKeys invoice{frame::Fit(kJob, 20), "010125", "013125", "BM"};
+  const billing::InvoiceBillingKeys invoice{rt::Fit(kJob, 20), "010125", "013125", "BM"};
   for (auto _ : state) {
     engine.ComputeNewBill(invoice);
     benchmark::DoNotOptimize(engine.Result(3));

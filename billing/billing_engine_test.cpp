@@ -10,7 +10,8 @@
 #include <map>
 
 #include "billing/engine_test_support.h"
-#include "frame/record_fields.h"
+#include "records/record_fields.h"
+#include "runtime/text.h"
 
 namespace billing {
 namespace {
@@ -49,7 +50,7 @@ const std::vector<TestLine> kUnitLines = {
 
 InvoiceBillingKeys Invoice(const std::string& job, const std::string& from = "010125",
                            const std::string& thru = "013125", const std::string& key = "RT") {
-  return {frame::Fit(job, 20), from, thru, key};
+  return {rt::Fit(job, 20), from, thru, key};
 }
 
 // Expected inputs: {row, column} -> value; every other cell is 0.
@@ -65,7 +66,7 @@ void ExpectInputs(const BillingInputTable& inputs, const Cells& expected) {
 }
 
 void ExpectResults(const BillingEngine& engine, const std::vector<double>& expected) {
-  for (int k = 1; k <= kFormulaLines; ++k) {
+  for (int k = 1; k <= records::kFormulaLines; ++k) {
     const double want = k <= static_cast<int>(expected.size()) ? expected[k - 1] : 0;
     EXPECT_DOUBLE_EQ(engine.Result(k), want) << "line " << k;
   }
@@ -273,7 +274,7 @@ TEST_F(BillingEngineTest, StoredInvoiceAndEditedAmount) {
   const BillingInputTable gathered = engine_.inputs();
 
   // A stored invoice computes from its header's inputs alone.
-  InvoiceHeaderRecord header;
+  records::InvoiceHeaderRecord header;
   for (int r = 1; r <= kInputRows; ++r)
     for (int c = 1; c <= 2; ++c)
       header.inputs[static_cast<size_t>(r)][static_cast<size_t>(c)] = gathered.at(r, c);
@@ -316,17 +317,17 @@ TEST_F(BillingEngineTest, FormatLoadAndTheInvoiceTotalLine) {
   EXPECT_EQ(engine_.format().RowCaption(1), " ROW 1      ");
   EXPECT_EQ(engine_.format().VariableName(17, 2), "K2   ");
   EXPECT_DOUBLE_EQ(engine_.format().Constant(2), 0.25);
-  EXPECT_EQ(engine_.format().Line(8).description, frame::Fit("PERCENT COMPLETE", 35));
+  EXPECT_EQ(engine_.format().Line(8).description, rt::Fit("PERCENT COMPLETE", 35));
   ASSERT_TRUE(engine_.LoadBillingFormat("TW"));
   EXPECT_EQ(engine_.InvoiceTotalLine(), 2);  // the last "B" wins
   ASSERT_TRUE(engine_.LoadBillingFormat("NB"));
   EXPECT_EQ(engine_.InvoiceTotalLine(), 2);  // a format without one keeps it
 
   // A header without its detail record reads as fourteen blank lines.
-  formats::BillingFormatHeader lone = formats::UnpackFormatHeader("");
+  records::BillingFormatHeader lone = records::UnpackFormatHeader("");
   lone.billing_key = "LN";
   lone.rows[17].actual = 7;
-  fx_.Insert(kFormatHeaderFile, formats::PackFormatHeader(lone));
+  fx_.Insert(kFormatHeaderFile, records::PackFormatHeader(lone));
   ASSERT_TRUE(engine_.LoadBillingFormat("LN"));
   EXPECT_EQ(engine_.format().Line(1).formula, std::string(30, ' '));
   EXPECT_DOUBLE_EQ(engine_.format().Constant(1), 7);
@@ -412,26 +413,26 @@ struct DamagedRecordCase {
 std::vector<DamagedRecordCase> DamagedRecordCases() {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  JobIncomeRecord income;
-  income.job_number = frame::Fit("100200001003", 20);
+  records::JobIncomeRecord income;
+  income.job_number = rt::Fit("100200001003", 20);
   income.retainage_factor = inf;
-  CostTransactionRecord amount;
-  amount.job_number = frame::Fit(kBaseJob, 20);
+  records::CostTransactionRecord amount;
+  amount.job_number = rt::Fit(kBaseJob, 20);
   amount.date = "011725";
   amount.cost_type = "L";
   amount.source = "1";
   amount.units = 1;
   amount.amount = nan;
-  CostTransactionRecord units = amount;
-  units.job_number = frame::Fit(kChangeOrder1, 20);
+  records::CostTransactionRecord units = amount;
+  units.job_number = rt::Fit(kChangeOrder1, 20);
   units.units = -inf;
   units.amount = 10;
-  CostTotalsRecord totals;
-  totals.job_number = frame::Fit(kBaseJob, 20);
+  records::CostTotalsRecord totals;
+  totals.job_number = rt::Fit(kBaseJob, 20);
   totals.block[6][3] = nan;
-  HoldRecord hold;
+  records::HoldRecord hold;
   hold.document = "AP0199";
-  hold.job_number = frame::Fit(kBaseJob, 20);
+  hold.job_number = rt::Fit(kBaseJob, 20);
   hold.cost_type = "M";
   hold.amount = nan;
   return {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "formats/billing_format_record.h"
+#include "records/billing_format_record.h"
 
 namespace frame {
 class Frame;
@@ -14,12 +14,12 @@ class Frame;
 
 namespace billing {
 
-inline constexpr int kInputRows = formats::kVariableRows;
-inline constexpr int kFormulaLines = formats::kFormulaLines;
+inline constexpr int kInputRows = records::kVariableRows;
+inline constexpr int kFormulaLines = records::kFormulaLines;
 
 struct BillingFormat {
-  formats::BillingFormatHeader header = formats::UnpackFormatHeader("");
-  formats::BillingFormatDetail detail = formats::UnpackFormatDetail("");
+  records::BillingFormatHeader header = records::UnpackFormatHeader("");
+  records::BillingFormatDetail detail = records::UnpackFormatDetail("");
 
   // Load original-contract detail (position 33): "Y", "N", "1"-"4".
   const std::string& OriginalDetail() const { return header.load_original; }
@@ -35,7 +35,7 @@ struct BillingFormat {
   const std::string& VariableName(int row, int column) const;
   // Row 17's value of column c: the format's constants.
   double Constant(int column) const;
-  const formats::FormulaLine& Line(int line) const {
+  const records::FormulaLine& Line(int line) const {
     return detail.lines[static_cast<size_t>(line)];
   }
 };

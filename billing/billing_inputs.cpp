@@ -3,12 +3,28 @@
 #include <algorithm>
 #include <cmath>
 
-#include "billing/record_reads.h"
 #include "frame/frame.h"
-#include "frame/record_fields.h"
+#include "frame/record_reads.h"
+#include "recman/status_codes.h"
+#include "records/record_fields.h"
+#include "runtime/text.h"
 
 namespace billing {
 namespace {
+
+using frame::PastPrefix;
+using frame::ReadRecord;
+using frame::RecordWalk;
+using frame::StartsWith;
+using records::CostTotalsRecord;
+using records::CostTransactionRecord;
+using records::HoldRecord;
+using records::JobIncomeRecord;
+using recman::op::kGetEqual;
+using recman::op::kGetGreater;
+using recman::op::kGetGreaterOrEqual;
+using rt::IsBlank;
+using rt::TrimRight;
 
 constexpr int kJobNumberWidth = 20;
 
@@ -84,7 +100,7 @@ bool GatherTransactions(frame::Frame& f, const InvoiceBillingKeys& invoice, cons
        status == 0 && !PastPrefix(walk.record(), keys.walk_key); status = walk.Next()) {
     const CostTransactionRecord t = CostTransactionRecord::Unpack(walk.record());
     if (!period.Contains(t.date)) continue;
-    if (hold_costs && t.source[0] == CostTransactionRecord::kPayablesSource) continue;
+    if (hold_costs && t.source[0] == records::CostTransactionRecord::kPayablesSource) continue;
     const int column = keys.ColumnOf(t.job_number);
     if (column == 0) continue;
     if (!std::isfinite(t.units) || !std::isfinite(t.amount))
@@ -100,8 +116,8 @@ bool GatherPayablesHoldAmounts(frame::Frame& f, const JobKeys& keys, BillingInpu
   RecordWalk walk(f, kHoldFile, 1);
   for (int16_t status = walk.First(kGetGreaterOrEqual, keys.walk_key); status == 0;
        status = walk.Next()) {
-    const HoldRecord h = HoldRecord::Unpack(walk.record());
-    if (PastPrefix(h.job_number, keys.walk_key)) break;
+    const records::HoldRecord h = records::HoldRecord::Unpack(walk.record());
+    if (frame::PastPrefix(h.job_number, keys.walk_key)) break;
     const int column = keys.ColumnOf(h.job_number);
     if (column == 0) continue;
     if (!std::isfinite(h.units) || !std::isfinite(h.amount))
@@ -127,7 +143,7 @@ bool GatherCostTotals(frame::Frame& f, const JobKeys& keys, BillingInputTable& i
 
 }  // namespace
 
-BillingInputTable BillingInputTable::FromHeader(const InvoiceHeaderRecord& header) {
+BillingInputTable BillingInputTable::FromHeader(const records::InvoiceHeaderRecord& header) {
   BillingInputTable t;
   for (int r = 1; r <= kInputRows; ++r)
     for (int c = 1; c <= 2; ++c)
@@ -135,7 +151,7 @@ BillingInputTable BillingInputTable::FromHeader(const InvoiceHeaderRecord& heade
   return t;
 }
 
-InvoiceBillingKeys InvoiceBillingKeys::FromHeader(const InvoiceHeaderRecord& header) {
+InvoiceBillingKeys InvoiceBillingKeys::FromHeader(const records::InvoiceHeaderRecord& header) {
   return {header.job_number, header.from_date, header.thru_date, header.billing_key};
 }
 
@@ -143,7 +159,7 @@ JobKeys JobKeys::Of(frame::Frame& f, std::string_view job_number) {
   const frame::MivoTail& tail = f.area.mivo;
   JobKeys k;
   const int key_length = std::clamp<int>(tail.JobKeyLength, 0, kJobNumberWidth);
-  k.job_key = frame::GetText(job_number, 1, key_length);
+  k.job_key = records::GetText(job_number, 1, key_length);
   k.level5_length = std::clamp<int>(tail.LevelLength[5], 0, key_length);
   k.level5_start = std::clamp<int>(tail.LevelStart[5], 1, kJobNumberWidth);
   k.level5 = k.job_key.substr(static_cast<size_t>(key_length - k.level5_length));
@@ -154,27 +170,27 @@ JobKeys JobKeys::Of(frame::Frame& f, std::string_view job_number) {
 }
 
 std::string JobKeys::Level5Of(std::string_view record_job) const {
-  return frame::GetText(record_job, level5_start, level5_length);
+  return records::GetText(record_job, level5_start, level5_length);
 }
 
 int JobKeys::ColumnOf(std::string_view record_job) const {
   if (level5_length <= 0) return 1;
   const std::string part = Level5Of(record_job);
-  if (IsBlank(part)) return 1;
-  if (!IsBlank(level5) && part != level5) return 0;
+  if (rt::IsBlank(part)) return 1;
+  if (!rt::IsBlank(level5) && part != level5) return 0;
   return 2;
 }
 
 std::string BillingPeriod::Ordered(std::string_view mmddyy) {
-  const std::string d = frame::Fit(mmddyy, 6);
+  const std::string d = rt::Fit(mmddyy, 6);
   return d.substr(4, 2) + d.substr(0, 4);
 }
 
 BillingPeriod BillingPeriod::Of(const InvoiceBillingKeys& invoice) {
   BillingPeriod p;
   p.from = Ordered(invoice.from_date);
-  const std::string thru = frame::Fit(invoice.thru_date, 6);
-  p.thru = IsBlank(thru) || thru == "000000" ? "999999" : Ordered(thru);
+  const std::string thru = rt::Fit(invoice.thru_date, 6);
+  p.thru = rt::IsBlank(thru) || thru == "000000" ? "999999" : Ordered(thru);
   return p;
 }
 
@@ -197,11 +213,11 @@ void ClassifyCostTransaction(std::string_view code, double units, double amount,
   if (kCostRows[type].units != 0) inputs.at(kCostRows[type].units, column) += units;
 }
 
-void AddJobIncomeAmounts(const JobIncomeRecord& income, int column, BillingInputTable& inputs) {
+void AddJobIncomeAmounts(const records::JobIncomeRecord& income, int column, BillingInputTable& inputs) {
   for (int r = 1; r <= 6; ++r) inputs.at(r, column) += income.Row(r);
 }
 
-void AddCostTotals(const CostTotalsRecord& totals, int column, BillingInputTable& inputs) {
+void AddCostTotals(const records::CostTotalsRecord& totals, int column, BillingInputTable& inputs) {
   for (int b = 1; b <= 10; ++b)
     inputs.at(kTotalsRow[b], column) += totals.block[static_cast<size_t>(b - 1)][3];
 }

@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "billing/billing_format.h"
-#include "billing/invoice_record.h"
 #include "billing/jobcost_files.h"
+#include "records/invoice_record.h"
 #include "frame/jobcost_area.h"
 
 namespace frame {
@@ -34,7 +34,7 @@ struct BillingInputTable {
   }
   void Clear() { cell = {}; }
   // The inputs stored in an invoice header (rows 1-17; rows 18-20 are 0).
-  static BillingInputTable FromHeader(const InvoiceHeaderRecord& header);
+  static BillingInputTable FromHeader(const records::InvoiceHeaderRecord& header);
 };
 
 // What the billing takes from the invoice header.
@@ -44,7 +44,7 @@ struct InvoiceBillingKeys {
   std::string thru_date;    // MMDDYY, the last day (blank or "000000": no limit)
   std::string billing_key;  // the invoice's billing format
 
-  static InvoiceBillingKeys FromHeader(const InvoiceHeaderRecord& header);
+  static InvoiceBillingKeys FromHeader(const records::InvoiceHeaderRecord& header);
 };
 
 // The keys of one gathering, from the header's job number and the level
@@ -92,12 +92,12 @@ void ClassifyCostTransaction(std::string_view code, double units, double amount,
                              const frame::MivoTail& tail, BillingInputTable& inputs);
 
 // Rows 1-6 of one job income record into `column`.
-void AddJobIncomeAmounts(const JobIncomeRecord& income, int column, BillingInputTable& inputs);
+void AddJobIncomeAmounts(const records::JobIncomeRecord& income, int column, BillingInputTable& inputs);
 
 // The fourth real of blocks 1-10 of one cost totals record into `column`
 // (block 1 row 13, 2 row 7, 3 row 14, 4 row 8, 5 row 15, 6 row 9, 7 row 10,
 // 8 row 11, 9 row 12, 10 row 16).
-void AddCostTotals(const CostTotalsRecord& totals, int column, BillingInputTable& inputs);
+void AddCostTotals(const records::CostTotalsRecord& totals, int column, BillingInputTable& inputs);
 
 // A job-cost record the gathering takes whose amount, units or total is
 // not a finite number (the file holds damage no bill may use).

@@ -7,7 +7,8 @@
 
 #include "frame/jobcost_config.h"
 #include "frame/program_forms.h"
-#include "frame/record_fields.h"
+#include "records/record_fields.h"
+#include "runtime/text.h"
 
 namespace billing {
 namespace {
@@ -15,10 +16,10 @@ namespace {
 // A tail with levels of the given lengths and the cost types of `r3`.
 frame::JobCostArea AreaWith(const std::array<int, 5>& lengths, const std::string& r3 = "") {
   std::string r2(253, ' ');
-  for (int i = 0; i < 5; ++i) frame::PutInt16(r2, 1 + 32 * i, static_cast<int16_t>(lengths[i]));
+  for (int i = 0; i < 5; ++i) records::PutInt16(r2, 1 + 32 * i, static_cast<int16_t>(lengths[i]));
   frame::JobCostConfig config;
   frame::LoadJobLevels(r2, config);
-  frame::LoadCostTypes(frame::Fit(r3, 253), config);
+  frame::LoadCostTypes(rt::Fit(r3, 253), config);
   frame::LoadJobCostOptions(std::string(253, ' '), config);
   frame::JobCostArea area;
   frame::StoreJobCostConfig(config, area.mivo);
@@ -42,7 +43,7 @@ TEST_P(JobKeysTest, SplitsTheJobNumber) {
   const KeyCase& c = GetParam();
   frame::JobCostArea area = AreaWith(c.lengths);
   frame::Frame f(area, frame::MivobillForm());
-  const JobKeys keys = JobKeys::Of(f, frame::Fit(c.job, 20));
+  const JobKeys keys = JobKeys::Of(f, rt::Fit(c.job, 20));
   EXPECT_EQ(keys.base_key, c.base_key);
   EXPECT_EQ(keys.walk_key, c.walk_key);
   EXPECT_EQ(keys.change_order, c.change_order);
@@ -122,20 +123,20 @@ TEST(ClassifyCostTransactionTest, CodesOfTheConfiguration) {
 }
 
 TEST(AddCostTotalsTest, FourthRealOfBlocksOneToTen) {
-  CostTotalsRecord r;
+  records::CostTotalsRecord r;
   for (int b = 0; b < 12; ++b)
     for (int i = 0; i < 4; ++i) r.block[b][i] = (b + 1) * 1000 + i + 1;
   std::string packed = r.Pack();
-  frame::PutText(packed, 21 + 32 * 1 + 24, 8, "");  // a blank labor cost reads as 0
+  records::PutText(packed, 21 + 32 * 1 + 24, 8, "");  // a blank labor cost reads as 0
   BillingInputTable t;
-  AddCostTotals(CostTotalsRecord::Unpack(packed), 1, t);
+  AddCostTotals(records::CostTotalsRecord::Unpack(packed), 1, t);
   const int rows[11] = {0, 13, 7, 14, 8, 15, 9, 10, 11, 12, 16};
   for (int b = 1; b <= 10; ++b)
     EXPECT_DOUBLE_EQ(t.at(rows[b], 1), b == 2 ? 0 : b * 1000 + 4) << "block " << b;
 }
 
 TEST(JobCostRecordsTest, PositionsAsTheFilesHoldThem) {
-  CostTransactionRecord t;
+  records::CostTransactionRecord t;
   t.job_number = "1002000010";
   t.date = "010525";
   t.cost_type = "L";
@@ -150,12 +151,12 @@ TEST(JobCostRecordsTest, PositionsAsTheFilesHoldThem) {
   EXPECT_EQ(r.substr(0, 27), "1002000010          010525L");
   EXPECT_EQ(r.substr(27, 2), "  ");
   EXPECT_EQ(r.substr(59, 12), "D00001R00001");
-  EXPECT_DOUBLE_EQ(frame::GetReal(r, 72), 8);
-  EXPECT_DOUBLE_EQ(frame::GetReal(r, 80), -25.25);
+  EXPECT_DOUBLE_EQ(records::GetReal(r, 72), 8);
+  EXPECT_DOUBLE_EQ(records::GetReal(r, 80), -25.25);
   EXPECT_EQ(r[87], '2');
-  EXPECT_EQ(CostTransactionRecord::Unpack(r).description, frame::Fit("FRAMING CREW", 30));
+  EXPECT_EQ(records::CostTransactionRecord::Unpack(r).description, rt::Fit("FRAMING CREW", 30));
 
-  JobIncomeRecord j;
+  records::JobIncomeRecord j;
   j.contract_amount = 1;
   j.percent_billed = 2;
   j.increment_factor = 3;
@@ -167,13 +168,13 @@ TEST(JobCostRecordsTest, PositionsAsTheFilesHoldThem) {
   ASSERT_EQ(ji.size(), 235u);
   const int at[7] = {0, 42, 60, 52, 75, 129, 161};
   for (int row = 1; row <= 6; ++row) {
-    EXPECT_DOUBLE_EQ(frame::GetReal(ji, at[row]), row) << row;
-    EXPECT_DOUBLE_EQ(JobIncomeRecord::Unpack(ji).Row(row), row) << row;
+    EXPECT_DOUBLE_EQ(records::GetReal(ji, at[row]), row) << row;
+    EXPECT_DOUBLE_EQ(records::JobIncomeRecord::Unpack(ji).Row(row), row) << row;
   }
   EXPECT_EQ(ji.substr(49, 2), "RT");
-  EXPECT_DOUBLE_EQ(frame::GetReal(ji, 89), 0);  // the totals a new record holds as 0
+  EXPECT_DOUBLE_EQ(records::GetReal(ji, 89), 0);  // the totals a new record holds as 0
 
-  HoldRecord h;
+  records::HoldRecord h;
   h.document = "AP0100";
   h.job_number = "1002000010";
   h.cost_type = "M";
@@ -182,10 +183,10 @@ TEST(JobCostRecordsTest, PositionsAsTheFilesHoldThem) {
   const std::string hr = h.Pack();
   ASSERT_EQ(hr.size(), 90u);
   EXPECT_EQ(hr.substr(0, 27), "AP01001002000010          M");
-  EXPECT_DOUBLE_EQ(frame::GetReal(hr, 70), 4);
-  EXPECT_DOUBLE_EQ(frame::GetReal(hr, 78), 99.99);
+  EXPECT_DOUBLE_EQ(records::GetReal(hr, 70), 4);
+  EXPECT_DOUBLE_EQ(records::GetReal(hr, 78), 99.99);
 
-  LevelDescriptionRecord d;
+  records::LevelDescriptionRecord d;
   d.level_code[1] = "0100";
   d.long_description = "NORTH WING";
   const std::string dr = d.Pack();
@@ -194,14 +195,14 @@ TEST(JobCostRecordsTest, PositionsAsTheFilesHoldThem) {
 }
 
 TEST(CostFilterTest, LinesAndKeys) {
-  const CostFilter two = CostFilter::FromLines({"LM"});
+  const records::CostFilter two = records::CostFilter::FromLines({"LM"});
   EXPECT_EQ(two.cost_types, "LM");
   EXPECT_EQ(two.sources, "");
   EXPECT_FALSE(two.WantsHoldCosts());
-  EXPECT_TRUE(CostFilter::FromLines({"", "", "Y"}).WantsHoldCosts());
-  for (const char* key : {"RT", "r1", "09"}) EXPECT_TRUE(IsFilterFileKey(key)) << key;
+  EXPECT_TRUE(records::CostFilter::FromLines({"", "", "Y"}).WantsHoldCosts());
+  for (const char* key : {"RT", "r1", "09"}) EXPECT_TRUE(records::IsFilterFileKey(key)) << key;
   for (const char* key : {"", "R", "RTX", "R.", "..", "R/", "R\\", "R ", "R\x82"})
-    EXPECT_FALSE(IsFilterFileKey(key)) << key;
+    EXPECT_FALSE(records::IsFilterFileKey(key)) << key;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "billing/record_reads.h"
+#include "runtime/text.h"
 #include "frame/frame.h"
 #include "runtime/rt.h"
 #include "runtime/rt_error.h"
@@ -19,7 +19,7 @@ CostFilter ReadCostFilterFile(frame::Frame& f, const std::string& billing_key) {
   std::vector<std::string> lines;
   const int error = RtReadTextFile(path, lines);
   if (error != 0) rt::RaiseRuntimeError(error);
-  for (std::string& line : lines) line = TrimRight(line);
+  for (std::string& line : lines) line = rt::TrimRight(line);
   return CostFilter::FromLines(lines);
 }
 

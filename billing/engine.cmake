@@ -1,32 +1,25 @@
 # The progress billing engine: billing inputs, the progress bill and the
 # filling of invoice lines (library billingengine).
-if(TARGET jobframe)
-  add_library(billingengine STATIC
-    jobcost_files.cpp
-    record_reads.cpp
-    billing_format.cpp
-    billing_inputs.cpp
-    cost_filter.cpp
-    progress_bill.cpp
-    invoice_lines.cpp
-    billing_engine.cpp)
-  target_link_libraries(billingengine PUBLIC jobframe formula numformat recfields
-    invoicerecords formatrecords)
-endif()
+add_library(billingengine STATIC
+  billing_format.cpp
+  billing_inputs.cpp
+  cost_filter.cpp
+  progress_bill.cpp
+  invoice_lines.cpp
+  billing_engine.cpp)
+target_link_libraries(billingengine PUBLIC jobframe formula numformat records)
 
-if(TARGET billingengine)
-  add_library(billingengine_test_support STATIC engine_test_support.cpp)
-  target_link_libraries(billingengine_test_support PUBLIC billingengine jobcostconfig
-    e2e_harness recman)
+add_library(billingengine_test_support STATIC engine_test_support.cpp)
+target_link_libraries(billingengine_test_support PUBLIC billingengine jobcostconfig
+  e2e_harness recman)
 
-  suite_test(billingengine_test
-    billing_engine_test.cpp
-    invoice_lines_test.cpp
-    billing_inputs_test.cpp
-    LIBS billingengine_test_support)
-endif()
+suite_test(billingengine_test
+  billing_engine_test.cpp
+  invoice_lines_test.cpp
+  billing_inputs_test.cpp
+  LIBS billingengine_test_support)
 
-if(SUITE_BENCHMARKS AND TARGET billingengine)
+if(SUITE_BENCHMARKS)
   add_executable(billingengine_bench billing_engine_bench.cpp)
   target_link_libraries(billingengine_bench PRIVATE billingengine_test_support
     benchmark::benchmark)

@@ -6,13 +6,17 @@
 #include <stdexcept>
 
 #include "billing/jobcost_files.h"
-#include "formats/billing_format_record.h"
 #include "frame/jobcost_config.h"
 #include "frame/program_forms.h"
-#include "frame/record_fields.h"
 #include "recman/file_description.h"
 #include "recman/stat_buffer.h"
+#include "recman/status_codes.h"
+#include "records/billing_format_record.h"
+#include "records/control_records.h"
+#include "records/file_layouts.h"
+#include "records/record_fields.h"
 #include "runtime/rt.h"
+#include "runtime/text.h"
 #include "tests/e2e/harness.h"
 
 namespace billing::testing {
@@ -20,13 +24,6 @@ namespace {
 
 const char* const kDataDir = "C:\\SUITE\\DATA";
 const char* const kScratchPath = "C:\\SUITE\\WORK\\MIVOSC3.TMP";
-
-constexpr int16_t kOpen = 0;
-constexpr int16_t kClose = 1;
-constexpr int16_t kInsert = 2;
-constexpr int16_t kCreate = 14;
-constexpr int16_t kBegin = 19;
-constexpr int16_t kEnd = 20;
 
 // One installation for the process: the run-time reads its settings once.
 // It is removed when the process ends.
@@ -53,9 +50,9 @@ std::string LineText(const std::string& job, const std::string& date, const std:
                      const std::string& description, const std::string& document,
                      const std::string& reference, const std::string& units,
                      const std::string& amount) {
-  return frame::Fit(job, 20) + frame::Fit(date, 6) + frame::Fit(type, 1) +
-         frame::Fit(description, 30) + frame::Fit(document, 6) + frame::Fit(reference, 6) +
-         frame::Fit(units, 10) + frame::Fit(amount, 10);
+  return rt::Fit(job, 20) + rt::Fit(date, 6) + rt::Fit(type, 1) +
+         rt::Fit(description, 30) + rt::Fit(document, 6) + rt::Fit(reference, 6) +
+         rt::Fit(units, 10) + rt::Fit(amount, 10);
 }
 
 std::string BillingFixture::HostPath(const std::string& relative) {
@@ -67,17 +64,14 @@ BillingFixture::BillingFixture() : f(area, frame::MivobillForm()) {
   area.common.Today = "03/15/25";
   area.common.FieldKeyTable[20] = "AR";
   f.FilePath(kCustomerFile) = kDataDir;
-  MakeFile(kLevelFile, LevelDescriptionRecord::kFileName, LevelDescriptionRecord::kDescription,
-           LevelDescriptionRecord::kLength);
-  MakeFile(kJobIncomeFile, JobIncomeRecord::kFileName, JobIncomeRecord::kDescription,
-           JobIncomeRecord::kLength);
-  MakeFile(kTransactionFile, CostTransactionRecord::kFileName,
-           CostTransactionRecord::kDescription, CostTransactionRecord::kLength);
-  MakeFile(kCostTotalsFile, CostTotalsRecord::kFileName, CostTotalsRecord::kDescription,
-           CostTotalsRecord::kLength);
-  MakeFile(kHoldFile, HoldRecord::kFileName, HoldRecord::kDescription, HoldRecord::kLength);
-  MakeFile(kFormatHeaderFile, "MIVOBIL1", "length 410 key 1+2 key 3+30 dup mod", 410);
-  MakeFile(kFormatDetailFile, "MIVOBIL2", "length 1200 key 1+2", 1200);
+  const std::pair<int, const char*> files[] = {
+      {kLevelFile, "JCLVLUNT"},     {kJobIncomeFile, "JCINCMST"},     {kTransactionFile, "JCHSTTRN"},
+      {kCostTotalsFile, "JCCSTTOT"}, {kHoldFile, "TEKAHOLD"},         {kFormatHeaderFile, "MIVOBIL1"},
+      {kFormatDetailFile, "MIVOBIL2"}};
+  for (const auto& [number, name] : files) {
+    const records::FileLayout& layout = *records::FindFileLayout(name);
+    MakeFile(number, layout.name, layout.Description(), layout.length);
+  }
   area.mivo.HoldFileOpen = 1;
 
   RtDeleteFile(kScratchPath);
@@ -92,7 +86,7 @@ BillingFixture::BillingFixture() : f(area, frame::MivobillForm()) {
 BillingFixture::~BillingFixture() {
   for (int n : open_) {
     std::string key(30, ' '), data;
-    Call(kClose, key, 0, data, n);
+    Call(recman::op::kClose, key, 0, data, n);
     f.FilePath(n).clear();
     f.FileStatus(n) = 0;
   }
@@ -107,10 +101,10 @@ void BillingFixture::MakeFile(int number, const std::string& name,
   Require(recman::ParseFileDescription(description, &layout, &error), name + ": " + error);
   std::string key = std::string(kDataDir) + "\\" + name + std::string(1, '\0');
   std::string data = recman::LayoutBuffer(layout);
-  Require(Call(kCreate, key, 0, data, number) == 0, "create " + name);
+  Require(Call(recman::op::kCreate, key, 0, data, number) == 0, "create " + name);
   key = std::string(kDataDir) + "\\" + name + std::string(1, '\0');
   data.clear();
-  Require(Call(kOpen, key, 0, data, number) == 0, "open " + name);
+  Require(Call(recman::op::kOpen, key, 0, data, number) == 0, "open " + name);
   open_.push_back(number);
   f.FilePath(number) = kDataDir;
   f.FileName(number) = name;
@@ -120,30 +114,30 @@ void BillingFixture::MakeFile(int number, const std::string& name,
 }
 
 void BillingFixture::SetJobLevels(const std::array<int, 5>& lengths, int billing_level) {
-  std::string r2(frame::kControlRecordLength - 2, ' ');
+  std::string r2(records::kControlRecordLength - 2, ' ');
   for (int i = 0; i < 5; ++i)
-    frame::PutInt16(r2, 1 + 32 * i, static_cast<int16_t>(lengths[static_cast<size_t>(i)]));
-  std::string r9(frame::kControlRecordLength - 2, ' ');
+    records::PutInt16(r2, 1 + 32 * i, static_cast<int16_t>(lengths[static_cast<size_t>(i)]));
+  std::string r9(records::kControlRecordLength - 2, ' ');
   r9[0] = static_cast<char>('0' + billing_level);
   frame::JobCostConfig config;
   frame::LoadJobLevels(r2, config);
-  frame::LoadCostTypes(std::string(frame::kControlRecordLength - 2, ' '), config);
+  frame::LoadCostTypes(std::string(records::kControlRecordLength - 2, ' '), config);
   frame::LoadJobCostOptions(r9, config);
   frame::StoreJobCostConfig(config, area.mivo);
 }
 
 void BillingFixture::Insert(int file, const std::string& record) {
   std::string key(30, ' '), data = record;
-  const int16_t status = Call(kInsert, key, 0, data, file);
+  const int16_t status = Call(recman::op::kInsert, key, 0, data, file);
   Require(status == 0, "insert into file " + std::to_string(file) + ": status " +
                            std::to_string(status));
 }
 
 void BillingFixture::InsertAll(int file, const std::vector<std::string>& records) {
   std::string key(30, ' '), data;
-  Require(Call(kBegin, key, 0, data, file) == 0, "begin");
+  Require(Call(recman::op::kBeginTransaction, key, 0, data, file) == 0, "begin");
   for (const std::string& r : records) Insert(file, r);
-  Require(Call(kEnd, key, 0, data, file) == 0, "end");
+  Require(Call(recman::op::kEndTransaction, key, 0, data, file) == 0, "end");
 }
 
 void BillingFixture::WriteCostFilter(const std::string& billing_key,
@@ -156,7 +150,7 @@ void BillingFixture::WriteCostFilter(const std::string& billing_key,
 
 void BillingFixture::CloseHoldFile() {
   std::string key(30, ' '), data;
-  Call(kClose, key, 0, data, kHoldFile);
+  Call(recman::op::kClose, key, 0, data, kHoldFile);
   std::erase(open_, kHoldFile);
   f.FilePath(kHoldFile).clear();
   f.FileStatus(kHoldFile) = 0;
@@ -177,9 +171,9 @@ long BillingFixture::ScratchRecordCount() const {
 
 namespace {
 
-JobIncomeRecord Income(const char* job, double contract, double pct, double inc, double ret,
+records::JobIncomeRecord Income(const char* job, double contract, double pct, double inc, double ret,
                        double billed, double retained) {
-  JobIncomeRecord r;
+  records::JobIncomeRecord r;
   r.job_number = job;
   r.contract_amount = contract;
   r.percent_billed = pct;
@@ -190,11 +184,11 @@ JobIncomeRecord Income(const char* job, double contract, double pct, double inc,
   return r;
 }
 
-CostTransactionRecord Cost(const char* job, const char* date, const char* type,
+records::CostTransactionRecord Cost(const char* job, const char* date, const char* type,
                            const char* description, const char* document,
                            const char* reference, double units, double amount,
                            const char* source) {
-  CostTransactionRecord t;
+  records::CostTransactionRecord t;
   t.job_number = job;
   t.date = date;
   t.cost_type = type;
@@ -207,9 +201,9 @@ CostTransactionRecord Cost(const char* job, const char* date, const char* type,
   return t;
 }
 
-HoldRecord Hold(const char* document, const char* job, const char* type,
+records::HoldRecord Hold(const char* document, const char* job, const char* type,
                 const char* description, double units, double amount) {
-  HoldRecord h;
+  records::HoldRecord h;
   h.document = document;
   h.job_number = job;
   h.cost_type = type;
@@ -220,15 +214,15 @@ HoldRecord Hold(const char* document, const char* job, const char* type,
 }
 
 // Cost totals: the fourth real of the given blocks (1-12).
-CostTotalsRecord Totals(const char* job, const std::vector<std::pair<int, double>>& fourth) {
-  CostTotalsRecord t;
+records::CostTotalsRecord Totals(const char* job, const std::vector<std::pair<int, double>>& fourth) {
+  records::CostTotalsRecord t;
   t.job_number = job;
   for (const auto& [block, value] : fourth) t.block[static_cast<size_t>(block - 1)][3] = value;
   return t;
 }
 
-LevelDescriptionRecord Level2(const char* code, const char* description) {
-  LevelDescriptionRecord d;
+records::LevelDescriptionRecord Level2(const char* code, const char* description) {
+  records::LevelDescriptionRecord d;
   d.level_code[0] = code;
   d.long_description = description;
   d.short_description = description;
@@ -238,7 +232,7 @@ LevelDescriptionRecord Level2(const char* code, const char* description) {
 }  // namespace
 
 void BillingFixture::InsertExampleJob() {
-  for (const JobIncomeRecord& r :
+  for (const records::JobIncomeRecord& r :
        {Income(kBaseJob, 25621.00, 0.35, 0.05, 0.10, 7686.30, 768.63),
         Income(kChangeOrder1, 3000, 0.5, 0.25, 0.05, 1500, 75),
         Income(kChangeOrder2, 1500, 0.2, 0.10, 0.05, 300, 15),
@@ -246,7 +240,7 @@ void BillingFixture::InsertExampleJob() {
         Income(kNextJob, 88888, 0.8, 0.8, 0.8, 88888, 8888)})
     Insert(kJobIncomeFile, r.Pack());
   std::vector<std::string> costs;
-  for (const CostTransactionRecord& t : {
+  for (const records::CostTransactionRecord& t : {
            Cost(kBaseJob, "010525", "L", "FRAMING CREW", "D00001", "R00001", 8, 400.00, "1"),
            Cost(kBaseJob, "011525", "M", "LUMBER", "AP0001", "V00017", 10, 250.50, "2"),
            Cost(kBaseJob, "020325", "E", "CRANE RENTAL", "D00002", "R00002", 3, 300.55, "1"),
@@ -261,20 +255,20 @@ void BillingFixture::InsertExampleJob() {
            Cost(kNextJob, "011025", "L", "NEXT JOB LABOR", "D00008", "R00008", 1, 5000, "1")})
     costs.push_back(t.Pack());
   InsertAll(kTransactionFile, costs);
-  for (const HoldRecord& h : {Hold("AP0100", kBaseJob, "M", "HELD LUMBER", 4, 99.99),
+  for (const records::HoldRecord& h : {Hold("AP0100", kBaseJob, "M", "HELD LUMBER", 4, 99.99),
                               Hold("AP0101", kChangeOrder1, "L", "HELD CO1 LABOR", 1, 50.00),
                               Hold("AP0102", kOtherArea, "L", "HELD OTHER AREA", 1, 70.00)})
     Insert(kHoldFile, h.Pack());
-  CostTotalsRecord base = Totals(kBaseJob, {{1, 12}, {2, 600}, {3, 10}, {4, 250.50}, {5, 3},
+  records::CostTotalsRecord base = Totals(kBaseJob, {{1, 12}, {2, 600}, {3, 10}, {4, 250.50}, {5, 3},
                                             {6, 300.55}, {10, 130}, {11, 777}, {12, 888}});
   base.block[1][0] = 1;  // only the fourth real of a block counts
   base.block[1][1] = 2;
   base.block[1][2] = 3;
-  for (const CostTotalsRecord& t : {base, Totals(kChangeOrder1, {{1, 2}, {2, 100}, {8, 500}}),
+  for (const records::CostTotalsRecord& t : {base, Totals(kChangeOrder1, {{1, 2}, {2, 100}, {8, 500}}),
                                     Totals(kChangeOrder2, {{3, 5}, {4, 75.25}}),
                                     Totals(kOtherArea, {{2, 1000}})})
     Insert(kCostTotalsFile, t.Pack());
-  for (const LevelDescriptionRecord& d : {Level2("0010", "FOUNDATIONS"), Level2("0020", "FRAMING")})
+  for (const records::LevelDescriptionRecord& d : {Level2("0010", "FOUNDATIONS"), Level2("0020", "FRAMING")})
     Insert(kLevelFile, d.Pack());
 }
 
@@ -285,7 +279,7 @@ void BillingFixture::InsertFormat(const std::string& key, const std::string& fla
       {"BILL", "CBILL"}, {"RTD", "CRTD"},  {"LAB", "CLAB"}, {"MAT", "CMAT"}, {"EQ", "CEQ"},
       {"ADM", "CADM"},  {"SUB", "CSUB"},   {"BUR", "CBUR"}, {"LU", "CLU"},   {"MU", "CMU"},
       {"EU", "CEU"},    {"OVH", "COVH"},   {"K1", "K2"}};
-  formats::BillingFormatHeader header = formats::UnpackFormatHeader("");
+  records::BillingFormatHeader header = records::UnpackFormatHeader("");
   header.billing_key = key;
   header.description = "TEST FORMAT " + key;
   header.load_original = flags.substr(0, 1);
@@ -298,16 +292,16 @@ void BillingFixture::InsertFormat(const std::string& key, const std::string& fla
   }
   header.rows[17].actual = k1;
   header.rows[17].change_order = k2;
-  Insert(kFormatHeaderFile, formats::PackFormatHeader(header));
-  formats::BillingFormatDetail detail = formats::UnpackFormatDetail("");
+  Insert(kFormatHeaderFile, records::PackFormatHeader(header));
+  records::BillingFormatDetail detail = records::UnpackFormatDetail("");
   detail.billing_key = key;
   for (size_t k = 0; k < lines.size(); ++k) {
-    formats::FormulaLine& l = detail.lines[k + 1];
+    records::FormulaLine& l = detail.lines[k + 1];
     l.description = lines[k].description;
     l.formula = lines[k].formula;
     l.jc = lines[k].jc;
   }
-  Insert(kFormatDetailFile, formats::PackFormatDetail(detail));
+  Insert(kFormatDetailFile, records::PackFormatDetail(detail));
 }
 
 }  // namespace billing::testing

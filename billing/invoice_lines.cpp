@@ -4,14 +4,16 @@
 #include <string_view>
 #include <vector>
 
-#include "billing/invoice_record.h"
 #include "billing/jobcost_files.h"
-#include "billing/record_reads.h"
 #include "frame/common_functions.h"
 #include "frame/frame.h"
-#include "frame/record_fields.h"
+#include "frame/record_reads.h"
+#include "recman/status_codes.h"
+#include "records/invoice_record.h"
+#include "records/record_fields.h"
 #include "runtime/rt.h"
 #include "runtime/rt_error.h"
+#include "runtime/text.h"
 #include "screenlib/number_format.h"
 
 namespace billing {
@@ -24,7 +26,7 @@ const char* const kSummaryText = "SUMMARY POSTING";
 // The shape of one filling: what the walk takes and where its lines go.
 class LineFiller {
  public:
-  LineFiller(frame::Frame& f, const InvoiceBillingKeys& invoice, const CostFilter& filter,
+  LineFiller(frame::Frame& f, const InvoiceBillingKeys& invoice, const records::CostFilter& filter,
              bool hold_costs)
       : f_(f),
         tail_(f.area.mivo),
@@ -42,7 +44,7 @@ class LineFiller {
 
  private:
   enum class Verdict { kTake, kSkip, kStop };
-  Verdict FilterCostTransaction(const CostTransactionRecord& t, int column) const;
+  Verdict FilterCostTransaction(const records::CostTransactionRecord& t, int column) const;
   // Walks the transactions from the walk key and hands each one the
   // filter takes to `take`; false as soon as `take` gives false.
   template <class Take>
@@ -50,13 +52,13 @@ class LineFiller {
   bool PostPayablesHoldLines();
   bool StoreSummaryLine(const std::string& group, double units, double amount, int column,
                         int digit);
-  bool StoreCostDetailLine(InvoiceLineRecord& line, double units, double amount);
+  bool StoreCostDetailLine(records::InvoiceLineRecord& line, double units, double amount);
 
   frame::Frame& f_;
   const frame::MivoTail& tail_;
   const JobKeys keys_;
   const BillingPeriod period_;
-  const CostFilter& filter_;
+  const records::CostFilter& filter_;
   const bool hold_costs_;
   std::vector<std::string> lines_;
   LineFault fault_;
@@ -66,22 +68,22 @@ bool Contains(const std::string& set, const std::string& code) {
   return set.find(code) != std::string::npos;
 }
 
-LineFiller::Verdict LineFiller::FilterCostTransaction(const CostTransactionRecord& t,
+LineFiller::Verdict LineFiller::FilterCostTransaction(const records::CostTransactionRecord& t,
                                                       int column) const {
-  if (!StartsWith(t.job_number, keys_.walk_key)) return Verdict::kStop;
+  if (!frame::StartsWith(t.job_number, keys_.walk_key)) return Verdict::kStop;
   if (keys_.ColumnOf(t.job_number) != column) return Verdict::kSkip;
   if (CostTypeNumber(t.cost_type, tail_) == 0) return Verdict::kSkip;
   if (!period_.Contains(t.date)) return Verdict::kSkip;
   if (!filter_.cost_types.empty() && !Contains(filter_.cost_types, t.cost_type))
     return Verdict::kSkip;
   if (!filter_.sources.empty() && !Contains(filter_.sources, t.source)) return Verdict::kSkip;
-  if (hold_costs_ && t.source[0] == CostTransactionRecord::kPayablesSource)
+  if (hold_costs_ && t.source[0] == records::CostTransactionRecord::kPayablesSource)
     return Verdict::kSkip;
   return Verdict::kTake;
 }
 
-InvoiceLineRecord DetailLineOf(const CostTransactionRecord& t) {
-  InvoiceLineRecord line;
+records::InvoiceLineRecord DetailLineOf(const records::CostTransactionRecord& t) {
+  records::InvoiceLineRecord line;
   line.job_number = t.job_number;
   line.date = t.date;
   line.cost_type = t.cost_type;
@@ -93,10 +95,10 @@ InvoiceLineRecord DetailLineOf(const CostTransactionRecord& t) {
 
 template <class Take>
 bool LineFiller::WalkTakenTransactions(int column, Take&& take) {
-  RecordWalk walk(f_, kTransactionFile, 0);
-  for (int16_t status = walk.First(kGetGreaterOrEqual, keys_.walk_key); status == 0;
+  frame::RecordWalk walk(f_, kTransactionFile, 0);
+  for (int16_t status = walk.First(recman::op::kGetGreaterOrEqual, keys_.walk_key); status == 0;
        status = walk.Next()) {
-    const CostTransactionRecord t = CostTransactionRecord::Unpack(walk.record());
+    const records::CostTransactionRecord t = records::CostTransactionRecord::Unpack(walk.record());
     const Verdict verdict = FilterCostTransaction(t, column);
     if (verdict == Verdict::kStop) break;
     if (verdict == Verdict::kSkip) continue;
@@ -106,8 +108,8 @@ bool LineFiller::WalkTakenTransactions(int column, Take&& take) {
 }
 
 bool LineFiller::PostDetailLines(int column) {
-  const bool made = WalkTakenTransactions(column, [&](const CostTransactionRecord& t) {
-    InvoiceLineRecord line = DetailLineOf(t);
+  const bool made = WalkTakenTransactions(column, [&](const records::CostTransactionRecord& t) {
+    records::InvoiceLineRecord line = DetailLineOf(t);
     return StoreCostDetailLine(line, t.units, t.amount);
   });
   if (!made) return false;
@@ -116,12 +118,12 @@ bool LineFiller::PostDetailLines(int column) {
 }
 
 bool LineFiller::PostPayablesHoldLines() {
-  RecordWalk walk(f_, kHoldFile, 1);
-  for (int16_t status = walk.First(kGetGreaterOrEqual, keys_.walk_key); status == 0;
+  frame::RecordWalk walk(f_, kHoldFile, 1);
+  for (int16_t status = walk.First(recman::op::kGetGreaterOrEqual, keys_.walk_key); status == 0;
        status = walk.Next()) {
-    const HoldRecord h = HoldRecord::Unpack(walk.record());
-    if (PastPrefix(h.job_number, keys_.walk_key)) break;
-    InvoiceLineRecord line;
+    const records::HoldRecord h = records::HoldRecord::Unpack(walk.record());
+    if (frame::PastPrefix(h.job_number, keys_.walk_key)) break;
+    records::InvoiceLineRecord line;
     line.job_number = h.job_number;
     line.cost_type = h.cost_type;
     line.description = h.description;
@@ -136,8 +138,8 @@ bool LineFiller::PostSummaryLines(int column, int digit) {
   bool have_group = false;
   std::string group;
   double units = 0, amount = 0;
-  const bool made = WalkTakenTransactions(column, [&](const CostTransactionRecord& t) {
-    std::string its_group = frame::GetText(t.job_number, 1, group_length);
+  const bool made = WalkTakenTransactions(column, [&](const records::CostTransactionRecord& t) {
+    std::string its_group = records::GetText(t.job_number, 1, group_length);
     if (have_group && its_group == group) {
       units += t.units;
       amount += t.amount;
@@ -156,28 +158,27 @@ bool LineFiller::PostSummaryLines(int column, int digit) {
 
 bool LineFiller::StoreSummaryLine(const std::string& group, double units, double amount,
                                   int column, int digit) {
-  InvoiceLineRecord line;
-  line.job_number = frame::Fit(group, kJobNumberWidth);
+  records::InvoiceLineRecord line;
+  line.job_number = rt::Fit(group, kJobNumberWidth);
   const std::string& today = f_.common.Today;
-  line.date = frame::GetText(today, 1, 2) + frame::GetText(today, 4, 2) + frame::GetText(today, 7, 2);
+  line.date = records::GetText(today, 1, 2) + records::GetText(today, 4, 2) + records::GetText(today, 7, 2);
   line.description = kSummaryText;
   if (digit > 1) {
-    const std::string level = frame::GetText(line.job_number, tail_.LevelStart[static_cast<size_t>(digit)],
+    const std::string level = records::GetText(line.job_number, tail_.LevelStart[static_cast<size_t>(digit)],
                                              tail_.LevelLength[static_cast<size_t>(digit)]);
     // A level left blank names no level: its look-up would find any
     // description whose code of that level is blank.
-    if (!IsBlank(level) &&
-        ReadRecord(f_, kLevelFile, kGetEqual, static_cast<int16_t>(digit - 2), level) == 0)
-      line.description = frame::GetText(f_.RecordBuffer(kLevelFile),
-                                        LevelDescriptionRecord::kLongDescriptionAt, 30);
+    if (!rt::IsBlank(level) &&
+        frame::ReadRecord(f_, kLevelFile, recman::op::kGetEqual, static_cast<int16_t>(digit - 2), level) == 0)
+      line.description = records::LevelDescriptionRecord::Unpack(f_.RecordBuffer(kLevelFile)).long_description;
   }
   if (column == 2 && !keys_.change_order.empty())
-    frame::PutText(line.job_number, keys_.level5_start,
+    records::PutText(line.job_number, keys_.level5_start,
                    static_cast<int>(keys_.change_order.size()), keys_.change_order);
   return StoreCostDetailLine(line, units, amount);
 }
 
-bool LineFiller::StoreCostDetailLine(InvoiceLineRecord& line, double units, double amount) {
+bool LineFiller::StoreCostDetailLine(records::InvoiceLineRecord& line, double units, double amount) {
   const bool units_fit = LineNumberText(units, 0, line.units);
   const bool amount_fit = units_fit && LineNumberText(amount, 2, line.amount);
   if (!units_fit || !amount_fit) {
@@ -189,7 +190,7 @@ bool LineFiller::StoreCostDetailLine(InvoiceLineRecord& line, double units, doub
     fault_.value = units_fit ? amount : units;
     return false;
   }
-  lines_.push_back(PackScratchLine(line));
+  lines_.push_back(records::PackScratchLine(line));
   return true;
 }
 
@@ -225,15 +226,15 @@ bool LineNumberText(double value, int min_decimals, std::string& text) {
 
 std::string LineFault::Message() const {
   const char* what = kind == kUnitsTooLong ? "UNITS" : "AMOUNT";
-  std::string m = std::string(what) + " TOO LARGE FOR A LINE - JOB " + TrimRight(job_number);
-  if (!IsBlank(date)) m += " DATE " + date;
-  if (!IsBlank(document)) m += " DOC " + TrimRight(document);
-  if (!IsBlank(reference)) m += " REF " + TrimRight(reference);
+  std::string m = std::string(what) + " TOO LARGE FOR A LINE - JOB " + rt::TrimRight(job_number);
+  if (!rt::IsBlank(date)) m += " DATE " + date;
+  if (!rt::IsBlank(document)) m += " DOC " + rt::TrimRight(document);
+  if (!rt::IsBlank(reference)) m += " REF " + rt::TrimRight(reference);
   return m;
 }
 
 LineFilling PostCostDetail(frame::Frame& f, const InvoiceBillingKeys& invoice,
-                           const BillingFormat& format, const CostFilter& filter,
+                           const BillingFormat& format, const records::CostFilter& filter,
                            bool hold_costs) {
   LineFilling result;
   const std::string& original = format.OriginalDetail();
@@ -275,7 +276,7 @@ void UpdateLinePages(frame::Frame& f, int count) {
     for (int r = 3; r <= 2 + kLinesPerPage; ++r) tail.EntryRecord[static_cast<size_t>(r)] = BlankRow();
   }
   tail.ScreenPageCount[3] = static_cast<float>(pages);
-  tail.DetailScratch = std::string(kScratchLength, ' ');
+  tail.DetailScratch = std::string(records::kScratchLength, ' ');
   if (count > 0 && count % kLinesPerPage == 0) return;
   for (int n = count + 1; n <= pages * kLinesPerPage; ++n) {
     PutScratchRecord(n, tail.DetailScratch);

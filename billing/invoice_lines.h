@@ -62,7 +62,7 @@ struct LineFilling {
 // the fault names the transaction. Raises rt::RuntimeError for a write
 // of the scratch file that fails.
 LineFilling PostCostDetail(frame::Frame& f, const InvoiceBillingKeys& invoice,
-                           const BillingFormat& format, const CostFilter& filter,
+                           const BillingFormat& format, const records::CostFilter& filter,
                            bool hold_costs);
 
 // The data part of the line pages after `count` lines were put into the

@@ -7,8 +7,9 @@
 
 #include "billing/billing_engine.h"
 #include "billing/engine_test_support.h"
-#include "frame/record_fields.h"
+#include "records/record_fields.h"
 #include "runtime/rt.h"
+#include "runtime/text.h"
 
 namespace billing {
 namespace {
@@ -61,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 InvoiceBillingKeys Invoice(const std::string& job, const std::string& key) {
-  return {frame::Fit(job, 20), "010125", "013125", key};
+  return {rt::Fit(job, 20), "010125", "013125", key};
 }
 
 class InvoiceLinesTest : public ::testing::Test {
@@ -79,7 +80,7 @@ class InvoiceLinesTest : public ::testing::Test {
     ASSERT_EQ(engine_.filling().line_count, static_cast<int>(expected.size()));
     for (size_t i = 0; i < expected.size(); ++i) {
       const std::string record = fx_.ScratchRecord(static_cast<long>(i) + 1);
-      EXPECT_EQ(record, frame::Fit(expected[i], 100)) << "record " << i + 1;
+      EXPECT_EQ(record, rt::Fit(expected[i], 100)) << "record " << i + 1;
       EXPECT_EQ(fx_.area.mivo.EntryRecord[3 + i], expected[i]) << "row " << i + 1;
     }
     for (size_t i = expected.size(); i < kLinesPerPage; ++i) {
@@ -145,7 +146,7 @@ TEST_F(InvoiceLinesTest, PagesFollowTheLines) {
   fx_.InsertFormat("PG", "YNY", 0, 0, {});
   std::vector<std::string> costs;
   for (int i = 1; i <= 20; ++i) {
-    CostTransactionRecord t;
+    records::CostTransactionRecord t;
     t.job_number = kBusyJob;
     t.date = "011525";
     t.cost_type = "L";
@@ -186,7 +187,7 @@ TEST_F(InvoiceLinesTest, ATextThatCannotFitWritesNoLines) {
   ASSERT_EQ(engine_.filling().line_count, 6);
   const std::string first = fx_.ScratchRecord(1);
 
-  CostTransactionRecord big;
+  records::CostTransactionRecord big;
   big.job_number = kChangeOrder2;
   big.date = "012825";
   big.cost_type = "S";

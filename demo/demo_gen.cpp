@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "billing/invoice_record.h"
-#include "demo/demo_files.h"
-#include "formats/billing_format_record.h"
-#include "frame/record_fields.h"
+#include "records/billing_format_record.h"
+#include "records/file_layouts.h"
+#include "runtime/text.h"
 
 namespace {
 
-using demo::FileSpec;
-using demo::Kind;
+using records::Field;
+using records::FileLayout;
+using records::Kind;
 
 [[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what); }
 
@@ -49,7 +49,7 @@ struct Levels {
     for (size_t i = 0; i < parts->size(); ++i) {
       const std::string part = Text(*parts->get(i), where);
       if (static_cast<int>(part.size()) > length[i + 1]) Fail(where + ": level part too long: " + part);
-      job += frame::Fit(part, length[i + 1]);
+      job += rt::Fit(part, length[i + 1]);
     }
     return job;
   }
@@ -65,29 +65,47 @@ std::string Hex(const std::string& record) {
   return out;
 }
 
-std::string GenericRecord(const FileSpec& spec, const toml::table& values, const Levels& levels,
+const FileLayout& LayoutOf(const std::string& name) {
+  const FileLayout* layout = records::FindFileLayout(name);
+  if (!layout) Fail(name + ": no such file");
+  return *layout;
+}
+
+const Field& FieldOf(const FileLayout& layout, const std::string& name, const std::string& where) {
+  const Field* field = layout.Find(name);
+  if (!field) Fail(where + ": no such field of " + layout.name);
+  return *field;
+}
+
+// Sets field `name` of `record` to the value `node` describes: a text, a
+// job number (the field "job") or a number.
+void Set(const FileLayout& layout, std::string& record, const std::string& name, const toml::node& node,
+         const Levels& levels, const std::string& where) {
+  const Field& field = FieldOf(layout, name, where);
+  if (field.kind == Kind::kText)
+    records::PutText(record, field.pos, field.width, name == "job" ? levels.Job(node, where) : Text(node, where));
+  else
+    records::PutNumber(record, field, Number(node, where));
+}
+
+void SetText(const FileLayout& layout, std::string& record, const std::string& name, const std::string& text,
+             const std::string& where) {
+  const Field& field = FieldOf(layout, name, where);
+  records::PutText(record, field.pos, field.width, text);
+}
+
+// A record of a file the description fills field by field. The terms, FOB
+// and ship-via records of ARDEFLTS hold the character 255 in the two codes
+// that are not theirs, so that no blank code matches a record of another
+// kind.
+std::string GenericRecord(const FileLayout& layout, const toml::table& values, const Levels& levels,
                           const std::string& where) {
-  std::string r(static_cast<size_t>(spec.length), ' ');
-  for (int p : spec.zero_reals) frame::PutReal(r, p, 0);
-  if (spec.name == "ARDEFLTS") r.replace(0, 3, 3, '\xFF');
+  std::string r = layout.empty_record;
+  if (layout.name == "ARDEFLTS") r.replace(0, 3, 3, '\xFF');
   for (const auto& [key, node] : values) {
     const std::string name(key.str());
-    const std::string at = where + "." + name;
-    const demo::Field* field = nullptr;
-    for (const demo::Field& f : spec.fields)
-      if (f.name == name) field = &f;
-    if (!field) Fail(at + ": no such field of " + spec.name);
-    switch (field->kind) {
-      case Kind::kText:
-        frame::PutText(r, field->pos, field->width,
-                       name == "job" ? levels.Job(node, at) : Text(node, at));
-        break;
-      case Kind::kInt16: frame::PutInt16(r, field->pos, static_cast<int16_t>(Number(node, at))); break;
-      case Kind::kSingle: frame::PutSingle(r, field->pos, static_cast<float>(Number(node, at))); break;
-      case Kind::kReal: frame::PutReal(r, field->pos, Number(node, at)); break;
-    }
+    Set(layout, r, name, node, levels, where + "." + name);
   }
-  r.resize(static_cast<size_t>(spec.length), ' ');
   return r;
 }
 
@@ -107,80 +125,88 @@ const toml::array& ArrayOf(const toml::table& t, const char* key, const std::str
   return *n->as_array();
 }
 
-// A billing format: its header and its detail record.
-void Format(const toml::table& t, const std::string& where, std::vector<std::string>& headers,
-            std::vector<std::string>& details) {
-  formats::BillingFormatHeader h;
-  formats::BillingFormatDetail d;
+// A billing format: its header and its detail record. The description's
+// "key" is the billing key of both; "rows" gives each row's name and its
+// two variable names, "row16_values" and "row17_values" the constants of
+// those rows, "lines" each formula line's six fields.
+void Format(const toml::table& t, const Levels& levels, const std::string& where,
+            std::vector<std::string>& headers, std::vector<std::string>& details) {
+  const FileLayout& header_layout = LayoutOf("MIVOBIL1");
+  const FileLayout& detail_layout = LayoutOf("MIVOBIL2");
+  std::string h = header_layout.empty_record, d = detail_layout.empty_record;
   for (const auto& [key, node] : t) {
     const std::string k(key.str()), at = where + "." + k;
-    if (k == "key") h.billing_key = d.billing_key = Text(node, at);
-    else if (k == "description") h.description = Text(node, at);
-    else if (k == "load_original") h.load_original = Text(node, at);
-    else if (k == "load_change_orders") h.load_change_orders = Text(node, at);
-    else if (k == "accumulate_detail") h.accumulate_detail = Text(node, at);
-    else if (k != "rows" && k != "lines" && k != "row16_values" && k != "row17_values")
-      Fail(at + ": no such field of a billing format");
+    if (k == "key") {
+      Set(header_layout, h, "billing_key", node, levels, at);
+      Set(detail_layout, d, "billing_key", node, levels, at);
+    } else if (k != "rows" && k != "lines" && k != "row16_values" && k != "row17_values") {
+      Set(header_layout, h, k, node, levels, at);
+    }
   }
+  static const char* const kRowFields[] = {"name", "contract_name", "change_name"};
   const toml::array& rows = ArrayOf(t, "rows", where);
-  if (rows.size() > formats::kVariableRows) Fail(where + ".rows: at most 17");
+  if (rows.size() > records::kVariableRows) Fail(where + ".rows: at most 17");
   for (size_t i = 0; i < rows.size(); ++i) {
     auto v = TextRow(*rows.get(i), 3, where + ".rows");
-    h.rows[i + 1] = {v[0], v[1], v[2], 0, 0};
+    for (size_t j = 0; j < 3; ++j)
+      SetText(header_layout, h, "row" + std::to_string(i + 1) + "_" + kRowFields[j], v[j], where + ".rows");
   }
+  static const char* const kValueFields[] = {"actual", "change_order"};
   for (int row : {16, 17}) {
-    const toml::array& values = ArrayOf(t, row == 16 ? "row16_values" : "row17_values", where);
+    const std::string k = "row" + std::to_string(row) + "_values";
+    const toml::array& values = ArrayOf(t, k.c_str(), where);
     if (values.size() > 2) Fail(where + ": two values a row");
-    if (values.size() > 0) h.rows[row].actual = Number(*values.get(0), where);
-    if (values.size() > 1) h.rows[row].change_order = Number(*values.get(1), where);
+    for (size_t j = 0; j < values.size(); ++j)
+      Set(header_layout, h, "row" + std::to_string(row) + "_" + kValueFields[j], *values.get(j), levels,
+          where + "." + k);
   }
+  static const char* const kLineFields[] = {"description", "formula", "undr", "jc", "debit_account",
+                                            "credit_account"};
   const toml::array& lines = ArrayOf(t, "lines", where);
-  if (lines.size() > formats::kFormulaLines) Fail(where + ".lines: at most 14");
+  if (lines.size() > records::kFormulaLines) Fail(where + ".lines: at most 14");
   for (size_t i = 0; i < lines.size(); ++i) {
     auto v = TextRow(*lines.get(i), 6, where + ".lines");
-    d.lines[i + 1] = {v[0], v[1], v[2], v[3], v[4], v[5]};
+    for (size_t j = 0; j < 6; ++j)
+      SetText(detail_layout, d, "line" + std::to_string(i + 1) + "_" + kLineFields[j], v[j], where + ".lines");
   }
-  headers.push_back(formats::PackFormatHeader(h));
-  details.push_back(formats::PackFormatDetail(d));
+  headers.push_back(h);
+  details.push_back(d);
 }
 
-// An invoice header with its lines.
+// An invoice header with its lines: "lines" gives each line's date, cost
+// type, description, document, reference, units and amount; a line takes
+// the header's TRANS and job numbers.
 void Invoice(const toml::table& t, const Levels& levels, const std::string& where,
              std::vector<std::string>& headers, std::vector<std::string>& lines) {
-  using H = billing::InvoiceHeaderRecord;
-  static const std::map<std::string, std::string H::*> texts = {
-      {"customer_number", &H::customer_number}, {"customer_name", &H::customer_name},
-      {"address1", &H::address1}, {"address2", &H::address2}, {"address3", &H::address3},
-      {"city", &H::city}, {"state", &H::state}, {"zip", &H::zip}, {"country", &H::country},
-      {"attention", &H::attention}, {"trans", &H::trans}, {"status", &H::status},
-      {"invoice_date", &H::invoice_date}, {"age_date", &H::age_date},
-      {"from_date", &H::from_date}, {"thru_date", &H::thru_date},
-      {"contract_date", &H::contract_date}, {"contract_number", &H::contract_number},
-      {"buyer", &H::buyer}, {"customer_po", &H::customer_po}, {"terms", &H::terms},
-      {"fob", &H::fob}, {"ship_via", &H::ship_via}, {"billing_key", &H::billing_key},
-      {"territory", &H::territory}, {"salesperson", &H::salesperson}, {"comment", &H::comment},
-      {"class", &H::class_code}};
-  H h;
+  const FileLayout& header_layout = LayoutOf("MIVOHDR");
+  const FileLayout& line_layout = LayoutOf("MIVOLIN");
+  std::string h = header_layout.empty_record;
   for (const auto& [key, node] : t) {
-    const std::string k(key.str()), at = where + "." + k;
-    if (k == "job") h.job_number = levels.Job(node, at);
-    else if (texts.count(k)) h.*texts.at(k) = Text(node, at);
-    else if (k != "lines") Fail(at + ": no such field of an invoice");
+    const std::string k(key.str());
+    if (k != "lines") Set(header_layout, h, k, node, levels, where + "." + k);
   }
-  headers.push_back(billing::PackInvoiceHeader(h));
+  headers.push_back(h);
+  static const char* const kLineFields[] = {"date", "cost_type", "description", "document",
+                                            "reference", "units", "amount"};
   const toml::array& rows = ArrayOf(t, "lines", where);
   for (size_t i = 0; i < rows.size(); ++i) {
     auto v = TextRow(*rows.get(i), 7, where + ".lines");
-    billing::InvoiceLineRecord l{h.trans, h.job_number, v[0], v[1], v[2], v[3], v[4], v[5], v[6]};
-    lines.push_back(billing::PackInvoiceLine(l));
+    std::string l = line_layout.empty_record;
+    for (const char* shared : {"trans", "job"}) {
+      const Field& from = FieldOf(header_layout, shared, where);
+      SetText(line_layout, l, shared, records::GetText(h, from.pos, from.width), where);
+    }
+    for (size_t j = 0; j < 7; ++j) SetText(line_layout, l, kLineFields[j], v[j], where + ".lines");
+    lines.push_back(l);
   }
 }
 
-void Write(const std::filesystem::path& dir, const FileSpec& spec, const std::vector<std::string>& records) {
-  std::ofstream desc(dir / (spec.name + ".desc"));
-  desc << "# location: " << spec.location << "\nlength " << spec.length << " " << spec.keys << "\n";
+// Every file of the demo lies in the installation's data folder.
+void Write(const std::filesystem::path& dir, const FileLayout& layout, const std::vector<std::string>& records) {
+  std::ofstream desc(dir / (layout.name + ".desc"));
+  desc << "# location: c/SUITE/DATA/" << layout.name << "\n" << layout.Description() << "\n";
   if (records.empty()) return;
-  std::ofstream rec(dir / (spec.name + ".rec"));
+  std::ofstream rec(dir / (layout.name + ".rec"));
   for (const std::string& r : records) rec << Hex(r) << "\n";
 }
 
@@ -204,20 +230,16 @@ void Generate(const std::string& description, const std::filesystem::path& out) 
       const toml::table& t = *list.get(i)->as_table();
       const std::string where = section + "[" + std::to_string(i + 1) + "]";
       if (section == "format") {
-        Format(t, where, records["MIVOBIL1"], records["MIVOBIL2"]);
+        Format(t, levels, where, records["MIVOBIL1"], records["MIVOBIL2"]);
       } else if (section == "invoice") {
         Invoice(t, levels, where, records["MIVOHDR"], records["MIVOLIN"]);
       } else {
-        const FileSpec* spec = nullptr;
-        for (const FileSpec& s : demo::DemoFiles())
-          if (s.name == section) spec = &s;
-        if (!spec) Fail(section + ": no such file");
-        records[section].push_back(GenericRecord(*spec, t, levels, where));
+        records[section].push_back(GenericRecord(LayoutOf(section), t, levels, where));
       }
     }
   }
   std::filesystem::create_directories(out);
-  for (const FileSpec& spec : demo::DemoFiles()) Write(out, spec, records[spec.name]);
+  for (const FileLayout& layout : records::FileLayouts()) Write(out, layout, records[layout.name]);
 }
 
 }  // namespace

@@ -1,67 +1,22 @@
-// The two records of a billing format, kept under one two-character
-// billing key: the header in MIVOBIL1 (410 bytes: description, loading
-// options, seventeen variable rows, the constants of rows 16 and 17) and
-// the detail in MIVOBIL2 (1200 bytes: fourteen formula lines with their
-// flags and posting accounts). One codec for the formats maintenance, the
-// billing program and the posting program.
+// The billing format records (records/billing_format_record.h) under the
+// names MIVOMNT still uses.
 #pragma once
 
-#include <array>
-#include <string>
-#include <string_view>
+#include "records/billing_format_record.h"
 
 namespace formats {
 
-inline constexpr int kFormatHeaderLength = 410;
-inline constexpr int kFormatDetailLength = 1200;
-inline constexpr int kVariableRows = 17;
-inline constexpr int kFormulaLines = 14;
-
-// Texts are held at their field widths (blank-padded); Pack cuts or pads
-// whatever it is given.
-struct VariableRow {
-  std::string name;           // 10: the caption the user gives the row
-  std::string contract_name;  // 5: formula variable of the original contract
-  std::string change_name;    // 5: formula variable of the change orders
-  double actual = 0;          // rows 16 and 17 only
-  double change_order = 0;    // rows 16 and 17 only
-};
-
-struct BillingFormatHeader {
-  std::string billing_key;          // 2
-  std::string description;          // 30
-  std::string load_original;        // 1: "Y", "N", "1"-"4"
-  std::string load_change_orders;   // 1: "Y", "N", "1"-"4"
-  std::string accumulate_detail;    // 1: "Y", "N"
-  std::array<VariableRow, kVariableRows + 1> rows{};  // 1-17
-};
-
-struct FormulaLine {
-  std::string description;     // 35
-  std::string formula;         // 30
-  std::string undr;            // 1: "Y", "N" or blank
-  std::string jc;              // 1: "R", "B", "N" or blank
-  std::string debit_account;   // 8: first part (4) and second part (4)
-  std::string credit_account;  // 8
-};
-
-struct BillingFormatDetail {
-  std::string billing_key;                                 // 2
-  std::array<FormulaLine, kFormulaLines + 1> lines{};     // 1-14
-};
-
-// 1-based record positions of the variable rows and formula lines.
-constexpr int VariableRowPosition(int row) { return row <= 15 ? 36 + 20 * (row - 1) : 336 + 36 * (row - 16); }
-constexpr int FormulaLinePosition(int line) { return 3 + 83 * (line - 1); }
-
-// The 410-byte MIVOBIL1 record; uncovered positions are blanks.
-std::string PackFormatHeader(const BillingFormatHeader& header);
-// Reads a MIVOBIL1 record; a short record reads as blank-filled, a blank
-// value field as 0.
-BillingFormatHeader UnpackFormatHeader(std::string_view record);
-
-// The 1200-byte MIVOBIL2 record.
-std::string PackFormatDetail(const BillingFormatDetail& detail);
-BillingFormatDetail UnpackFormatDetail(std::string_view record);
+using records::BillingFormatDetail;
+using records::BillingFormatHeader;
+using records::FormulaLine;
+using records::kFormatDetailLength;
+using records::kFormatHeaderLength;
+using records::kFormulaLines;
+using records::kVariableRows;
+using records::PackFormatDetail;
+using records::PackFormatHeader;
+using records::UnpackFormatDetail;
+using records::UnpackFormatHeader;
+using records::VariableRow;
 
 }  // namespace formats

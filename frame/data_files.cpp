@@ -2,14 +2,12 @@
 #include "frame/common_functions.h"
 #include "frame/file_paths.h"
 #include "frame/frame.h"
+#include "recman/status_codes.h"
 #include "runtime/rt.h"
 
 namespace frame {
 namespace {
 
-constexpr int16_t kOpen = 0;
-constexpr int16_t kClose = 1;
-constexpr int16_t kStat = 15;
 constexpr int16_t kLocalFile = -3;
 constexpr int16_t kWithFieldBuffer = -2;
 constexpr int kStatBufferLength = 400;
@@ -60,10 +58,10 @@ void Frame::OpenDataFile() {
     FileStatus(CurrentFile) = 1;
     KeyNumber = static_cast<int16_t>(OpenMode);
     KeyBuffer = FilePath(CurrentFile) + "\\" + FileName(CurrentFile) + std::string(1, '\0');
-    RecordOp = kOpen;
+    RecordOp = recman::op::kOpen;
     CallRecordManager();
     KeyBuffer = std::string(kStatKeyLength, ' ');
-    RecordOp = kStat;
+    RecordOp = recman::op::kStat;
     KeyNumber = 0;
     RecordBuffer(CurrentFile) = std::string(kStatBufferLength, ' ');
     CallRecordManager();
@@ -81,6 +79,17 @@ void Frame::OpenDataFile() {
   }
   FieldBufferWanted = 0;
   OpenMode = 0;
+}
+
+void Frame::OpenFile(int number, const std::string& name, int16_t state, int length) {
+  Trapped(number, [&] {
+    CurrentFile = number;
+    FileName(number) = name;
+    FileStatus(number) = state;
+    RecordLength(number) = static_cast<float>(length);
+    DefaultRecordLength = static_cast<float>(length);
+    OpenDataFile();
+  });
 }
 
 void Frame::OpenFieldBuffer() {
@@ -101,7 +110,7 @@ void Frame::OpenFieldBuffer() {
     if (!local) {
       std::string key(kKeyWidth, ' '), data;
       int16_t status = 0;
-      RtRecordCall(kClose, status, key, 0, data, static_cast<int16_t>(CurrentFile),
+      RtRecordCall(recman::op::kClose, status, key, 0, data, static_cast<int16_t>(CurrentFile),
                    FileStatus(CurrentFile));
       FileStatus(CurrentFile) = kWithFieldBuffer;
     }
@@ -115,7 +124,7 @@ void Frame::OpenFieldBuffer() {
 
 void Frame::CloseDataFile() {
   if (FileStatus(CurrentFile) > 0) {
-    RecordOp = kClose;
+    RecordOp = recman::op::kClose;
     CallRecordManager();
   }
   if (FileStatus(CurrentFile) == kLocalFile || FileStatus(CurrentFile) > 1)

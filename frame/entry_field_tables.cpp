@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "frame/record_fields.h"
+#include "runtime/text.h"
 
 namespace frame {
 namespace {
@@ -223,7 +223,7 @@ void FitHeaderJobFields(MivoTail& t) {
   for (int i = 1; i <= 5; ++i) {
     if (t.LevelLength[i] < 1) continue;
     const int e = FieldIndex(1, f);
-    t.FieldLabel[e] = Fit(t.LevelShortCaption[i], 10);
+    t.FieldLabel[e] = rt::Fit(t.LevelShortCaption[i], 10);
     t.FieldLength[e] = t.LevelLength[i];
     t.FieldFlagC[e] = static_cast<float>(i);
     t.FieldStart[e] = start2 + used;
@@ -332,8 +332,8 @@ void FitDetailColumns(MivoTail& t) {
 
   std::string heading(static_cast<size_t>(t.FieldValueCol[FieldIndex(3, 1)] - 1), ' ');
   for (int i = 1; i <= 5; ++i)
-    if (t.LevelLength[i] > 0) heading += Fit(t.LevelShortCaption[i], t.LevelLength[i]) + " ";
-  t.DetailHeading[3] = Fit(heading + heading_tail, 80);
+    if (t.LevelLength[i] > 0) heading += rt::Fit(t.LevelShortCaption[i], t.LevelLength[i]) + " ";
+  t.DetailHeading[3] = rt::Fit(heading + heading_tail, 80);
 }
 
 }  // namespace frame

@@ -2,14 +2,15 @@
 
 #include <utility>
 
+#include "frame/runtime_error.h"
+
 namespace frame {
 namespace {
 
-constexpr int kSubscriptOutOfRange = 9;
 constexpr int kLastStatusText = 100;
 
 int Slot(int n) {
-  if (n < 0 || n > kLastFileNumber) rt::RaiseRuntimeError(kSubscriptOutOfRange);
+  if (n < 0 || n > kLastFileNumber) rt::RaiseRuntimeError(kRuntimeSubscriptOutOfRange);
   return n;
 }
 
@@ -28,6 +29,8 @@ std::string& Frame::FileName(int n) { return common.FileName[Slot(n)]; }
 std::string& Frame::RecordBuffer(int n) { return common.RecordBuffer[Slot(n)]; }
 float& Frame::FieldBufferLength(int n) { return common.FieldBufferLength[Slot(n)]; }
 float& Frame::RecordLength(int n) { return common.RecordLength[Slot(n)]; }
+
+bool Frame::UserIsReadOnly() const { return common.StatusText[0] == "R"; }
 
 std::string Frame::StatusTextOf(int status) const {
   if (status < 0 || status > kLastStatusText) return "";

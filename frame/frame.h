@@ -118,6 +118,9 @@ class Frame {
   std::string& AppPrefix() { return common.FieldKeyTable[20]; }
   // The status's text for the fatal window: "" above 100 (and below 0).
   std::string StatusTextOf(int status) const;
+  // True when the menu gave the user only the right to read ("R" in
+  // element 0 of StatusText): the program shows records but writes none.
+  bool UserIsReadOnly() const;
 
   // ---- Record manager (record_call.cpp) --------------------------------
   // One operation on CurrentFile: the key is padded to 30 characters, the
@@ -140,6 +143,11 @@ class Frame {
   // Opens slot CurrentFile as its FileStatus asks (-1 record-manager file,
   // -2 with a field buffer, -3 local random-access file).
   void OpenDataFile();
+  // Opens file `name` in slot `number` as `state` asks (see OpenDataFile)
+  // with `length` as its record length until the file says its own, under
+  // the error trap at place `number`: a failure shows why (the fatal
+  // window, or the error window, where Enter tries again).
+  void OpenFile(int number, const std::string& name, int16_t state, int length);
   // Closes slot CurrentFile (status 3 counts as closed) and frees it.
   void CloseDataFile();
   void DetachFieldBuffer();

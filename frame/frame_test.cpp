@@ -9,8 +9,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "frame/file_paths.h"
+#include "recman/status_codes.h"
 #include "runtime/rt.h"
 #include "tests/e2e/harness.h"
 
@@ -221,7 +224,7 @@ TEST_F(FrameTest, LocalFileRecordLength) {
 
 TEST_F(FrameTest, KeyIsPaddedTo30AndALongerKeyStays) {
   Open(6, "ARCUST", -1);
-  f().RecordOp = 5;
+  f().RecordOp = recman::op::kGetEqual;
   f().KeyBuffer = "C0001";
   f().CallRecordManager();
   EXPECT_EQ(f().RecordStatus, 4);
@@ -229,7 +232,7 @@ TEST_F(FrameTest, KeyIsPaddedTo30AndALongerKeyStays) {
   f().KeyBuffer = std::string(40, 'Z');
   f().CallRecordManager();
   EXPECT_EQ(f().KeyBuffer.size(), 40u);
-  f().RecordOp = 27;  // nothing to unlock
+  f().RecordOp = recman::op::kUnlock;  // nothing to unlock
   Arm("ARCUST", 27, 3);
   f().CallRecordManager();
   EXPECT_EQ(f().RecordStatus, 3);
@@ -238,7 +241,7 @@ TEST_F(FrameTest, KeyIsPaddedTo30AndALongerKeyStays) {
 
 TEST_F(FrameTest, CloseOfAFileNotOpenCountsAsClosed) {
   f().CurrentFile = 45;  // outside the file table, as the zoom window's file
-  f().RecordOp = 1;
+  f().RecordOp = recman::op::kClose;
   f().CallRecordManager();
   EXPECT_EQ(f().RecordStatus, 3);
 }
@@ -249,7 +252,7 @@ TEST_F(FrameTest, LockLimitBelowZeroActsAsZero) {
     area_.common.LockRetryLimit = limit;
     Arm("ARCUST", 5, 84, 1);
     Keys("<Enter>");
-    f().RecordOp = 5;
+    f().RecordOp = recman::op::kGetEqual;
     f().KeyBuffer = "C0001";
     f().CallRecordManager();
     EXPECT_EQ(f().RecordStatus, 4);  // the call after Enter
@@ -263,11 +266,11 @@ TEST_F(FrameTest, UpdateConflictSetsTheFlagUntilTheNextCall) {
   Open(6, "ARCUST", -1);
   Arm("ARCUST", 3, 80, 1);
   Keys("<Esc><Enter>");
-  f().RecordOp = 3;
+  f().RecordOp = recman::op::kUpdate;
   f().CallRecordManager();
   EXPECT_EQ(f().RecordStatus, 0);
   EXPECT_TRUE(f().UpdateConflictMet);
-  f().RecordOp = 5;
+  f().RecordOp = recman::op::kGetEqual;
   f().CallRecordManager();
   EXPECT_FALSE(f().UpdateConflictMet);
   f().CloseDataFile();
@@ -277,11 +280,19 @@ TEST_F(FrameTest, QuietFlagCoversOneCall) {
   Open(6, "ARCUST", -1);
   Arm("ARCUST", 15, 2, 1);
   f().QuietStatusFlag = 1;
-  f().RecordOp = 15;
+  f().RecordOp = recman::op::kStat;
   f().CallRecordManager();
   EXPECT_EQ(f().RecordStatus, 2);
   EXPECT_EQ(f().QuietStatusFlag, 0);
   f().CloseDataFile();
+}
+
+TEST_F(FrameTest, OnlyTheRightRIsReadOnly) {
+  for (const auto& [right, read_only] :
+       std::vector<std::pair<std::string, bool>>{{"R", true}, {"", false}, {"W", false}, {"r", false}}) {
+    f().common.StatusText[0] = right;
+    EXPECT_EQ(f().UserIsReadOnly(), read_only) << "right \"" << right << "\"";
+  }
 }
 
 TEST_F(FrameTest, IndexesOutsideTheirArrays) {
@@ -303,7 +314,7 @@ TEST_F(FrameTest, ErrorInTheRecordCallShowsTheWindowAndStartsTheCallAgain) {
   // Enter starts the call again (a second window), which the script ends.
   Keys("<Enter>");
   f().CurrentFile = -1;
-  f().RecordOp = 5;
+  f().RecordOp = recman::op::kGetEqual;
   f().MessageText = "OLD";
   EXPECT_THROW(f().CallRecordManager(), ScriptEnded);
   EXPECT_EQ(f().ErrorCode, 9);

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 
-#include "frame/record_fields.h"
+#include "records/control_records.h"
+#include "records/record_fields.h"
+#include "runtime/text.h"
 
 namespace frame {
 namespace {
 
-constexpr int kBodyLength = kControlRecordLength - 2;
-constexpr int kLevelBlock = 32;
+// The body of a control record starts after its two-character code.
+constexpr int kCodeWidth = 2;
+constexpr int kBodyLength = records::kControlRecordLength - kCodeWidth;
 constexpr int kMaxLevelLength = 20;
 
 struct BuiltInCostType {
@@ -35,16 +38,25 @@ constexpr BuiltInCostType kBuiltIn[kCostTypeCount + 1] = {
 
 bool FlagYes(char c) { return c != 'N' && c != 'n'; }
 
-// body positions are 1-based within the body (record position - 2).
-char BodyChar(std::string_view body, int pos) { return GetText(body, pos, 1)[0]; }
+// The JCONE field `name` at its place in the body.
+const records::Field& ControlField(const std::string& name) {
+  return *records::JobCostControlLayout().Find(name);
+}
+std::string BodyText(std::string_view body, const std::string& name) {
+  const records::Field& f = ControlField(name);
+  return records::GetText(body, f.pos - kCodeWidth, f.width);
+}
+char BodyChar(std::string_view body, const std::string& name, int at = 1) {
+  return BodyText(body, name)[static_cast<size_t>(at - 1)];
+}
 
 // Takes name and code of type i from the body; returns whether the code
 // was usable.
-bool TakeNameAndCode(std::string_view body, int name_pos, int code_pos, int i,
-                     std::string& used, JobCostConfig& config) {
-  const std::string name = GetText(body, name_pos, 15);
-  if (name != std::string(15, ' ')) config.CostTypeName[i] = name;
-  const char code = BodyChar(body, code_pos);
+bool TakeNameAndCode(std::string_view body, int i, std::string& used, JobCostConfig& config) {
+  const std::string type = "type" + std::to_string(i);
+  const std::string name = BodyText(body, type + "_name");
+  if (!rt::IsBlank(name)) config.CostTypeName[i] = name;
+  const char code = BodyChar(body, type + "_code");
   if (used.find(code) != std::string::npos) return false;
   config.CostTypeCode[i] = std::string(1, code);
   used += code;
@@ -55,7 +67,7 @@ bool TakeNameAndCode(std::string_view body, int name_pos, int code_pos, int i,
 
 std::string GetRecordBody(std::string_view record, int16_t status) {
   if (status != 0) return std::string(kBodyLength, ' ');
-  return GetText(record, 3, std::max<int>(kBodyLength, static_cast<int>(record.size()) - 2));
+  return records::GetText(record, 3, std::max<int>(kBodyLength, static_cast<int>(record.size()) - 2));
 }
 
 void LoadJobLevels(std::string_view body, JobCostConfig& c) {
@@ -63,14 +75,14 @@ void LoadJobLevels(std::string_view body, JobCostConfig& c) {
   c.LevelShortCaption[0] = "";
   c.LevelLongCaption[0] = "";
   for (int i = 1; i <= 5; ++i) {
-    const int o = kLevelBlock * (i - 1);
-    c.LevelLength[i] = GetInt16(body, o + 1);
+    const std::string level = "level" + std::to_string(i);
+    c.LevelLength[i] = records::GetInt16(body, ControlField(level + "_length").pos - kCodeWidth);
     c.LevelLengthRead[i] = c.LevelLength[i];
-    c.LevelShortCaption[i] = GetText(body, o + 3, 10);
-    c.LevelLongCaption[i] = GetText(body, o + 13, 20);
+    c.LevelShortCaption[i] = BodyText(body, level + "_short");
+    c.LevelLongCaption[i] = BodyText(body, level + "_long");
   }
   c.LevelLength[6] = 2;
-  c.LevelShortCaption[6] = Fit("UNIT", 10);
+  c.LevelShortCaption[6] = rt::Fit("UNIT", 10);
   c.LevelLongCaption[6] = c.LevelShortCaption[6] + std::string(20, ' ');
   for (int i = 2; i <= 4; ++i) {
     if (c.LevelLength[i] == 0) {
@@ -106,26 +118,25 @@ std::string JobLevelsFault(const JobCostConfig& c) {
 void LoadCostTypes(std::string_view body, JobCostConfig& c) {
   for (int i = 1; i <= kCostTypeCount; ++i) {
     c.CostTypeCode[i] = kBuiltIn[i].code;
-    c.CostTypeName[i] = Fit(kBuiltIn[i].name, 15);
+    c.CostTypeName[i] = rt::Fit(kBuiltIn[i].name, 15);
     c.CostTypeClass[i] = kBuiltIn[i].cost_class;
   }
   std::string used = " ";
   for (int i = 1; i <= 3; ++i) {
-    const int o = 19 * (i - 1);
-    int16_t cls = FlagYes(BodyChar(body, o + 1)) ? 2 : 1;
-    if (FlagYes(BodyChar(body, o + 2))) cls = cls == 2 ? 3 : 0;
+    const std::string flags = "type" + std::to_string(i) + "_flags";
+    int16_t cls = FlagYes(BodyChar(body, flags, 1)) ? 2 : 1;
+    if (FlagYes(BodyChar(body, flags, 2))) cls = cls == 2 ? 3 : 0;
     c.CostTypeClass[i] = cls;
-    if (!TakeNameAndCode(body, o + 3, o + 18, i, used, c)) c.CostTypeClass[i] = 1;
+    if (!TakeNameAndCode(body, i, used, c)) c.CostTypeClass[i] = 1;
   }
   for (int i = 4; i <= 7; ++i) {
-    const int o = 18 * i - 15;
-    c.CostTypeClass[i] = FlagYes(BodyChar(body, o + 1)) ? 0 : 1;
-    if (!TakeNameAndCode(body, o + 2, o + 17, i, used, c)) c.CostTypeClass[i] = 1;
+    c.CostTypeClass[i] = FlagYes(BodyChar(body, "type" + std::to_string(i) + "_flags")) ? 0 : 1;
+    if (!TakeNameAndCode(body, i, used, c)) c.CostTypeClass[i] = 1;
   }
 }
 
 void LoadJobCostOptions(std::string_view body, JobCostConfig& c) {
-  const char digit = BodyChar(body, 1);
+  const char digit = BodyChar(body, "billing_level");
   int level = digit >= '0' && digit <= '9' ? digit - '0' : 0;
   if (level < 1 || level > 5 || c.LevelLength[level] < 1) level = 1;
   c.BillingLevel = static_cast<int16_t>(level);

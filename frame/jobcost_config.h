@@ -14,7 +14,6 @@
 
 namespace frame {
 
-inline constexpr int kControlRecordLength = 255;  // JCONE and ARONE records
 inline constexpr int kJobNumberWidth = 20;
 inline constexpr int kCostTypeCount = 12;
 

@@ -3,17 +3,18 @@
 #include <gtest/gtest.h>
 
 
-#include "frame/record_fixture.h"
+#include "records/record_fixture.h"
+#include "runtime/text.h"
 
 namespace frame {
 namespace {
 
-using frame::record_fixture::Piece;
+using records::record_fixture::Piece;
 
 // A JCONE record of 255 bytes: its code, then the pieces.
 std::string Record(const std::string& code, std::vector<Piece> pieces) {
   pieces.insert(pieces.begin(), Piece{1, code});
-  return frame::record_fixture::RecordFromPieces(255, pieces);
+  return records::record_fixture::RecordFromPieces(255, pieces);
 }
 
 std::string Int16(int v) {
@@ -90,9 +91,7 @@ std::vector<Piece> TypeBlock(int type, const std::string& flags, const std::stri
                              const std::string& code) {
   const int block = type <= 3 ? 3 + 19 * (type - 1) : 60 + 18 * (type - 4);
   const int name_at = block + static_cast<int>(flags.size());
-  std::string padded = name;
-  padded.resize(15, ' ');
-  return {{block, flags}, {name_at, padded}, {name_at + 15, code}};
+  return {{block, flags}, {name_at, rt::Fit(name, 15)}, {name_at + 15, code}};
 }
 
 JobCostConfig CostTypes(const std::vector<std::vector<Piece>>& blocks, int16_t status = 0) {

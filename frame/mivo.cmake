@@ -1,20 +1,15 @@
-# Record fields, the job-cost configuration, the entry screens' field
-# tables, and the invoice entry set-up program MIVO.
-add_library(recfields STATIC record_fields.cpp)
-
+# The job-cost configuration, the entry screens' field tables, and the
+# invoice entry set-up program MIVO.
 add_library(jobcostconfig STATIC jobcost_config.cpp entry_field_tables.cpp)
-target_link_libraries(jobcostconfig PUBLIC recfields jobcostarea)
+target_link_libraries(jobcostconfig PUBLIC records jobcostarea)
 
 suite_test(jobcost_config_test
-  record_fields_test.cpp
   jobcost_config_test.cpp
   entry_field_tables_test.cpp
   LIBS jobcostconfig)
 
-if(TARGET jobframe)
-  add_library(mivo STATIC mivo.cpp)
-  target_link_libraries(mivo PUBLIC jobframe jobcostconfig invoicerecords formula)
-  add_executable(MIVO mivo_main.cpp)
-  target_link_libraries(MIVO PRIVATE mivo)
-  suite_test(mivo_test mivo_test.cpp LIBS mivo)
-endif()
+add_library(mivo STATIC mivo.cpp)
+target_link_libraries(mivo PUBLIC jobframe jobcostconfig records formula)
+add_executable(MIVO mivo_main.cpp)
+target_link_libraries(MIVO PRIVATE mivo)
+suite_test(mivo_test mivo_test.cpp LIBS mivo)

@@ -2,18 +2,21 @@
 
 #include <string>
 
-#include "billing/invoice_record.h"
 #include "frame/billing_formula.h"
 #include "frame/entry_field_tables.h"
 #include "frame/frame.h"
 #include "frame/jobcost_config.h"
 #include "frame/program_forms.h"
+#include "recman/status_codes.h"
+#include "records/billing_format_record.h"
+#include "records/control_records.h"
+#include "records/invoice_record.h"
+#include "records/jobcost_files.h"
 #include "runtime/rt.h"
 
 namespace frame {
 namespace {
 
-constexpr int16_t kGetEqual = 5;
 constexpr int16_t kRecordManagerFile = -1;
 constexpr int16_t kLocalFile = -3;
 
@@ -34,21 +37,10 @@ std::string Repeat(const std::string& s, int n) {
   return out;
 }
 
-void Open(Frame& f, int number, const std::string& name, int16_t state, int length) {
-  f.Trapped(number, [&] {
-    f.CurrentFile = number;
-    f.FileName(number) = name;
-    f.FileStatus(number) = state;
-    f.RecordLength(number) = static_cast<float>(length);
-    f.DefaultRecordLength = static_cast<float>(length);
-    f.OpenDataFile();
-  });
-}
-
 // The body of control record `code` of the file open as `number`.
 std::string ReadControlRecord(Frame& f, int number, const std::string& code) {
   f.CurrentFile = number;
-  f.RecordOp = kGetEqual;
+  f.RecordOp = recman::op::kGetEqual;
   f.KeyBuffer = code;
   f.KeyNumber = 0;
   f.CallRecordManager();
@@ -87,9 +79,9 @@ bool HoldFileExists(Frame& f) {
 }
 
 void CreateScratchFile(Frame& f) {
-  Open(f, kScratchFile, "MIVOSC3.TMP", kLocalFile, billing::kScratchLength);
+  f.OpenFile(kScratchFile, "MIVOSC3.TMP", kLocalFile, records::kScratchLength);
   MivoTail& t = f.area.mivo;
-  t.DetailScratch = std::string(billing::kScratchLength, ' ');
+  t.DetailScratch = std::string(records::kScratchLength, ' ');
   f.RecordBuffer(kScratchFile) = t.DetailScratch;
   for (int n = 1; n <= kScratchRecords; ++n) {
     f.Trapped(kScratchFile, [&] {
@@ -121,7 +113,7 @@ void PrepareMivoTail(MivoTail& t) {
   BuildEntryScreenTables(t);
 
   ResetFormulas(t.formulas);
-  for (int k = 1; k <= billing::kBillingLines; ++k)
+  for (int k = 1; k <= records::kBillingLines; ++k)
     t.formulas.BillingVarName[kFirstResultName + k - 1] = "LX" + std::to_string(k);
   t.CurrentScreen = 1;
 }
@@ -146,7 +138,7 @@ void RunMivo() {
   MivoTail& t = area.mivo;
   f.Trapped(1, [&] { PrepareMivoTail(t); });
 
-  Open(f, kJobCostControl, "JCONE", kRecordManagerFile, kControlRecordLength);
+  f.OpenFile(kJobCostControl, "JCONE", kRecordManagerFile, records::kControlRecordLength);
   JobCostConfig config;
   f.Trapped(2, [&] {
     LoadJobLevels(ReadControlRecord(f, kJobCostControl, "R2"), config);
@@ -161,8 +153,8 @@ void RunMivo() {
     f.CloseDataFile();
   });
 
-  Open(f, 13, "JCJOBMST", kRecordManagerFile, 365);
-  Open(f, 14, "JCLVLUNT", kRecordManagerFile, 130);
+  f.OpenFile(13, "JCJOBMST", kRecordManagerFile, records::JobMasterRecord::kLength);
+  f.OpenFile(14, "JCLVLUNT", kRecordManagerFile, records::LevelDescriptionRecord::kLength);
   f.Trapped(4, [&] {
     t.CurrentScreen = 1;
     FitHeaderJobFields(t);
@@ -170,31 +162,31 @@ void RunMivo() {
     FitDetailColumns(t);
   });
 
-  Open(f, 15, "JCINCMST", kRecordManagerFile, 235);
-  Open(f, 16, "JCCSTMST", kRecordManagerFile, 87);
-  Open(f, 17, "JCHSTTRN", kRecordManagerFile, 110);
-  Open(f, 18, "JCCSTTOT", kRecordManagerFile, 300);
-  Open(f, kReceivablesControl, "ARONE", kRecordManagerFile, kControlRecordLength);
+  f.OpenFile(15, "JCINCMST", kRecordManagerFile, records::JobIncomeRecord::kLength);
+  f.OpenFile(16, "JCCSTMST", kRecordManagerFile, 87);
+  f.OpenFile(17, "JCHSTTRN", kRecordManagerFile, records::CostTransactionRecord::kLength);
+  f.OpenFile(18, "JCCSTTOT", kRecordManagerFile, 300);
+  f.OpenFile(kReceivablesControl, "ARONE", kRecordManagerFile, records::kControlRecordLength);
   f.Trapped(5, [&] {
     f.CurrentFile = kReceivablesControl;
-    f.RecordOp = kGetEqual;
+    f.RecordOp = recman::op::kGetEqual;
     f.KeyBuffer = "R9";
     f.KeyNumber = 0;
     f.CallRecordManager();
     t.InvoiceCounterValue =
-        billing::TransCounterFromControlRecord(f.RecordBuffer(kReceivablesControl), f.RecordStatus);
+        records::TransCounterFromControlRecord(f.RecordBuffer(kReceivablesControl), f.RecordStatus);
   });
 
-  Open(f, 27, "MIVOHDR", kRecordManagerFile, billing::kHeaderLength);
-  Open(f, 28, "MIVOLIN", kRecordManagerFile, billing::kLineLength);
-  Open(f, 25, "MIVOBIL1", kRecordManagerFile, 410);
-  Open(f, 26, "MIVOBIL2", kRecordManagerFile, 1200);
-  Open(f, 23, "ARDEFLTS", kRecordManagerFile, 140);
+  f.OpenFile(27, "MIVOHDR", kRecordManagerFile, records::kHeaderLength);
+  f.OpenFile(28, "MIVOLIN", kRecordManagerFile, records::kLineLength);
+  f.OpenFile(25, "MIVOBIL1", kRecordManagerFile, records::kFormatHeaderLength);
+  f.OpenFile(26, "MIVOBIL2", kRecordManagerFile, records::kFormatDetailLength);
+  f.OpenFile(23, "ARDEFLTS", kRecordManagerFile, 140);
 
   bool hold_exists = false;
   f.Trapped(6, [&] { hold_exists = HoldFileExists(f); });
   if (hold_exists) {
-    Open(f, kHoldFile, "TEKAHOLD", kRecordManagerFile, 90);
+    f.OpenFile(kHoldFile, "TEKAHOLD", kRecordManagerFile, records::HoldRecord::kLength);
     t.HoldFileOpen = 1;
   }
 

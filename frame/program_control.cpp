@@ -1,13 +1,9 @@
 // Program start, the error trap and the transfer of control.
 #include "frame/frame.h"
+#include "recman/status_codes.h"
 #include "runtime/rt.h"
 
 namespace frame {
-namespace {
-
-constexpr int16_t kSetDirectory = 17;
-
-}  // namespace
 
 void Frame::ProgramStart() {
   rt::Start(form.name, &area);
@@ -63,7 +59,7 @@ void Frame::TransferControl() {
         }
       }
       if (form.detach_all_after_close) DetachAllFieldBuffers();
-      RecordOp = kSetDirectory;
+      RecordOp = recman::op::kSetDirectory;
       KeyBuffer = common.FilePath[0] + common.RootPath + std::string(1, '\0');
       CallRecordManager();
       if (form.reset_key_at_hand_over) {

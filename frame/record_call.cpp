@@ -3,31 +3,27 @@
 #include <thread>
 
 #include "frame/frame.h"
+#include "frame/runtime_error.h"
+#include "recman/status_codes.h"
 #include "runtime/rt.h"
 
 namespace frame {
 namespace {
 
-constexpr int16_t kClose = 1;
-constexpr int16_t kUnlock = 27;
-constexpr int16_t kNotOpen = 3;
-constexpr int16_t kFatal = 99;
-constexpr int16_t kUpdateConflict = 80;
-constexpr int16_t kLockA = 84;
-constexpr int16_t kLockB = 85;
-constexpr int16_t kServerLost = 91;
+namespace op = recman::op;
+namespace status = recman::status;
 
 const char* const kLockActive =
     "LOCK ACTIVE                                 <Enter>=Retry,   <Esc>=Abort/Exit";
 const char* const kConflict =
     "UPDATE CONFLICT - Must Re-Inquire & Update                   <Enter>=Continue";
 
-bool IsNormal(int status) {
-  return status == 0 || status == 4 || status == 5 || status == 8 || status == 9 ||
-         status == 10;
+bool IsNormal(int s) {
+  return s == status::kOk || s == status::kKeyNotFound || s == status::kDuplicateKey ||
+         s == status::kInvalidPositioning || s == status::kEndOfFile || s == status::kKeyNotModifiable;
 }
 
-bool IsNetwork(int status) { return status >= kUpdateConflict && status <= kServerLost; }
+bool IsNetwork(int s) { return s >= status::kConflict && s <= status::kServerLost; }
 
 // The pause between two tries on a locked record: one millisecond a count,
 // so that the installation's count means the same on every machine.
@@ -55,27 +51,27 @@ void Frame::CallRecordManager() {
 void Frame::IssueRecordCall() {
   for (;;) {
     int16_t file_number = static_cast<int16_t>(CurrentFile);
-    if (CurrentFile < 0) rt::RaiseRuntimeError(9);
+    if (CurrentFile < 0) rt::RaiseRuntimeError(kRuntimeSubscriptOutOfRange);
     RtRecordCall(RecordOp, RecordStatus, KeyBuffer, KeyNumber, CurrentBuffer(), file_number,
                  CurrentState());
-    if ((RecordOp == kClose || RecordOp == kUnlock) && RecordStatus == kNotOpen) return;
-    if (RecordStatus == kFatal) FatalFileError();
+    if ((RecordOp == op::kClose || RecordOp == op::kUnlock) && RecordStatus == status::kNotOpen) return;
+    if (RecordStatus == status::kFatal) FatalFileError();
     if (QuietStatusFlag == 1) {
       QuietStatusFlag = 0;
-      if (RecordStatus != kUpdateConflict && RecordStatus != kLockA && RecordStatus != kLockB &&
-          RecordStatus != kServerLost)
+      if (RecordStatus != status::kConflict && RecordStatus != status::kRecordInUse &&
+          RecordStatus != status::kFileInUse && RecordStatus != status::kServerLost)
         return;
     }
     if (IsNormal(RecordStatus)) return;
     if (!IsNetwork(RecordStatus)) FatalFileError();
     switch (RecordStatus) {
-      case kServerLost:
+      case status::kServerLost:
         LostServer();
-      case kLockA:
-      case kLockB:
+      case status::kRecordInUse:
+      case status::kFileInUse:
         LockHeld();
         continue;  // the same request again
-      case kUpdateConflict:
+      case status::kConflict:
         UpdateConflict();
         return;
       default:
@@ -113,7 +109,7 @@ void Frame::UpdateConflict() {
   do {
     GetPromptKey();
   } while (KeyAnswer != common.KeyEnter);
-  RecordStatus = 0;
+  RecordStatus = status::kOk;
   UpdateConflictMet = true;
 }
 

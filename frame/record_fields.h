@@ -1,32 +1,20 @@
-// Fields of fixed-length records, as the suite's files hold them: texts
-// left-justified and blank-filled, 2-byte integers, 4-byte and 8-byte IEEE
-// reals, all little-endian. Positions are 1-based, as the record layouts
-// count them. A field that lies beyond the end of the record reads as
-// blanks (texts) or 0 (numbers); writing grows the record with blanks.
+// The record field helpers under the names the screen engine and MIVOMNT
+// still use; the helpers are records/record_fields.h and runtime/text.h.
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <string_view>
+#include "records/record_fields.h"
+#include "runtime/text.h"
 
 namespace frame {
 
-// `width` characters from `pos`, blank-padded when the record is shorter.
-std::string GetText(std::string_view record, int pos, int width);
-// `text` cut or blank-padded to `width`, written at `pos`.
-void PutText(std::string& record, int pos, int width, std::string_view text);
-
-int16_t GetInt16(std::string_view record, int pos);
-void PutInt16(std::string& record, int pos, int16_t value);
-
-float GetSingle(std::string_view record, int pos);
-void PutSingle(std::string& record, int pos, float value);
-
-// The 8-byte real at `pos`; eight blanks (a field never written) read as 0.
-double GetReal(std::string_view record, int pos);
-void PutReal(std::string& record, int pos, double value);
-
-// `text` cut or blank-padded to `width`.
-std::string Fit(std::string_view text, int width);
+using records::GetInt16;
+using records::GetReal;
+using records::GetSingle;
+using records::GetText;
+using records::PutInt16;
+using records::PutReal;
+using records::PutSingle;
+using records::PutText;
+using rt::Fit;
 
 }  // namespace frame

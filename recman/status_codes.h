@@ -68,6 +68,8 @@ inline constexpr int kConflict = 80;
 inline constexpr int kRecordInUse = 84;
 inline constexpr int kFileInUse = 85;
 inline constexpr int kServerLost = 91;
+// A fault the record manager cannot go on from: the program ends.
+inline constexpr int kFatal = 99;
 }  // namespace status
 
 }  // namespace recman

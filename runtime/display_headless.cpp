@@ -1,4 +1,5 @@
 #include "runtime/display_headless.h"
+#include "runtime/text.h"
 
 #include <fstream>
 
@@ -14,7 +15,7 @@ void HeadlessDisplay::Present(ScreenBuffer& screen, const CursorState&,
   if (reason == PresentReason::kCleared) {
     bool blank = true;
     for (int row = 1; row <= 25 && blank; ++row)
-      blank = screen.RowText(row).find_first_not_of(' ') == std::string::npos;
+      blank = rt::IsBlank(screen.RowText(row));
     if (blank) return;
   }
   WriteDump(screen);

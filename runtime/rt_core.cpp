@@ -15,6 +15,7 @@
 
 #include "runtime/rt.h"
 #include "runtime/runtime_state.h"
+#include "runtime/text.h"
 
 extern char** environ;
 
@@ -268,9 +269,7 @@ void RtSharedGetText(int place, int length, std::string& text) {
 
 void RtSharedPutText(int place, int length, const std::string& text) {
   if (!InArea(place, length)) rt::RaiseRuntimeError(rt::kErrSubscript);
-  std::string t = text.substr(0, length);
-  t.resize(length, ' ');
-  Area().replace(place, length, t);
+  Area().replace(place, length, rt::Fit(text, length));
 }
 
 int RtPeekByte(float segment, float offset) {

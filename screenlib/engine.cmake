@@ -5,7 +5,7 @@ if(TARGET jobframe)
     screen_engine_display.cpp
     screen_engine_entry.cpp
     screen_engine_lookup.cpp)
-  target_link_libraries(screenengine PUBLIC jobframe recfields numformat zoom runtime)
+  target_link_libraries(screenengine PUBLIC jobframe records numformat zoom runtime)
 
   suite_test(screen_engine_test screen_engine_test.cpp LIBS screenengine)
 endif()

@@ -2,7 +2,7 @@
 # those files from a readable description.
 if(TARGET rtscreen AND TARGET numformat)
   add_library(zoomdef STATIC zoom_definition.cpp zoom_description.cpp)
-  target_link_libraries(zoomdef PUBLIC numformat rtscreen)
+  target_link_libraries(zoomdef PUBLIC numformat records rtscreen)
 
   add_executable(zdfutil zdfutil.cpp)
   target_link_libraries(zdfutil PRIVATE zoomdef recman)

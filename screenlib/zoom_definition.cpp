@@ -4,18 +4,21 @@
 #include <cctype>
 #include <cstring>
 
+#include "records/record_fields.h"
+#include "runtime/text.h"
 #include "screenlib/number_format.h"
 
 namespace {
 
-// Byte offsets (0-based) of the record fields.
-constexpr std::size_t kNameOffset = 1;
-constexpr std::size_t kAliasDefinitionOffset = 21;
+// Where the record fields stand: texts at 1-based positions, the bytes
+// and words of the geometry, key, flags and lists at 0-based offsets.
+constexpr int kNamePos = 2;
+constexpr int kAliasDefinitionPos = 22;
 constexpr std::size_t kGeometryOffset = 81;
-constexpr std::size_t kAliasTitleOffset = 85;
+constexpr int kAliasTitlePos = 86;
 constexpr std::size_t kTitleLength = 40;
-constexpr std::size_t kDefinitionTitleOffset = 41;
-constexpr std::size_t kDataFileOffset = 85;
+constexpr int kDefinitionTitlePos = 42;
+constexpr int kDataFilePos = 86;
 constexpr std::size_t kDataFileLength = 12;
 constexpr std::size_t kKeyNumberOffset = 97;
 constexpr std::size_t kFlagsOffset = 99;
@@ -34,25 +37,6 @@ void PutWord(std::string& text, std::size_t offset, int value) {
   text[offset + 1] = static_cast<char>((value >> 8) & 0xFF);
 }
 
-std::string TrimRight(std::string_view text) {
-  std::size_t end = text.size();
-  while (end > 0 && text[end - 1] == ' ') --end;
-  return std::string(text.substr(0, end));
-}
-
-std::string Field(std::string_view record, std::size_t offset, std::size_t length) {
-  if (offset >= record.size()) return std::string(length, ' ');
-  std::string out(record.substr(offset, length));
-  out.resize(length, ' ');
-  return out;
-}
-
-std::string PadOrCut(std::string_view text, std::size_t length) {
-  std::string out(text.substr(0, std::min(text.size(), length)));
-  out.resize(length, ' ');
-  return out;
-}
-
 ZoomGeometry ReadGeometry(std::string_view record) {
   return {Byte(record, kGeometryOffset), Byte(record, kGeometryOffset + 1), Byte(record, kGeometryOffset + 2),
           Byte(record, kGeometryOffset + 3)};
@@ -68,9 +52,10 @@ bool PutGeometry(std::string& record, const ZoomGeometry& g) {
   return true;
 }
 
-bool PutText(std::string& record, std::size_t offset, std::size_t length, std::string_view text) {
+// `text` at `pos` when it fits the field's `length`; false otherwise.
+bool PutFitting(std::string& record, int pos, std::size_t length, std::string_view text) {
   if (text.size() > length) return false;
-  record.replace(offset, text.size(), text);
+  records::PutText(record, pos, static_cast<int>(length), text);
   return true;
 }
 
@@ -100,7 +85,7 @@ double ReadReal(std::string_view field, int length) {
 // The bytes a field reads from the record; past its end blanks.
 std::string FieldBytes(std::string_view record, const ZoomFieldSpec& f) {
   if (f.position < 1) return std::string(static_cast<std::size_t>(f.length), ' ');
-  return Field(record, static_cast<std::size_t>(f.position - 1), static_cast<std::size_t>(f.length));
+  return records::GetText(record, f.position, f.length);
 }
 
 // Reads one entry at `offset`; gives false when it does not fit.
@@ -146,24 +131,24 @@ bool ZoomGeometryFits(const ZoomGeometry& g) {
 }
 
 std::string ZoomRecordKey(char type, std::string_view name) {
-  return std::string(1, type) + PadOrCut(name, kZoomNameLength);
+  return std::string(1, type) + rt::Fit(name, static_cast<int>(kZoomNameLength));
 }
 
 bool ParseZoomAlias(std::string_view record, ZoomAlias& alias) {
   if (record.size() < kZoomRecordLength || record[0] != kZoomAliasType) return false;
-  alias.zoom_name = Field(record, kNameOffset, kZoomNameLength);
-  alias.definition_name = Field(record, kAliasDefinitionOffset, kZoomNameLength);
+  alias.zoom_name = records::GetText(record, kNamePos, static_cast<int>(kZoomNameLength));
+  alias.definition_name = records::GetText(record, kAliasDefinitionPos, static_cast<int>(kZoomNameLength));
   alias.geometry = ReadGeometry(record);
-  alias.title = TrimRight(Field(record, kAliasTitleOffset, kTitleLength));
+  alias.title = rt::TrimRight(records::GetText(record, kAliasTitlePos, static_cast<int>(kTitleLength)));
   return true;
 }
 
 bool ParseZoomDefinition(std::string_view record, ZoomDefinition& d) {
   if (record.size() < kZoomRecordLength || record[0] != kZoomDefinitionType) return false;
-  d.name = Field(record, kNameOffset, kZoomNameLength);
-  d.title = TrimRight(Field(record, kDefinitionTitleOffset, kTitleLength));
+  d.name = records::GetText(record, kNamePos, static_cast<int>(kZoomNameLength));
+  d.title = rt::TrimRight(records::GetText(record, kDefinitionTitlePos, static_cast<int>(kTitleLength)));
   d.geometry = ReadGeometry(record);
-  d.data_file = TrimRight(Field(record, kDataFileOffset, kDataFileLength));
+  d.data_file = rt::TrimRight(records::GetText(record, kDataFilePos, static_cast<int>(kDataFileLength)));
   d.key_number = Byte(record, kKeyNumberOffset);
   d.flags = Byte(record, kFlagsOffset);
   std::size_t offset = kTextsOffset;
@@ -182,17 +167,17 @@ bool ParseZoomDefinition(std::string_view record, ZoomDefinition& d) {
 bool MakeZoomAliasRecord(const ZoomAlias& a, std::string& record) {
   record.assign(kZoomRecordLength, ' ');
   record[0] = kZoomAliasType;
-  return PutText(record, kNameOffset, kZoomNameLength, a.zoom_name) &&
-         PutText(record, kAliasDefinitionOffset, kZoomNameLength, a.definition_name) &&
-         PutGeometry(record, a.geometry) && PutText(record, kAliasTitleOffset, kTitleLength, a.title);
+  return PutFitting(record, kNamePos, kZoomNameLength, a.zoom_name) &&
+         PutFitting(record, kAliasDefinitionPos, kZoomNameLength, a.definition_name) &&
+         PutGeometry(record, a.geometry) && PutFitting(record, kAliasTitlePos, kTitleLength, a.title);
 }
 
 bool MakeZoomDefinitionRecord(const ZoomDefinition& d, std::string& record) {
   record.assign(kZoomRecordLength, ' ');
   record[0] = kZoomDefinitionType;
-  if (!PutText(record, kNameOffset, kZoomNameLength, d.name) ||
-      !PutText(record, kDefinitionTitleOffset, kTitleLength, d.title) || !PutGeometry(record, d.geometry) ||
-      !PutText(record, kDataFileOffset, kDataFileLength, d.data_file) || d.key_number < 0 || d.key_number > 255 ||
+  if (!PutFitting(record, kNamePos, kZoomNameLength, d.name) ||
+      !PutFitting(record, kDefinitionTitlePos, kTitleLength, d.title) || !PutGeometry(record, d.geometry) ||
+      !PutFitting(record, kDataFilePos, kDataFileLength, d.data_file) || d.key_number < 0 || d.key_number > 255 ||
       d.flags < 0 || d.flags > 255)
     return false;
   record[kKeyNumberOffset] = static_cast<char>(d.key_number);
@@ -267,7 +252,7 @@ std::string BuildFieldListText(std::string_view list, std::string_view record, s
         if (f.mask.empty())
           text += value;
         else
-          text += PadOrCut(ApplyTextMask(value, f.mask, f.keep_blanks()), f.mask.size());
+          text += rt::Fit(ApplyTextMask(value, f.mask, f.keep_blanks()), static_cast<int>(f.mask.size()));
         break;
       }
       case kZoomFieldInteger:
@@ -289,7 +274,7 @@ std::string BuildFieldListText(std::string_view list, std::string_view record, s
         break;
       }
       case kZoomFieldLiteral: text += f.mask; break;
-      case kZoomFieldPosition: text += PadOrCut(position, 4); break;
+      case kZoomFieldPosition: text += rt::Fit(position, 4); break;
       default: break;
     }
     separator = ZoomSeparatorText(f.separator());
@@ -302,7 +287,7 @@ std::string BuildFieldListText(std::string_view list, std::string_view record, s
 
 std::string ApplyTextMask(std::string_view value, std::string_view mask, bool keep) {
   if (mask.empty()) return std::string(value);
-  const std::string v = keep ? std::string(value) : TrimRight(value);
+  const std::string v = keep ? std::string(value) : rt::TrimRight(value);
   std::string out(mask.size(), ' ');
   std::size_t next = 0;
   for (std::size_t i = 0; i < mask.size(); ++i) {

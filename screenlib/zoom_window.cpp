@@ -5,7 +5,9 @@
 #include <optional>
 #include <vector>
 
+#include "recman/status_codes.h"
 #include "runtime/rt.h"
+#include "runtime/text.h"
 #include "screenlib/boxes.h"
 #include "screenlib/key_line.h"
 #include "screenlib/message_box.h"
@@ -54,13 +56,6 @@ struct ZoomWindowLine {
 std::string TrimRight(std::string text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
   return text;
-}
-
-std::string PadOrCut(std::string_view text, int length) {
-  const auto n = static_cast<std::size_t>(std::max(length, 0));
-  std::string out(text.substr(0, std::min(text.size(), n)));
-  out.resize(n, ' ');
-  return out;
 }
 
 std::string Upper(std::string text) {
@@ -119,7 +114,7 @@ class ZoomWindow {
   void DrawLine(int line);
   void MarkLine(int line);
   std::string Shown(const std::string& text, int width) const {
-    return PadOrCut(std::string_view(text).substr(std::min(text.size(), static_cast<std::size_t>(shift_))), width);
+    return rt::Fit(std::string_view(text).substr(std::min(text.size(), static_cast<std::size_t>(shift_))), width);
   }
 
   // Acts on a key; gives false when the window ends.
@@ -189,7 +184,7 @@ void ZoomWindow::Run(std::string& result) {
     if (!typed_.empty()) {
       RtExt4C();
       RtPrintAt(geometry_.top + shown_ + 4, geometry_.left + 3,
-                PadOrCut(BuildSearchLayout(definition_.display_list, typed_), geometry_.width - 6));
+                rt::Fit(BuildSearchLayout(definition_.display_list, typed_), geometry_.width - 6));
       key_line_again_ = true;
     } else if (key_line_again_) {
       ShowKeyLine(geometry_.top, geometry_.left, key_line_);
@@ -215,7 +210,7 @@ bool ZoomWindow::ReadDefinition() {
 
   RtExt13();
   int16_t status = 0;
-  ZoomRmOpen(file_, -2, file_name, "", status);
+  ZoomRmOpen(file_, recman::kOpenReadOnly, file_name, "", status);
   if (status != 0) return false;
 
   std::string definition_name = zoom_name_;
@@ -287,7 +282,7 @@ void ZoomWindow::Close() {
 
 bool ZoomWindow::Inside(const std::string& record) const {
   const std::string text = BuildFieldListText(definition_.restrict_list, record, "");
-  return PadOrCut(text, static_cast<int>(restrict_->size())) == *restrict_;
+  return rt::Fit(text, static_cast<int>(restrict_->size())) == *restrict_;
 }
 
 // The first (or last) record inside the restriction: in key prefix mode
@@ -381,9 +376,9 @@ void ZoomWindow::Search() {
   const std::string layout = BuildSearchLayout(definition_.display_list, typed_);
   const int width = static_cast<int>(layout.size());
   if (!last_backspace_ &&
-      FoldCase(PadOrCut(lines_[static_cast<std::size_t>(current_)].text, width)) == FoldCase(layout))
+      FoldCase(rt::Fit(lines_[static_cast<std::size_t>(current_)].text, width)) == FoldCase(layout))
     return;
-  if (!SearchRestricted(PadOrCut(typed_, kSearchKeyLength))) {
+  if (!SearchRestricted(rt::Fit(typed_, kSearchKeyLength))) {
     RtBeep();
     typed_.clear();
     return;
@@ -398,7 +393,7 @@ void ZoomWindow::Search() {
     }
   }
   for (int k = 1; k <= loaded_; ++k) {
-    if (FoldCase(PadOrCut(lines_[static_cast<std::size_t>(k)].text, width)) >= FoldCase(layout)) {
+    if (FoldCase(rt::Fit(lines_[static_cast<std::size_t>(k)].text, width)) >= FoldCase(layout)) {
       current_ = k;
       return;
     }

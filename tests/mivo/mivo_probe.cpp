@@ -8,6 +8,7 @@
 
 #include "frame/jobcost_area.h"
 #include "runtime/rt.h"
+#include "runtime/text.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ int main() {
   put("DetailColumns", cols);
   std::string entry;
   for (int r = 1; r <= 20; ++r)
-    entry += Num(static_cast<double>(t.EntryRecord[r].find_first_not_of(' ') == std::string::npos
+    entry += Num(static_cast<double>(rt::IsBlank(t.EntryRecord[r])
                                          ? t.EntryRecord[r].size() : 0)) + ",";
   put("EntryRecordBlankSizes", entry);
   put("DetailScratch", t.DetailScratch);

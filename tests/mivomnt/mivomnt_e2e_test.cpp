@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/record_fields.h"
 #include "recman/record_text.h"
+#include "records/record_fields.h"
 #include "tests/e2e/harness.h"
 
 namespace {
@@ -134,9 +134,9 @@ TEST_F(Mivomnt, AddStoresBothRecordsAsLaidOut) {
   EXPECT_EQ(h.substr(35, 20), "ROW ONE   VA   VB   ");
   EXPECT_EQ(h.substr(55, 280), std::string(280, ' '));
   EXPECT_EQ(h.substr(371, 20), std::string(20, ' '));
-  EXPECT_DOUBLE_EQ(frame::GetReal(h, 392), 1500.5);
-  EXPECT_DOUBLE_EQ(frame::GetReal(h, 400), 0);
-  EXPECT_DOUBLE_EQ(frame::GetReal(h, 356), 0);
+  EXPECT_DOUBLE_EQ(records::GetReal(h, 392), 1500.5);
+  EXPECT_DOUBLE_EQ(records::GetReal(h, 400), 0);
+  EXPECT_DOUBLE_EQ(records::GetReal(h, 356), 0);
   EXPECT_EQ(h.substr(407), "   ");
   EXPECT_EQ(d.substr(0, 2), "ZZ");
   EXPECT_EQ(d.substr(2, 35), "LINE ONE" + std::string(27, ' '));

@@ -1,6 +1,6 @@
-// Reads of the billing engine through the frame's record-manager call: the
-// frame handles every status but 0, 4, 5, 8, 9 and 10, so a read returns
-// only those.
+// Reads through the frame's record-manager call: the frame handles every
+// status but 0, 4, 5, 8, 9 and 10, so a read returns only those. The
+// operation codes are recman::op's.
 #pragma once
 
 #include <cstdint>
@@ -8,27 +8,19 @@
 #include <string_view>
 
 namespace frame {
+
 class Frame;
-}
-
-namespace billing {
-
-inline constexpr int16_t kGetEqual = 5;
-inline constexpr int16_t kGetNext = 6;
-inline constexpr int16_t kGetGreater = 8;
-inline constexpr int16_t kGetGreaterOrEqual = 9;
 
 // Operation `op` on `file` with `key` (padded by the frame) and key number
 // `key_number`. Returns the status; the record is f.RecordBuffer(file).
-int16_t ReadRecord(frame::Frame& f, int file, int16_t op, int16_t key_number,
-                   std::string_view key);
+int16_t ReadRecord(Frame& f, int file, int16_t op, int16_t key_number, std::string_view key);
 
 // A walk along one key of one file. It keeps its own key number and key
 // buffer between its reads, so that a read of another file in between
 // (a description looked up while the walk goes on) does not move it.
 class RecordWalk {
  public:
-  RecordWalk(frame::Frame& f, int file, int16_t key_number);
+  RecordWalk(Frame& f, int file, int16_t key_number);
   // The first read: `op` (get equal, greater, greater or equal) with `key`.
   int16_t First(int16_t op, std::string_view key);
   // Get next from the record read last.
@@ -36,7 +28,7 @@ class RecordWalk {
   const std::string& record() const;
 
  private:
-  frame::Frame& f_;
+  Frame& f_;
   int file_;
   int16_t key_number_;
   std::string key_;
@@ -49,8 +41,4 @@ bool PastPrefix(std::string_view field, std::string_view prefix);
 // True when `field` starts with `prefix` (blank-padded when shorter).
 bool StartsWith(std::string_view field, std::string_view prefix);
 
-// `text` without its trailing blanks.
-std::string TrimRight(std::string_view text);
-bool IsBlank(std::string_view text);
-
-}  // namespace billing
+}  // namespace frame

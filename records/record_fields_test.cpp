@@ -1,8 +1,10 @@
-#include "frame/record_fields.h"
+#include "records/record_fields.h"
 
 #include <gtest/gtest.h>
 
-namespace frame {
+#include "runtime/text.h"
+
+namespace records {
 namespace {
 
 TEST(RecordFields, EachFormStandsAtItsPositionLittleEndian) {
@@ -30,9 +32,19 @@ TEST(RecordFields, BlankRealIsZeroAndShortRecordsReadAsBlanks) {
   EXPECT_EQ(GetInt16(r, 10), 0x20);  // one blank, then nothing
   PutText(r, 9, 4, "XY");
   EXPECT_EQ(r, std::string(8, ' ') + "XY  ");
-  EXPECT_EQ(Fit("ABC", 2), "AB");
-  EXPECT_EQ(Fit("A", 3), "A  ");
+  }
+
+TEST(Text, FitTrimAndBlankTest) {
+  EXPECT_EQ(rt::Fit("ABC", 2), "AB");
+  EXPECT_EQ(rt::Fit("A", 3), "A  ");
+  EXPECT_EQ(rt::Fit("A", -1), "");
+  EXPECT_EQ(rt::TrimRight("AB  "), "AB");
+  EXPECT_EQ(rt::TrimRight(" A B "), " A B");
+  EXPECT_EQ(rt::TrimRight("   "), "");
+  EXPECT_TRUE(rt::IsBlank(""));
+  EXPECT_TRUE(rt::IsBlank("   "));
+  EXPECT_FALSE(rt::IsBlank("  x"));
 }
 
 }  // namespace
-}  // namespace frame
+}  // namespace records

@@ -1,8 +1,10 @@
-#include "frame/record_fields.h"
+#include "records/record_fields.h"
 
 #include <cstring>
 
-namespace frame {
+#include "runtime/text.h"
+
+namespace records {
 namespace {
 
 void Reserve(std::string& record, int pos, int width) {
@@ -30,20 +32,14 @@ void PutRaw(std::string& record, int pos, T value) {
 
 }  // namespace
 
-std::string Fit(std::string_view text, int width) {
-  std::string out(text.substr(0, static_cast<size_t>(width)));
-  out.resize(static_cast<size_t>(width), ' ');
-  return out;
-}
-
 std::string GetText(std::string_view record, int pos, int width) {
   const size_t from = static_cast<size_t>(pos - 1);
-  return Fit(from < record.size() ? record.substr(from, static_cast<size_t>(width)) : "", width);
+  return rt::Fit(from < record.size() ? record.substr(from, static_cast<size_t>(width)) : "", width);
 }
 
 void PutText(std::string& record, int pos, int width, std::string_view text) {
   Reserve(record, pos, width);
-  record.replace(static_cast<size_t>(pos - 1), static_cast<size_t>(width), Fit(text, width));
+  record.replace(static_cast<size_t>(pos - 1), static_cast<size_t>(width), rt::Fit(text, width));
 }
 
 int16_t GetInt16(std::string_view record, int pos) { return GetRaw<int16_t>(record, pos); }
@@ -58,4 +54,4 @@ double GetReal(std::string_view record, int pos) {
 }
 void PutReal(std::string& record, int pos, double value) { PutRaw(record, pos, value); }
 
-}  // namespace frame
+}  // namespace records

@@ -1,21 +1,21 @@
-#include "formats/billing_format_record.h"
+#include "records/billing_format_record.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "frame/record_fixture.h"
+#include "records/record_fixture.h"
 
-namespace formats {
+namespace records {
 namespace {
 
-using frame::record_fixture::Piece;
+using records::record_fixture::Piece;
 
 std::string Record(size_t length, const std::vector<Piece>& pieces) {
-  return frame::record_fixture::RecordFromPieces(length, pieces);
+  return records::record_fixture::RecordFromPieces(length, pieces);
 }
 
-std::string Double(double v) { return frame::record_fixture::BytesOf(v); }
+std::string Double(double v) { return records::record_fixture::BytesOf(v); }
 
 const std::vector<Piece> kHeaderPieces = {
     {1, "RT"},
@@ -98,4 +98,4 @@ TEST(BillingFormatDetail, AMissingDetailRecordReadsAsBlankLines) {
 }
 
 }  // namespace
-}  // namespace formats
+}  // namespace records

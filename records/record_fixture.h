@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace frame::record_fixture {
+namespace records::record_fixture {
 
 struct Piece {
   int pos;            // 1-based position of the first byte
@@ -29,4 +29,4 @@ std::string BytesOf(T v) {
   return b;
 }
 
-}  // namespace frame::record_fixture
+}  // namespace records::record_fixture

@@ -1,23 +1,23 @@
-#include "billing/invoice_record.h"
+#include "records/invoice_record.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "frame/record_fixture.h"
+#include "records/record_fixture.h"
 
-namespace billing {
+namespace records {
 namespace {
 
-using frame::record_fixture::Piece;
+using records::record_fixture::Piece;
 
 std::string Record(size_t length, const std::vector<Piece>& pieces) {
-  return frame::record_fixture::RecordFromPieces(length, pieces);
+  return records::record_fixture::RecordFromPieces(length, pieces);
 }
 
 template <class T>
 std::string Bytes(T v) {
-  return frame::record_fixture::BytesOf(v);
+  return records::record_fixture::BytesOf(v);
 }
 
 // A header with every field at the position the layout gives it.
@@ -149,4 +149,4 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TransCounter, ShortRecordGivesOne) { EXPECT_EQ(TransCounterFromControlRecord("R9", 0), 1); }
 
 }  // namespace
-}  // namespace billing
+}  // namespace records

@@ -11,7 +11,9 @@
 #include <string>
 #include <string_view>
 
-namespace billing {
+#include "records/field_table.h"
+
+namespace records {
 
 inline constexpr int kHeaderLength = 1200;
 inline constexpr int kLineLength = 100;
@@ -21,27 +23,27 @@ inline constexpr int kBillingLines = 14;
 
 // Texts at their field widths (blank-padded); Pack cuts or pads them.
 struct InvoiceHeaderRecord {
-  std::string job_number;       // 20: levels 1-5, each in its level length
-  std::string customer_number;  // 5
-  std::string customer_name;    // 30
+  std::string job_number;  // levels 1-5, each in its level length
+  std::string customer_number;
+  std::string customer_name;
   std::string address1, address2, address3;  // 30 each
-  std::string city;             // 15
-  std::string state;            // 2
-  std::string zip;              // 9
-  std::string country;          // 3
-  std::string attention;        // 30
-  std::string trans;            // 5
+  std::string city;
+  std::string state;
+  std::string zip;
+  std::string country;
+  std::string attention;
+  std::string trans;
   std::string status;           // 2: "H" held, "S" selected
   std::string invoice_date, age_date, from_date, thru_date, contract_date;  // MMDDYY
-  std::string contract_number;  // 15
-  std::string buyer;            // 15
-  std::string customer_po;      // 15
+  std::string contract_number;
+  std::string buyer;
+  std::string customer_po;
   std::string terms, fob, ship_via;  // 1 each
-  std::string billing_key;      // 2
-  std::string territory;        // 5
-  std::string salesperson;      // 5
-  std::string comment;          // 2
-  std::string class_code;       // 5
+  std::string billing_key;
+  std::string territory;
+  std::string salesperson;
+  std::string comment;
+  std::string class_code;
   std::string invoice_number;   // 5: given by the print run
   int16_t sign = 1;             // 1 invoice, -1 credit memo
   // inputs[r][c]: billing input row r (1-17), column c (1 original
@@ -52,21 +54,21 @@ struct InvoiceHeaderRecord {
 };
 
 struct InvoiceLineRecord {
-  std::string trans;        // 5
-  std::string job_number;   // 20
+  std::string trans;
+  std::string job_number;
   std::string date;         // 6 MMDDYY
-  std::string cost_type;    // 1
-  std::string description;  // 30
-  std::string document;     // 6
-  std::string reference;    // 6
+  std::string cost_type;
+  std::string description;
+  std::string document;
+  std::string reference;
   std::string units;        // 10: the number as text, left-justified
-  std::string amount;       // 10
+  std::string amount;
 };
 
-// 1-based header positions of the billing inputs and results.
-constexpr int BillingInputPosition(int row, int column) { return 317 + 16 * (row - 1) + 8 * (column - 1); }
-constexpr int BillingResultPosition(int line) { return 1079 + 8 * (line - 1); }
-constexpr int LineDescriptionPosition(int line) { return 589 + 35 * (line - 1); }
+// The field tables of the header and the line. The header names its repeated fields input<row>_<column>,
+// description<line> and result<line>.
+const Layout<InvoiceHeaderRecord>& InvoiceHeaderLayout();
+const Layout<InvoiceLineRecord>& InvoiceLineLayout();
 
 std::string PackInvoiceHeader(const InvoiceHeaderRecord& header);
 // A blank sign reads as 1 (an invoice); blank reals as 0.
@@ -75,18 +77,18 @@ InvoiceHeaderRecord UnpackInvoiceHeader(std::string_view record);
 std::string PackInvoiceLine(const InvoiceLineRecord& line);
 InvoiceLineRecord UnpackInvoiceLine(std::string_view record);
 
-// The scratch record of a line: positions 6-100 of the line record at 1-95,
-// then blanks. The TRANS number is not kept.
+// The scratch record of a line: the line record without its leading TRANS
+// number, blank-filled to the same length. The TRANS number is not kept.
 std::string PackScratchLine(const InvoiceLineRecord& line);
 // The line of a scratch record, with the given TRANS number.
 InvoiceLineRecord UnpackScratchLine(std::string_view record, std::string_view trans);
 // A scratch record of blanks, or of zero bytes only, is an empty line.
 bool ScratchLineIsEmpty(std::string_view record);
 
-// The TRANS counter of receivables control record "R9" (4-byte real at
-// 13-16) as read with `status`: the number the next invoice gets. A missing
+// The TRANS counter (next_trans, a 4-byte real) of receivables control
+// record "R9" as read with `status`: the number the next invoice gets. A missing
 // record, blank counter bytes (the print run creates "R9" so) or a value
 // that is no whole number 1-99999 give 1.
 float TransCounterFromControlRecord(std::string_view record, int16_t status);
 
-}  // namespace billing
+}  // namespace records
