@@ -31,8 +31,14 @@ void ProgressBill::SetFormulaInputs(const BillingFormat& format, const BillingIn
 // address 0 plus an index; the side-effect analysis takes that for a null
 // dereference, stops scanning there and marks the function const, and
 // Compute then drops the call as having no effect. noipa keeps that
-// wrong summary away from the callers.
-[[gnu::noipa]] void ProgressBill::CompileFormulas(const BillingFormat& format) {
+// wrong summary away from the callers. clang has neither the fault nor the
+// attribute.
+#if defined(__clang__)
+#define PROGRESS_BILL_NOIPA
+#else
+#define PROGRESS_BILL_NOIPA [[gnu::noipa]]
+#endif
+PROGRESS_BILL_NOIPA void ProgressBill::CompileFormulas(const BillingFormat& format) {
   for (int k = 1; k <= kFormulaLines; ++k) {
     FormulaLineErrors& e = LineErrors[static_cast<size_t>(k)];
     tables.BillingFormulaCode[static_cast<size_t>(k)].clear();
