@@ -8,8 +8,8 @@
 
 set(RTSCREEN_DIR ${CMAKE_CURRENT_LIST_DIR})
 
-find_library(RTSCREEN_NCURSESW NAMES ncursesw REQUIRED)
-find_library(RTSCREEN_TINFO NAMES tinfow tinfo REQUIRED)
+suite_library(RTSCREEN_NCURSESW ncursesw)
+suite_library(RTSCREEN_TINFO tinfo)
 
 add_library(rtscreen STATIC
   ${RTSCREEN_DIR}/cp437.cpp

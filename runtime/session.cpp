@@ -17,7 +17,7 @@
 namespace rt {
 namespace {
 
-constexpr char kMagic[8] = {'J', 'B', 'S', 'E', 'S', 'S', '0', '1'};
+constexpr char kMagic[8] = {'J', 'B', 'S', 'E', 'S', 'S', '0', '2'};
 constexpr size_t kHashSize = 32;
 
 std::string Hash(const std::string& body) {
@@ -38,6 +38,7 @@ std::string SessionBase() {
 template <class V>
 void SessionImage::VisitFields(V& v) {
   v(menu_name);
+  v(user_name);
   v(jobcost_area);
   v(print_area);
   v(shared_area);
