@@ -10,7 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <string_view>
 
 #include "runtime/archive.h"
 
@@ -20,7 +20,7 @@ namespace {
 constexpr char kMagic[8] = {'J', 'B', 'S', 'E', 'S', 'S', '0', '2'};
 constexpr size_t kHashSize = 32;
 
-std::string Hash(const std::string& body) {
+std::string Hash(std::string_view body) {
   unsigned char h[kHashSize];
   crypto_generichash(h, sizeof h, reinterpret_cast<const unsigned char*>(body.data()),
                      body.size(), nullptr, 0);
@@ -137,14 +137,24 @@ std::optional<SessionImage> ReadSessionImage(const std::string& dir, std::string
     error = "The hashing library did not start";
     return std::nullopt;
   }
-  std::ifstream in(SessionImagePath(dir), std::ios::binary);
+  // Read in one piece and parsed where it lies: a hand-over reads the
+  // image at every start.
+  std::ifstream in(SessionImagePath(dir), std::ios::binary | std::ios::ate);
   if (!in) {
     error = "The session image is missing";
     return std::nullopt;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string all = ss.str();
+  std::streamoff size = in.tellg();
+  if (size < 0) {
+    error = "The session image is damaged";
+    return std::nullopt;
+  }
+  std::string all(static_cast<size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(all.data(), size)) {
+    error = "The session image is damaged";
+    return std::nullopt;
+  }
   if (all.size() < sizeof kMagic + 8 + kHashSize ||
       std::memcmp(all.data(), kMagic, sizeof kMagic) != 0) {
     error = "The session image is damaged or of another version";
@@ -156,8 +166,8 @@ std::optional<SessionImage> ReadSessionImage(const std::string& dir, std::string
     error = "The session image is damaged";
     return std::nullopt;
   }
-  std::string body = all.substr(sizeof kMagic + 8, len);
-  if (Hash(body) != all.substr(sizeof kMagic + 8 + len)) {
+  std::string_view body = std::string_view(all).substr(sizeof kMagic + 8, len);
+  if (Hash(body) != std::string_view(all).substr(sizeof kMagic + 8 + len)) {
     error = "The session image is damaged";
     return std::nullopt;
   }
