@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -39,7 +40,8 @@ class ArchiveWriter {
 
 class ArchiveReader {
  public:
-  explicit ArchiveReader(const std::string& in) : in_(in) {}
+  // REQUIRES: in outlives the reader.
+  explicit ArchiveReader(std::string_view in) : in_(in) {}
 
   template <class T>
   void operator()(T& value) {
@@ -50,7 +52,7 @@ class ArchiveReader {
         ok_ = false;
         return;
       }
-      value.assign(in_, pos_, n);
+      value.assign(in_.data() + pos_, n);
       pos_ += n;
     } else if constexpr (std::is_arithmetic_v<T>) {
       Raw(value);
@@ -71,7 +73,7 @@ class ArchiveReader {
     std::memcpy(&v, in_.data() + pos_, sizeof(T));
     pos_ += sizeof(T);
   }
-  const std::string& in_;
+  std::string_view in_;
   size_t pos_ = 0;
   bool ok_ = true;
 };

@@ -34,7 +34,17 @@ void RuntimeState::LoadInstallation() {
     std::fprintf(stderr, "%s\n", error.c_str());
     std::exit(2);
   }
-  mapper_ = std::make_unique<DosPathMapper>(*settings_, CurrentUserName());
+}
+
+const std::string& RuntimeState::user_name() {
+  if (user_name_.empty())
+    user_name_ = image_.user_name.empty() ? CurrentUserName() : image_.user_name;
+  return user_name_;
+}
+
+DosPathMapper& RuntimeState::mapper() {
+  if (!mapper_) mapper_ = std::make_unique<DosPathMapper>(*settings_, user_name());
+  return *mapper_;
 }
 
 recman::RecordManager& RuntimeState::record_manager() {
@@ -42,9 +52,8 @@ recman::RecordManager& RuntimeState::record_manager() {
     recman::StoreOptions options;
     options.database_path = settings_->store_path;
     options.fault_injection = settings_->fault_injection;
-    DosPathMapper* mapper = mapper_.get();
     record_manager_ = std::make_unique<recman::RecordManager>(
-        options, [mapper](const std::string& dos) { return mapper->ToHost(dos); });
+        options, [this](const std::string& dos) { return mapper().ToHost(dos); });
   }
   return *record_manager_;
 }
@@ -74,6 +83,7 @@ bool RuntimeState::SaveImage(std::string& error) {
   if (record_manager_) image_.record_manager = record_manager_->SaveOpenState();
   image_.screen = SaveScreenState();
   image_.help_context = help_context;
+  image_.user_name = user_name();
   return WriteSessionImage(session_dir, image_, error);
 }
 

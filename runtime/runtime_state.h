@@ -24,7 +24,12 @@ class RuntimeState {
   // Loads settings (exits with a message when they cannot be read).
   void LoadInstallation();
   const Settings& settings() const { return *settings_; }
-  DosPathMapper& mapper() { return *mapper_; }
+  // The name of the user for the per-user drives: the session image's when
+  // it carries one, else looked up here (a menu's session carries it on, so
+  // the programs of a chain do not look it up again).
+  const std::string& user_name();
+  // REQUIRES: LoadInstallation has run.
+  DosPathMapper& mapper();
   recman::RecordManager& record_manager();
   RandomFiles& random_files() { return random_files_; }
   SessionImage& image() { return image_; }
@@ -47,6 +52,7 @@ class RuntimeState {
  private:
   RuntimeState() = default;
   std::optional<Settings> settings_;
+  std::string user_name_;
   std::unique_ptr<DosPathMapper> mapper_;
   std::unique_ptr<recman::RecordManager> record_manager_;
   RandomFiles random_files_;

@@ -8,8 +8,8 @@
 
 set(RTSCREEN_DIR ${CMAKE_CURRENT_LIST_DIR})
 
-find_library(RTSCREEN_NCURSESW NAMES ncursesw REQUIRED)
-find_library(RTSCREEN_TINFO NAMES tinfow tinfo REQUIRED)
+suite_library(RTSCREEN_NCURSESW ncursesw)
+suite_library(RTSCREEN_TINFO tinfo)
 
 add_library(rtscreen STATIC
   ${RTSCREEN_DIR}/cp437.cpp
@@ -18,7 +18,11 @@ add_library(rtscreen STATIC
   ${RTSCREEN_DIR}/key_script.cpp
   ${RTSCREEN_DIR}/display_headless.cpp
   ${RTSCREEN_DIR}/display_terminal.cpp
-  ${RTSCREEN_DIR}/rt_screen.cpp)
+  ${RTSCREEN_DIR}/rt_screen.cpp
+  ${RTSCREEN_DIR}/rt_screen_cells.cpp
+  ${RTSCREEN_DIR}/rt_screen_windows.cpp
+  ${RTSCREEN_DIR}/rt_screen_texts.cpp
+  ${RTSCREEN_DIR}/rt_screen_no_effect.cpp)
 target_include_directories(rtscreen PUBLIC ${RTSCREEN_DIR}/..)
 target_compile_definitions(rtscreen PRIVATE NCURSES_WIDECHAR=1)
 target_link_libraries(rtscreen PUBLIC ${RTSCREEN_NCURSESW} ${RTSCREEN_TINFO})

@@ -10,17 +10,17 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <string_view>
 
 #include "runtime/archive.h"
 
 namespace rt {
 namespace {
 
-constexpr char kMagic[8] = {'J', 'B', 'S', 'E', 'S', 'S', '0', '1'};
+constexpr char kMagic[8] = {'J', 'B', 'S', 'E', 'S', 'S', '0', '2'};
 constexpr size_t kHashSize = 32;
 
-std::string Hash(const std::string& body) {
+std::string Hash(std::string_view body) {
   unsigned char h[kHashSize];
   crypto_generichash(h, sizeof h, reinterpret_cast<const unsigned char*>(body.data()),
                      body.size(), nullptr, 0);
@@ -38,6 +38,7 @@ std::string SessionBase() {
 template <class V>
 void SessionImage::VisitFields(V& v) {
   v(menu_name);
+  v(user_name);
   v(jobcost_area);
   v(print_area);
   v(shared_area);
@@ -136,14 +137,24 @@ std::optional<SessionImage> ReadSessionImage(const std::string& dir, std::string
     error = "The hashing library did not start";
     return std::nullopt;
   }
-  std::ifstream in(SessionImagePath(dir), std::ios::binary);
+  // Read in one piece and parsed where it lies: a hand-over reads the
+  // image at every start.
+  std::ifstream in(SessionImagePath(dir), std::ios::binary | std::ios::ate);
   if (!in) {
     error = "The session image is missing";
     return std::nullopt;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string all = ss.str();
+  std::streamoff size = in.tellg();
+  if (size < 0) {
+    error = "The session image is damaged";
+    return std::nullopt;
+  }
+  std::string all(static_cast<size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(all.data(), size)) {
+    error = "The session image is damaged";
+    return std::nullopt;
+  }
   if (all.size() < sizeof kMagic + 8 + kHashSize ||
       std::memcmp(all.data(), kMagic, sizeof kMagic) != 0) {
     error = "The session image is damaged or of another version";
@@ -155,8 +166,8 @@ std::optional<SessionImage> ReadSessionImage(const std::string& dir, std::string
     error = "The session image is damaged";
     return std::nullopt;
   }
-  std::string body = all.substr(sizeof kMagic + 8, len);
-  if (Hash(body) != all.substr(sizeof kMagic + 8 + len)) {
+  std::string_view body = std::string_view(all).substr(sizeof kMagic + 8, len);
+  if (Hash(body) != std::string_view(all).substr(sizeof kMagic + 8 + len)) {
     error = "The session image is damaged";
     return std::nullopt;
   }

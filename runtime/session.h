@@ -24,6 +24,7 @@ struct LocalFileEntry {
 
 struct SessionImage {
   std::string menu_name;        // the menu that waits for this chain
+  std::string user_name;        // looked up once, by the menu that made the session
   std::string jobcost_area;     // saved area of the job-cost family, empty when never set
   std::string print_area;       // saved area of the print family, empty when never set
   std::string shared_area = std::string(kSharedAreaSize, '\0');

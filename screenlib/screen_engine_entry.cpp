@@ -20,7 +20,6 @@ constexpr int16_t kGetEqual = 5;
 constexpr int16_t kGetNext = 6;
 constexpr int16_t kGetPrevious = 7;
 constexpr int kDone = -1;
-constexpr int kStay = 0;
 
 bool IsNumber(int type) {
   return type == kIntegerField || type == kSingleField || type == kDoubleField;

@@ -1,23 +1,17 @@
 # Zoom look-up windows over zoom definition files, and zdfutil, which makes
 # those files from a readable description.
-if(TARGET rtscreen AND TARGET numformat)
-  add_library(zoomdef STATIC zoom_definition.cpp zoom_description.cpp)
-  target_link_libraries(zoomdef PUBLIC numformat records rtscreen)
+add_library(zoomdef STATIC zoom_definition.cpp zoom_description.cpp)
+target_link_libraries(zoomdef PUBLIC numformat records rtscreen)
 
-  add_executable(zdfutil zdfutil.cpp)
-  target_link_libraries(zdfutil PRIVATE zoomdef recman)
+add_executable(zdfutil zdfutil.cpp)
+target_link_libraries(zdfutil PRIVATE zoomdef recman)
 
-  suite_test(zoomdef_test zoom_definition_test.cpp zoom_description_test.cpp LIBS zoomdef)
-  target_compile_definitions(zoomdef_test PRIVATE
-    DEMO_ZOOM_DESCRIPTION="${CMAKE_SOURCE_DIR}/demo/zoom/FENDRO.zoom")
-endif()
+suite_test(zoomdef_test zoom_definition_test.cpp zoom_description_test.cpp LIBS zoomdef)
+target_compile_definitions(zoomdef_test PRIVATE
+  DEMO_ZOOM_DESCRIPTION="${CMAKE_SOURCE_DIR}/demo/zoom/FENDRO.zoom")
 
-if(TARGET zoomdef AND TARGET screenboxes AND TARGET jobframe)
-  add_library(zoom STATIC zoom_files.cpp zoom_window.cpp)
-  target_link_libraries(zoom PUBLIC zoomdef screenboxes jobframe runtime)
+add_library(zoom STATIC zoom_files.cpp zoom_window.cpp)
+target_link_libraries(zoom PUBLIC zoomdef screenboxes jobframe runtime)
 
-  # The window's tests run in a throw-away installation (tests/e2e).
-  if(TARGET runtime)
-    suite_test(zoom_window_test zoom_window_test.cpp LIBS zoom recman e2e_harness)
-  endif()
-endif()
+# The window's tests run in a throw-away installation (tests/e2e).
+suite_test(zoom_window_test zoom_window_test.cpp LIBS zoom recman e2e_harness)

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "runtime/session.h"
 #include "tests/e2e/harness.h"
 
 namespace {
@@ -51,6 +52,25 @@ TEST(HandOver, AreaSharedDataAndOpenLocalFilesSurviveBetweenTwoPrograms) {
   for (auto& e : std::filesystem::recursive_directory_iterator(inst.Path("users")))
     found = found || e.path().filename() == "HOTEST.TMP";
   EXPECT_TRUE(found);
+}
+
+TEST(HandOver, ProgramsOfAChainTakeTheUserFromTheSession) {
+  // The menu looked the user up when it made the session; the programs of
+  // the chain use the name the image carries, so a work file on the
+  // per-user drive lands in that user's directory.
+  Installation inst;
+  std::string dir = inst.Path("tmp/session");
+  std::filesystem::create_directories(dir);
+  ::chmod(dir.c_str(), 0700);
+  rt::SessionImage image;
+  image.menu_name = "TOLVIN";
+  image.user_name = "SESSIONUSER";
+  std::string error;
+  ASSERT_TRUE(rt::WriteSessionImage(dir, image, error)) << error;
+  auto r = inst.Run(SUITE_TEST_BIN_DIR "/HOA", "<Enter><Enter>", {}, {"SUITE_SESSION=" + dir});
+  EXPECT_EQ(r.exit_code, 0) << r.log;
+  EXPECT_NE(r.log.find("OPEN=0"), std::string::npos) << r.log;
+  EXPECT_TRUE(std::filesystem::exists(inst.Path("users/SESSIONUSER/SUITE/WORK/HOTEST.TMP")));
 }
 
 TEST(Menu, ProgramNotBuiltGivesNotInstalled) {
