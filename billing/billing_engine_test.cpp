@@ -471,6 +471,31 @@ TEST(BillingEngineDamage, AnAmountThatIsNotANumberStopsTheNewBill) {
   }
 }
 
+// A bill gathered from the cost totals still fills its lines from the
+// transactions and the holding file: a record there that holds no number
+// makes no line and no summary.
+TEST(BillingEngineDamage, ALineFromARecordThatHoldsNoNumberIsNotMade) {
+  for (const DamagedRecordCase& c : DamagedRecordCases()) {
+    if (c.file != kTransactionFile && c.file != kHoldFile) continue;
+    for (const char* flags : {"YYN", "11N"}) {
+      if (c.file == kHoldFile && flags[0] != 'Y') continue;  // summaries take no held costs
+      SCOPED_TRACE(std::string(c.name) + " " + flags);
+      BillingFixture fx;
+      fx.InsertExampleJob();
+      fx.InsertFormat("DM", flags, 0.15, 0, kRetainageLines);
+      if (c.hold_costs) fx.WriteCostFilter("DM", {"", "", "Y"});
+      fx.Insert(c.file, c.record);
+      BillingEngine engine(fx.f);
+      ASSERT_TRUE(engine.LoadBillingFormat("DM"));
+      engine.ComputeNewBill(Invoice(kBaseJob, "010125", "013125", "DM"));
+      if (!engine.gathering_fault().ok()) continue;  // the gathering took the record itself
+      EXPECT_EQ(engine.filling().fault.kind, LineFault::kNotANumber);
+      EXPECT_EQ(engine.filling().fault.Message(), c.message);
+      EXPECT_EQ(engine.filling().line_count, 0);
+    }
+  }
+}
+
 TEST_F(BillingEngineTest, TheCostFilterFileIsNamedOnlyByLettersAndDigits) {
   fx_.InsertFormat("F1", "YNY", 0, 0, {});
   fx_.WriteCostFilter("F1", {"O"});  // one line: sources and line 3 read as empty

@@ -59,9 +59,7 @@ bool TotalsFinite(const CostTotalsRecord& totals) {
 
 // Gives false after naming the record of `file` under `key` in `fault`.
 bool Refuse(frame::Frame& f, int file, const std::string& key, AmountFault& fault) {
-  fault.file = file;
-  fault.file_name = TrimRight(f.FileName(file));
-  fault.key = key;
+  fault = AmountFault::Of(f, file, key);
   return false;
 }
 
@@ -220,6 +218,14 @@ void AddJobIncomeAmounts(const records::JobIncomeRecord& income, int column, Bil
 void AddCostTotals(const records::CostTotalsRecord& totals, int column, BillingInputTable& inputs) {
   for (int b = 1; b <= 10; ++b)
     inputs.at(kTotalsRow[b], column) += totals.block[static_cast<size_t>(b - 1)][3];
+}
+
+AmountFault AmountFault::Of(frame::Frame& f, int file, const std::string& key) {
+  AmountFault fault;
+  fault.file = file;
+  fault.file_name = TrimRight(f.FileName(file));
+  fault.key = key;
+  return fault;
 }
 
 std::string AmountFault::Message() const {

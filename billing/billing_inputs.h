@@ -108,6 +108,8 @@ struct AmountFault {
   bool ok() const { return file == 0; }
   // One line for the message line, naming the file and the record.
   std::string Message() const;
+  // The fault of the record of open file `file` under `key`.
+  static AmountFault Of(frame::Frame& f, int file, const std::string& key);
 };
 
 // Clears the table and gathers rows 1-16 for the invoice through the

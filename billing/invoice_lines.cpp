@@ -53,6 +53,9 @@ class LineFiller {
   bool StoreSummaryLine(const std::string& group, double units, double amount, int column,
                         int digit);
   bool StoreCostDetailLine(records::InvoiceLineRecord& line, double units, double amount);
+  // False, with the fault naming the record, when units or amount is no
+  // finite number: no line may show it, no summary may add it.
+  bool Finite(int file, const std::string& key, double units, double amount);
 
   frame::Frame& f_;
   const frame::MivoTail& tail_;
@@ -102,7 +105,7 @@ bool LineFiller::WalkTakenTransactions(int column, Take&& take) {
     const Verdict verdict = FilterCostTransaction(t, column);
     if (verdict == Verdict::kStop) break;
     if (verdict == Verdict::kSkip) continue;
-    if (!take(t)) return false;
+    if (!Finite(kTransactionFile, t.job_number, t.units, t.amount) || !take(t)) return false;
   }
   return true;
 }
@@ -123,6 +126,7 @@ bool LineFiller::PostPayablesHoldLines() {
        status = walk.Next()) {
     const records::HoldRecord h = records::HoldRecord::Unpack(walk.record());
     if (frame::PastPrefix(h.job_number, keys_.walk_key)) break;
+    if (!Finite(kHoldFile, h.document, h.units, h.amount)) return false;
     records::InvoiceLineRecord line;
     line.job_number = h.job_number;
     line.cost_type = h.cost_type;
@@ -178,6 +182,13 @@ bool LineFiller::StoreSummaryLine(const std::string& group, double units, double
   return StoreCostDetailLine(line, units, amount);
 }
 
+bool LineFiller::Finite(int file, const std::string& key, double units, double amount) {
+  if (std::isfinite(units) && std::isfinite(amount)) return true;
+  fault_.kind = LineFault::kNotANumber;
+  fault_.not_a_number = AmountFault::Of(f_, file, key);
+  return false;
+}
+
 bool LineFiller::StoreCostDetailLine(records::InvoiceLineRecord& line, double units, double amount) {
   const bool units_fit = LineNumberText(units, 0, line.units);
   const bool amount_fit = units_fit && LineNumberText(amount, 2, line.amount);
@@ -225,6 +236,7 @@ bool LineNumberText(double value, int min_decimals, std::string& text) {
 }
 
 std::string LineFault::Message() const {
+  if (kind == kNotANumber) return not_a_number.Message();
   const char* what = kind == kUnitsTooLong ? "UNITS" : "AMOUNT";
   std::string m = std::string(what) + " TOO LARGE FOR A LINE - JOB " + rt::TrimRight(job_number);
   if (!rt::IsBlank(date)) m += " DATE " + date;

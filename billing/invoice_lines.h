@@ -30,10 +30,12 @@ inline constexpr int kLinePartLength = 89; // a detail row of the screen
 // then the last try).
 bool LineNumberText(double value, int min_decimals, std::string& text);
 
-// A line that could not be made: its units or amount text does not fit.
+// A line that could not be made: its units or amount text does not fit,
+// or the record it comes from holds units or an amount that is no number.
 struct LineFault {
-  enum Kind { kNone = 0, kUnitsTooLong = 1, kAmountTooLong = 2 };
+  enum Kind { kNone = 0, kUnitsTooLong = 1, kAmountTooLong = 2, kNotANumber = 3 };
   Kind kind = kNone;
+  AmountFault not_a_number;  // kNotANumber: the record whose units or amount is no number
   std::string job_number;  // of the transaction (or the summary group)
   std::string date;        // MMDDYY
   std::string document;
