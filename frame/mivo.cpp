@@ -5,6 +5,7 @@
 #include "frame/billing_formula.h"
 #include "frame/entry_field_tables.h"
 #include "frame/frame.h"
+#include "frame/invoice_entry_files.h"
 #include "frame/jobcost_config.h"
 #include "frame/program_forms.h"
 #include "recman/status_codes.h"
@@ -20,10 +21,6 @@ namespace {
 constexpr int16_t kRecordManagerFile = -1;
 constexpr int16_t kLocalFile = -3;
 
-constexpr int kJobCostControl = 13;  // JCONE, then JCJOBMST
-constexpr int kReceivablesControl = 22;
-constexpr int kHoldFile = 21;
-constexpr int kScratchFile = 20;
 constexpr int kScratchRecords = 20;
 
 constexpr int kHeaderPartOne = 317;
@@ -138,23 +135,23 @@ void RunMivo() {
   MivoTail& t = area.mivo;
   f.Trapped(1, [&] { PrepareMivoTail(t); });
 
-  f.OpenFile(kJobCostControl, "JCONE", kRecordManagerFile, records::kControlRecordLength);
+  f.OpenFile(kJobCostControlFile, "JCONE", kRecordManagerFile, records::kControlRecordLength);
   JobCostConfig config;
   f.Trapped(2, [&] {
-    LoadJobLevels(ReadControlRecord(f, kJobCostControl, "R2"), config);
-    LoadCostTypes(ReadControlRecord(f, kJobCostControl, "R3"), config);
-    LoadJobCostOptions(ReadControlRecord(f, kJobCostControl, "R9"), config);
+    LoadJobLevels(ReadControlRecord(f, kJobCostControlFile, "R2"), config);
+    LoadCostTypes(ReadControlRecord(f, kJobCostControlFile, "R3"), config);
+    LoadJobCostOptions(ReadControlRecord(f, kJobCostControlFile, "R9"), config);
   });
   const std::string fault = JobLevelsFault(config);
   if (!fault.empty()) RefuseLevels(f, fault);
   StoreJobCostConfig(config, t);
   f.Trapped(3, [&] {
-    f.CurrentFile = kJobCostControl;
+    f.CurrentFile = kJobCostControlFile;
     f.CloseDataFile();
   });
 
-  f.OpenFile(13, "JCJOBMST", kRecordManagerFile, records::JobMasterRecord::kLength);
-  f.OpenFile(14, "JCLVLUNT", kRecordManagerFile, records::LevelDescriptionRecord::kLength);
+  f.OpenFile(kJobMasterFile, "JCJOBMST", kRecordManagerFile, records::JobMasterRecord::kLength);
+  f.OpenFile(kLevelFile, "JCLVLUNT", kRecordManagerFile, records::LevelDescriptionRecord::kLength);
   f.Trapped(4, [&] {
     t.CurrentScreen = 1;
     FitHeaderJobFields(t);
@@ -162,26 +159,26 @@ void RunMivo() {
     FitDetailColumns(t);
   });
 
-  f.OpenFile(15, "JCINCMST", kRecordManagerFile, records::JobIncomeRecord::kLength);
-  f.OpenFile(16, "JCCSTMST", kRecordManagerFile, 87);
-  f.OpenFile(17, "JCHSTTRN", kRecordManagerFile, records::CostTransactionRecord::kLength);
-  f.OpenFile(18, "JCCSTTOT", kRecordManagerFile, 300);
-  f.OpenFile(kReceivablesControl, "ARONE", kRecordManagerFile, records::kControlRecordLength);
+  f.OpenFile(kJobIncomeFile, "JCINCMST", kRecordManagerFile, records::JobIncomeRecord::kLength);
+  f.OpenFile(kCostMasterFile, "JCCSTMST", kRecordManagerFile, 87);
+  f.OpenFile(kTransactionFile, "JCHSTTRN", kRecordManagerFile, records::CostTransactionRecord::kLength);
+  f.OpenFile(kCostTotalsFile, "JCCSTTOT", kRecordManagerFile, 300);
+  f.OpenFile(kReceivablesControlFile, "ARONE", kRecordManagerFile, records::kControlRecordLength);
   f.Trapped(5, [&] {
-    f.CurrentFile = kReceivablesControl;
+    f.CurrentFile = kReceivablesControlFile;
     f.RecordOp = recman::op::kGetEqual;
     f.KeyBuffer = "R9";
     f.KeyNumber = 0;
     f.CallRecordManager();
     t.InvoiceCounterValue =
-        records::TransCounterFromControlRecord(f.RecordBuffer(kReceivablesControl), f.RecordStatus);
+        records::TransCounterFromControlRecord(f.RecordBuffer(kReceivablesControlFile), f.RecordStatus);
   });
 
-  f.OpenFile(27, "MIVOHDR", kRecordManagerFile, records::kHeaderLength);
-  f.OpenFile(28, "MIVOLIN", kRecordManagerFile, records::kLineLength);
-  f.OpenFile(25, "MIVOBIL1", kRecordManagerFile, records::kFormatHeaderLength);
-  f.OpenFile(26, "MIVOBIL2", kRecordManagerFile, records::kFormatDetailLength);
-  f.OpenFile(23, "ARDEFLTS", kRecordManagerFile, 140);
+  f.OpenFile(kInvoiceHeaderFile, "MIVOHDR", kRecordManagerFile, records::kHeaderLength);
+  f.OpenFile(kInvoiceLineFile, "MIVOLIN", kRecordManagerFile, records::kLineLength);
+  f.OpenFile(kFormatHeaderFile, "MIVOBIL1", kRecordManagerFile, records::kFormatHeaderLength);
+  f.OpenFile(kFormatDetailFile, "MIVOBIL2", kRecordManagerFile, records::kFormatDetailLength);
+  f.OpenFile(kDefaultsFile, "ARDEFLTS", kRecordManagerFile, 140);
 
   bool hold_exists = false;
   f.Trapped(6, [&] { hold_exists = HoldFileExists(f); });
