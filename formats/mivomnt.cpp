@@ -6,27 +6,29 @@
 
 #include "frame/program_forms.h"
 #include "frame/record_fields.h"
+#include "recman/status_codes.h"
 #include "runtime/rt.h"
 #include "screenlib/status_text.h"
 
 namespace formats {
 namespace {
 
-constexpr int16_t kInsert = 2;
-constexpr int16_t kUpdate = 3;
-constexpr int16_t kDelete = 4;
-constexpr int16_t kGetEqual = 5;
-constexpr int16_t kGetNext = 6;
-constexpr int16_t kGetPrevious = 7;
-constexpr int16_t kGetGreaterOrEqual = 9;
-constexpr int16_t kGetFirst = 12;
-constexpr int16_t kGetLast = 13;
-constexpr int16_t kBeginTransaction = 19;
-constexpr int16_t kEndTransaction = 20;
-constexpr int16_t kAbortTransaction = 21;
-constexpr int16_t kDuplicateKey = 5;
-constexpr int16_t kNotFound = 9;
-constexpr int16_t kConflict = 80;
+using recman::op::kAbortTransaction;
+using recman::op::kBeginTransaction;
+using recman::op::kDelete;
+using recman::op::kEndTransaction;
+using recman::op::kGetEqual;
+using recman::op::kGetFirst;
+using recman::op::kGetGreaterOrEqual;
+using recman::op::kGetLast;
+using recman::op::kGetNext;
+using recman::op::kGetPrevious;
+using recman::op::kInsert;
+using recman::op::kUpdate;
+using recman::status::kConflict;
+using recman::status::kDuplicateKey;
+using recman::status::kEndOfFile;
+using recman::status::kOk;
 
 const char* const kRecordNotFound = "RECORD NOT FOUND";
 const char* const kNoKeyGiven = "NO KEY GIVEN";
@@ -81,7 +83,7 @@ BillingFormatProgram::BillingFormatProgram(frame::Frame& frame) : f(frame), engi
 
 void BillingFormatProgram::UnpackFormatRecords() {
   DetailCall(kGetEqual);
-  shown_has_detail = f.RecordStatus == 0;
+  shown_has_detail = f.RecordStatus == kOk;
   detail_buffer = shown_has_detail ? frame::Fit(f.RecordBuffer(kDetailFile), kFormatDetailLength)
                                    : std::string(kFormatDetailLength, ' ');
   BillingFormatHeader h = UnpackFormatHeader(header_buffer);
@@ -130,7 +132,7 @@ void BillingFormatProgram::DetailCall(int16_t op) {
   f.KeyNumber = number;
 }
 
-bool BillingFormatProgram::WriteFailed() const { return f.RecordStatus != 0 || f.UpdateConflictMet; }
+bool BillingFormatProgram::WriteFailed() const { return f.RecordStatus != kOk || f.UpdateConflictMet; }
 
 void BillingFormatProgram::AbortWrite(int status) {
   const int16_t op = f.RecordOp;
@@ -163,11 +165,11 @@ void BillingFormatProgram::Inquire() {
   }
   const std::string search = f.KeyBuffer;
   Request(kHeaderFile, kGetGreaterOrEqual);
-  if (f.RecordStatus != 0 && f.RecordStatus != kNotFound) {
+  if (f.RecordStatus != kOk && f.RecordStatus != kEndOfFile) {
     f.MessageText = RecordManagerStatusText(f.RecordStatus);
     return;
   }
-  if (f.RecordStatus == kNotFound) {
+  if (f.RecordStatus == kEndOfFile) {
     f.MessageText = kRecordNotFound;
     return;
   }
@@ -198,7 +200,7 @@ void BillingFormatProgram::Add() {
     // A detail left without its header by an older failure: this format's
     // detail takes its place.
     DetailCall(kGetEqual);
-    if (f.RecordStatus == 0) {
+    if (f.RecordStatus == kOk) {
       f.RecordBuffer(kDetailFile) = detail_buffer;
       DetailCall(kUpdate);
     }
@@ -220,7 +222,7 @@ void BillingFormatProgram::Change() {
   Request(kHeaderFile, kUpdate);
   if (WriteFailed()) return AbortWrite(f.UpdateConflictMet ? kConflict : f.RecordStatus);
   DetailCall(kGetEqual);
-  const bool has_detail = f.RecordStatus == 0;
+  const bool has_detail = f.RecordStatus == kOk;
   f.RecordBuffer(kDetailFile) = detail_buffer;
   DetailCall(has_detail ? kUpdate : kInsert);
   if (WriteFailed()) return AbortWrite(f.UpdateConflictMet ? kConflict : f.RecordStatus);
@@ -237,7 +239,7 @@ void BillingFormatProgram::Delete() {
   Request(kHeaderFile, kDelete);
   if (WriteFailed()) return AbortWrite(f.UpdateConflictMet ? kConflict : f.RecordStatus);
   DetailCall(kGetEqual);
-  if (f.RecordStatus == 0) {
+  if (f.RecordStatus == kOk) {
     DetailCall(kDelete);
     if (WriteFailed()) return AbortWrite(f.UpdateConflictMet ? kConflict : f.RecordStatus);
   }
@@ -254,9 +256,9 @@ void BillingFormatProgram::Browse(char action) {
     return;
   }
   Request(kHeaderFile, action == 'N' ? kGetNext : kGetPrevious);
-  if (f.RecordStatus == 0) return ShowRecord();
+  if (f.RecordStatus == kOk) return ShowRecord();
   shown_key.clear();
-  if (f.RecordStatus == kNotFound) {
+  if (f.RecordStatus == kEndOfFile) {
     f.MessageText = std::string(action == 'N' ? "   END OF KEY - '" : "   START OF KEY - '") +
                     FieldLabel(key_field) + "'";
     return;
@@ -273,7 +275,7 @@ void BillingFormatProgram::FirstOrLast(char action) {
     return;
   }
   Request(kHeaderFile, action == 'L' ? kGetLast : kGetFirst);
-  if (f.RecordStatus == 0) return ShowRecord();
+  if (f.RecordStatus == kOk) return ShowRecord();
   shown_key.clear();
   f.MessageText = RecordManagerStatusText(f.RecordStatus);
 }

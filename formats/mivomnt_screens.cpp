@@ -5,6 +5,7 @@
 
 #include "formats/mivomnt.h"
 #include "frame/common_functions.h"
+#include "recman/status_codes.h"
 #include "runtime/cp437.h"
 #include "runtime/rt.h"
 
@@ -168,7 +169,7 @@ bool BillingFormatProgram::CheckOnLeaving(screen::ScreenEngine& e, int field) {
 
 int BillingFormatProgram::ValidateScreenFields(screen::ScreenEngine& e) {
   if (e.screen != 3) return 0;
-  f.RecordOp = 5;
+  f.RecordOp = recman::op::kGetEqual;
   for (int line = 1; line <= kFormulaLines; ++line) {
     const int undr = 8 * (line - 1) + 3;
     if (!Allowed("YN ", e.FieldText(3, undr))) return undr;

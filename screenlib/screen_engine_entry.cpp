@@ -10,15 +10,13 @@
 #include <algorithm>
 
 #include "frame/record_fields.h"
+#include "recman/status_codes.h"
 #include "runtime/rt.h"
 #include "screenlib/screen_engine.h"
 
 namespace screen {
 namespace {
 
-constexpr int16_t kGetEqual = 5;
-constexpr int16_t kGetNext = 6;
-constexpr int16_t kGetPrevious = 7;
 constexpr int kDone = -1;
 constexpr int kStay = 0;
 
@@ -237,7 +235,7 @@ int ScreenEngine::RunField() {
       case 8:
         browse_previous = k == 7;
         browse_next = k == 8;
-        f.RecordOp = k == 7 ? kGetPrevious : kGetNext;
+        f.RecordOp = k == 7 ? recman::op::kGetPrevious : recman::op::kGetNext;
         AfterFieldCheck();
         HighlightField(true);
         continue;
@@ -313,7 +311,7 @@ void ScreenEngine::EditFields() {
       RestoreMarkerCells();
       insert = false;
       if (!(last_index >= 11 && last_index <= 14)) {
-        f.RecordOp = kGetEqual;
+        f.RecordOp = recman::op::kGetEqual;
         const int back = program.CheckOnArrival(*this, field);
         if (back != 0) {
           f.PrepareWarning();

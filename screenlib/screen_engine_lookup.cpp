@@ -7,6 +7,7 @@
 
 #include "frame/common_functions.h"
 #include "frame/record_fields.h"
+#include "recman/status_codes.h"
 #include "runtime/rt.h"
 #include "screenlib/screen_engine.h"
 #include "screenlib/zoom_window.h"
@@ -14,11 +15,10 @@
 namespace screen {
 namespace {
 
-constexpr int16_t kGetGreaterOrEqual = 9;
-constexpr int16_t kGetLessOrEqual = 11;
-constexpr int16_t kGetFirst = 12;
-constexpr int16_t kGetLast = 13;
-constexpr int16_t kNotFound = 9;
+using recman::op::kGetFirst;
+using recman::op::kGetGreaterOrEqual;
+using recman::op::kGetLast;
+using recman::op::kGetLessOrEqual;
 const char* const kNotFoundText = "** NOT FOUND **";
 
 bool OnlyZeros(const std::string& s) {
@@ -82,12 +82,12 @@ void ScreenEngine::LookUpReferenceCode() {
     f.KeyNumber = 0;
     f.CallRecordManager();
     const int16_t op = f.RecordOp;
-    if (f.RecordStatus == kNotFound && browse && op != kGetFirst && op != kGetLast &&
+    if (f.RecordStatus == recman::status::kEndOfFile && browse && op != kGetFirst && op != kGetLast &&
         op != kGetLessOrEqual && op != kGetGreaterOrEqual) {
       SelectFallbackSearchOp();
       f.CallRecordManager();
     }
-    if (f.RecordStatus == 0) {
+    if (f.RecordStatus == recman::status::kOk) {
       lookup_found = true;
       lookup_description =
           frame::GetText(f.RecordBuffer(reference_file), description_position, description_length);
