@@ -16,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,69 @@ inline constexpr int kDateField = 5;      // text, first of three date parts
 inline constexpr int kAccountField = 6;   // text, first of two account parts
 
 inline constexpr int kNoKey = -1;
+
+// The elements of FieldKeyTable as this engine reads them: the index of a
+// key in the table names its action (see KeyAction). The menu puts the
+// keys in; element 17 holds FieldEchoText.
+namespace field_key {
+inline constexpr int kNone = 0;  // the key stands in no element
+inline constexpr int kProcess = 1;
+inline constexpr int kClear = 2;
+inline constexpr int kShowAgainFirst = 3;  // 3 to 6 show the field again
+inline constexpr int kShowAgainLast = 6;
+inline constexpr int kBrowsePrevious = 7;
+inline constexpr int kBrowseNext = 8;
+inline constexpr int kPreviousAction = 9;
+inline constexpr int kNextAction = 10;
+inline constexpr int kRowUp = 11;
+inline constexpr int kRowDown = 12;
+inline constexpr int kNextField = 13;
+inline constexpr int kPreviousField = 14;
+inline constexpr int kBackspace = 15;
+inline constexpr int kTyped = 16;  // typed into the field like any character
+inline constexpr int kLast = 16;   // the last element that names an action
+inline constexpr int kFieldEchoText = 17;
+}  // namespace field_key
+
+// What one key does in the field loop. The engine classifies each key once
+// (ScreenEngine::ClassifyKey) and runs the handler of its action.
+enum class KeyAction {
+  kType,     // typed into the field
+  kIgnore,   // nothing happens; the next key is read
+  kRefuse,   // the warning; the next key is read
+  kScreen1,  // the screen keys (never for the current screen)
+  kScreen2,
+  kScreen3,
+  kEnter,
+  kEscape,
+  kFirstField,
+  kPreviousGroup,
+  kLastField,
+  kNextGroup,
+  kInsert,
+  kDelete,
+  kLeft,
+  kRight,
+  kZoom,
+  kProcess,
+  kClear,
+  kShowAgain,
+  kBrowsePrevious,
+  kBrowseNext,
+  kPreviousAction,
+  kNextAction,
+  kRowUp,
+  kRowDown,
+  kNextField,
+  kPreviousField,
+  kBackspace,
+};
+
+// What a key's handler leaves for the field loop: a field number (the
+// cursor goes to that field, or enters the same field afresh), or one of
+// these.
+inline constexpr int kStayInField = 0;  // the next key is read in the field
+inline constexpr int kPassDone = -1;    // the entry pass ends
 
 struct FieldDefinition {
   std::string label;       // empty for grid fields the program captions
@@ -111,6 +175,12 @@ class ScreenProgram {
   virtual void CheckAccountField(ScreenEngine&) {}
   // The clear key forgot the screen's entries.
   virtual void ScreenCleared(ScreenEngine&) {}
+  // The action of `key`, whose FieldKeyTable index is `index` (0: none).
+  // A program whose keys mean other things classifies them itself.
+  virtual KeyAction ClassifyKey(ScreenEngine& e, const std::string& key, int index);
+  // A program's own handling of an action: a field loop result (see
+  // kStayInField), or nothing for the engine's handler.
+  virtual std::optional<int> HandleKey(ScreenEngine&, KeyAction) { return std::nullopt; }
 };
 
 class ScreenEngine {
@@ -225,6 +295,37 @@ class ScreenEngine {
   // screen_engine_entry.cpp for the keys).
   void EditFields();
   void ChooseAction();
+  // The index of `key` in FieldKeyTable (the first element equal to it), or
+  // field_key::kNone.
+  int FieldKeyIndex(const std::string& key) const;
+  // The engine's own classification: on screen 2 the process, show-again
+  // and action keys are refused; the named keys come before the table's.
+  KeyAction ClassifyKey(const std::string& key, int index) const;
+  // The engine's handler of each action, on the current field at the
+  // current position; each returns a field loop result (see kStayInField).
+  int HandleKey(KeyAction action);
+  int OnScreenKey(int target_screen, bool validate);
+  int OnEnter();
+  int OnEscape();
+  int OnFirstField();
+  int OnPreviousGroup();
+  int OnLastField();
+  int OnNextGroup();
+  int OnInsert();
+  int OnDelete();
+  int OnLeft();
+  int OnRight();
+  int OnZoom();
+  int OnProcess();
+  int OnClear();
+  int OnShowAgain();
+  int OnBrowse(bool previous);
+  int OnStepAction(bool previous);
+  int OnRowUp();
+  int OnRowDown();
+  int OnPreviousField();
+  int OnBackspace();
+  int OnTyped();
 
   // ---- Look-up, zoom, keys, records (screen_engine_lookup.cpp) ------------
   // The after-field routine: an account part just left (or browsed) is
@@ -264,6 +365,9 @@ class ScreenEngine {
   std::array<std::vector<FieldDefinition>, kScreenCount + 1> fields_{};
   std::array<std::vector<FieldGroup>, kScreenCount + 1> groups_{};
   int RunField();
+  void ReadFieldKey();
+  void PrintRestOfField();
+  void RemoveAtPosition();
 
   std::vector<std::pair<int, int>> saved_cells_;  // character, attribute
   char chosen_letter_ = ' ';
