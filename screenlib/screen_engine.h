@@ -3,8 +3,8 @@
 // text (the characters of every field at its start position) and the
 // field values, draws fields, moves the cursor through them and reacts to
 // keys, looks fields up in reference files (with browsing that wraps),
-// opens the zoom window for a field, builds record keys from the key
-// fields, and converts fields to record bytes and back by their types.
+// opens the zoom window for a field and builds record keys from the key
+// fields. A program packs its records from the field values itself.
 //
 // What differs between the programs that run on it (their painting, their
 // field checks, the rows of their grids, what clearing forgets) comes in
@@ -327,7 +327,7 @@ class ScreenEngine {
   int OnBackspace();
   int OnTyped();
 
-  // ---- Look-up, zoom, keys, records (screen_engine_lookup.cpp) ------------
+  // ---- Look-up, zoom, keys (screen_engine_lookup.cpp) ---------------------
   // The after-field routine: an account part just left (or browsed) is
   // looked up through the program's CheckAccountField; a browse key
   // elsewhere gives the warning.
@@ -349,12 +349,6 @@ class ScreenEngine {
   int BuildKeyFromFields();
   // Field 2 of screen 1 through the key normaliser.
   void NormaliseKeyField();
-  // Record bytes of a field by its type: the width it takes, and packing
-  // and unpacking at a 1-based record position (the value is the field's
-  // text or number; unpacking formats it for display).
-  static int RecordWidth(const FieldDefinition& d);
-  int PackField(int s, int n, std::string& record, int pos) const;
-  int UnpackField(int s, int n, const std::string& record, int pos);
 
  private:
   void ShowValue(int n, ValuePair pair, bool full);

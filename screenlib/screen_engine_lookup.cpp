@@ -1,9 +1,7 @@
 // The engine's routines that reach beyond the screen: reference look-ups
-// and browsing, the zoom window, record keys and record conversion.
+// and browsing, the zoom window and record keys.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "frame/common_functions.h"
 #include "frame/record_fields.h"
@@ -26,8 +24,6 @@ bool OnlyZeros(const std::string& s) {
 }
 
 bool IsBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
-
-bool IsText(int type) { return type == kTextField || type == kDateField || type == kAccountField; }
 
 }  // namespace
 
@@ -208,55 +204,6 @@ void ScreenEngine::NormaliseKeyField() {
   if (f.KeyBuffer == std::string(static_cast<size_t>(d.length), '0')) return;
   SetFieldText(1, 2, f.KeyBuffer);
   PrintClipped(d.row, d.value_column, FieldText(1, 2));
-}
-
-int ScreenEngine::RecordWidth(const FieldDefinition& d) {
-  return IsText(d.type) ? d.length : 2 * d.type;
-}
-
-int ScreenEngine::PackField(int s, int n, std::string& record, int pos) const {
-  const FieldDefinition& d = Field(s, n);
-  const double number = number_value[s][static_cast<size_t>(n)];
-  switch (d.type) {
-    case kIntegerField:
-      frame::PutInt16(record, pos, static_cast<int16_t>(std::lround(number)));
-      break;
-    case kSingleField:
-      frame::PutSingle(record, pos, static_cast<float>(number));
-      break;
-    case kDoubleField:
-      frame::PutReal(record, pos, number);
-      break;
-    default:
-      frame::PutText(record, pos, d.length, text_value[s][static_cast<size_t>(n)]);
-      break;
-  }
-  return RecordWidth(d);
-}
-
-int ScreenEngine::UnpackField(int s, int n, const std::string& record, int pos) {
-  const FieldDefinition& d = Field(s, n);
-  double& number = number_value[s][static_cast<size_t>(n)];
-  switch (d.type) {
-    case kIntegerField:
-      number = frame::GetInt16(record, pos);
-      break;
-    case kSingleField: {
-      // A single reads back through its decimal text, as it is shown.
-      char shown[32];
-      std::snprintf(shown, sizeof shown, "%.7g", static_cast<double>(frame::GetSingle(record, pos)));
-      number = std::strtod(shown, nullptr);
-      break;
-    }
-    case kDoubleField:
-      number = frame::GetReal(record, pos);
-      break;
-    default:
-      text_value[s][static_cast<size_t>(n)] = frame::GetText(record, pos, d.length);
-      break;
-  }
-  FormatFieldForDisplay(s, n);
-  return RecordWidth(d);
 }
 
 }  // namespace screen

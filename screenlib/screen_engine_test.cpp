@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "frame/program_forms.h"
-#include "frame/record_fields.h"
 #include "runtime/rt_screen.h"
 #include "screenlib/boxes_test_support.h"
 
@@ -90,22 +88,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumberDisplay,
                                            NumberCase{12.345, "12.35   ", 12.35},
                                            NumberCase{123456789.5, "12345678", 123456789.5}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
-
-TEST_F(ScreenEngineTest, RecordConversionByType) {
-  engine.text[1].replace(1, 2, "AB");
-  engine.text[1].replace(13, 8, "1500.5  ");
-  engine.LoadFieldValues();
-  std::string record(20, ' ');
-  int pos = 1;
-  pos += engine.PackField(1, 2, record, pos);
-  pos += engine.PackField(1, 4, record, pos);
-  EXPECT_EQ(pos, 11);
-  EXPECT_EQ(record.substr(0, 2), "AB");
-  EXPECT_DOUBLE_EQ(frame::GetReal(record, 3), 1500.5);
-  engine.text[1].assign(30, ' ');
-  engine.UnpackField(1, 4, record, 3);
-  EXPECT_EQ(engine.FieldText(1, 4), "1500.5  ");
-}
 
 TEST_F(ScreenEngineTest, KeyFromTheFirstFilledField) {
   engine.text[1].replace(3, 4, "ACME");
