@@ -8,6 +8,7 @@
 #include "recman/status_codes.h"
 #include "runtime/cp437.h"
 #include "runtime/rt.h"
+#include "screenlib/screen_engine_tables.h"
 
 namespace formats {
 namespace {
@@ -58,10 +59,9 @@ void PrintAt(int row, int column, const std::string& text) {
 
 }  // namespace
 
-int MivomntTextWidth(int s) { return s == 1 ? 50 : s == 2 ? 400 : 1200; }
-
 ScreenTable MivomntTable(int s) {
   ScreenTable t;
+  t.text_width = s == 1 ? 50 : s == 2 ? 400 : 1200;
   using screen::kDoubleField;
   using screen::kNoKey;
   using screen::kTextField;
@@ -242,7 +242,7 @@ void BillingFormatProgram::SetUpScreens() {
       "<F1>=Process, <Alt-2>=Second Screen, <Alt-3>=Third Screen, <Esc>=Return to Menu";
   engine.key_help[2] = "<Alt-1> = First Screen, <Alt-3>= Third Screen";
   engine.key_help[3] = "<Alt-1> = First Screen, <Alt-2> = Second Screen";
-  for (int s = 1; s <= 3; ++s) engine.ReadFieldDefinition(s, MivomntTable(s), MivomntTextWidth(s));
+  engine.LoadFieldTables(screen::BuiltInTables({MivomntTable(1), MivomntTable(2), MivomntTable(3)}));
   engine.ShowActionBar();
 }
 

@@ -131,14 +131,20 @@ struct FieldGroup {
   int last = 0;
 };
 
-// One screen of a program's built-in table. `fields` holds the entry
-// fields from the screen's first entry field on, in order (on screen 1
-// field 1 is the action field, which SetupActionBar makes).
+// One screen of a program's field table, as its source gives it
+// (screen_engine_tables.h). `fields` holds the entry fields from the
+// screen's first entry field on, in order (on screen 1 field 1 is the
+// action field, which SetupActionBar makes). The engine computes start
+// positions and value columns unless the source placed the fields itself.
 struct ScreenTable {
   int group_count = 0;  // its absolute value counts
   std::vector<FieldGroup> groups;
   std::vector<FieldDefinition> fields;
+  int text_width = 0;   // the width of the screen text
+  bool placed = false;  // start and value_column come with the fields
 };
+
+class FieldTableSource;
 
 struct ActionItem {
   std::string text;  // " Add " ...: the letter is the second character
@@ -201,9 +207,12 @@ class ScreenEngine {
   void SetupActionBar(int row, int column, int value_column, const std::string& bar,
                       std::vector<ActionItem> items, int current);
   // Loads screen `s` from its table and computes start positions and value
-  // columns; `text_width` is the width of its screen text (filled with
-  // blanks). Screen 1 must have its action field (SetupActionBar) first.
-  void ReadFieldDefinition(int s, const ScreenTable& table, int text_width);
+  // columns (unless the table comes placed); the screen text becomes blanks
+  // of the table's text width. Screen 1 must have its action field
+  // (SetupActionBar) first.
+  void ReadFieldDefinition(int s, const ScreenTable& table);
+  // Every screen's table from `source`.
+  void LoadFieldTables(const FieldTableSource& source);
 
   std::string program_name;
   std::string ZoomKey;

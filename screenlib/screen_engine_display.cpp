@@ -9,6 +9,7 @@
 #include "runtime/rt.h"
 #include "screenlib/number_format.h"
 #include "screenlib/screen_engine.h"
+#include "screenlib/screen_engine_tables.h"
 
 namespace screen {
 namespace {
@@ -66,24 +67,30 @@ void ScreenEngine::SetupActionBar(int row, int column, int value_column, const s
   chosen_letter_ = chosen.size() > 1 ? chosen[1] : ' ';
 }
 
-void ScreenEngine::ReadFieldDefinition(int s, const ScreenTable& table, int text_width) {
+void ScreenEngine::ReadFieldDefinition(int s, const ScreenTable& table) {
   fields_[s].resize(static_cast<size_t>(FirstEntryField(s)));
   int sum = s == 1 ? 1 : 0;
   for (const FieldDefinition& entry : table.fields) {
     FieldDefinition d = entry;
-    d.start = sum + 1;
-    sum += d.length;
-    const int label_length = static_cast<int>(d.label.size());
-    d.value_column = s == 1 ? d.column + label_length + 3 : d.column + label_length;
+    if (!table.placed) {
+      d.start = sum + 1;
+      sum += d.length;
+      const int label_length = static_cast<int>(d.label.size());
+      d.value_column = s == 1 ? d.column + label_length + 3 : d.column + label_length;
+    }
     fields_[s].push_back(d);
   }
   groups_[s].clear();
   const int count = std::abs(table.group_count);
   for (int g = 0; g < count && g < static_cast<int>(table.groups.size()); ++g)
     groups_[s].push_back(table.groups[static_cast<size_t>(g)]);
-  text[s] = std::string(static_cast<size_t>(text_width), ' ');
+  text[s] = std::string(static_cast<size_t>(table.text_width), ' ');
   text_value[s].assign(fields_[s].size(), "");
   number_value[s].assign(fields_[s].size(), 0);
+}
+
+void ScreenEngine::LoadFieldTables(const FieldTableSource& source) {
+  for (int s = 1; s <= kScreenCount; ++s) ReadFieldDefinition(s, source.Table(s));
 }
 
 std::string ScreenEngine::FieldText(int s, int n) const {

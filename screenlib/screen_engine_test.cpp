@@ -8,6 +8,7 @@
 #include "frame/program_forms.h"
 #include "runtime/rt_screen.h"
 #include "screenlib/boxes_test_support.h"
+#include "screenlib/screen_engine_tables.h"
 
 namespace screen {
 namespace {
@@ -38,16 +39,19 @@ class ScreenEngineTest : public HeadlessScreenTest {
     ScreenTable one;
     one.fields = {TableEntry("KEY", 5, 10, 2, kTextField, 0), TableEntry("NAME", 6, 10, 10, kTextField, 1),
                   TableEntry("AMOUNT", 7, 10, 8, kDoubleField)};
-    engine.ReadFieldDefinition(1, one, 30);
+    one.text_width = 30;
+    engine.ReadFieldDefinition(1, one);
     ScreenTable two;
     two.fields = {TableEntry("", 5, 10, 4, kAccountField), TableEntry("", 5, 15, 4, kTextField),
                   TableEntry("", 5, 20, 30, kTextField), TableEntry("", 5, 52, 11, kDoubleField)};
     two.fields[2].cover_column = 36;
     two.fields[2].cover_cells = 14;
-    engine.ReadFieldDefinition(2, two, 60);
+    two.text_width = 60;
+    engine.ReadFieldDefinition(2, two);
     ScreenTable three;
     three.fields = {TableEntry("", 8, 4, 35, kTextField)};
-    engine.ReadFieldDefinition(3, three, 35);
+    three.text_width = 35;
+    engine.ReadFieldDefinition(3, three);
   }
 
   rt::JobCostArea area;
@@ -64,6 +68,29 @@ TEST_F(ScreenEngineTest, StartsAndValueColumnsFollowTheTable) {
   EXPECT_EQ(engine.Field(2, 1).start, 1);
   EXPECT_EQ(engine.Field(2, 2).start, 5);
   EXPECT_EQ(engine.Field(2, 1).value_column, 10);
+}
+
+// A table that comes placed keeps its positions; one that does not is
+// placed by the engine. Each screen text is as wide as its table says.
+TEST_F(ScreenEngineTest, TablesLoadFromTheirSource) {
+  ScreenTable one, two, three;
+  one.fields = {TableEntry("KEY", 5, 10, 2, kTextField, 0)};
+  one.text_width = 40;
+  two.fields = {TableEntry("", 6, 12, 4, kTextField)};
+  two.fields[0].start = 9;
+  two.fields[0].value_column = 30;
+  two.placed = true;
+  two.text_width = 20;
+  three.text_width = 0;
+  engine.LoadFieldTables(BuiltInTables({one, two, three}));
+  EXPECT_EQ(engine.FieldCount(1), 2);
+  EXPECT_EQ(engine.Field(1, 2).start, 2);
+  EXPECT_EQ(engine.Field(1, 2).value_column, 16);
+  EXPECT_EQ(engine.Field(2, 1).start, 9);
+  EXPECT_EQ(engine.Field(2, 1).value_column, 30);
+  EXPECT_EQ(engine.FieldCount(3), 0);
+  EXPECT_EQ(engine.text[1], std::string(40, ' '));
+  EXPECT_EQ(engine.text[2], std::string(20, ' '));
 }
 
 struct NumberCase {
