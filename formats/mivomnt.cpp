@@ -90,12 +90,12 @@ void BillingFormatProgram::UnpackFormatRecords() {
   BillingFormatDetail d = UnpackFormatDetail(detail_buffer);
   FormatFields{h, d}.Visit(
       [&](int s, int n, std::string& text, int offset) {
-        engine.text_value[s][static_cast<size_t>(n)] =
+        engine.FieldString(s, n) =
             frame::GetText(text, offset + 1, engine.Field(s, n).length);
         engine.FormatFieldForDisplay(s, n);
       },
       [&](int s, int n, double& number) {
-        engine.number_value[s][static_cast<size_t>(n)] = number;
+        engine.FieldNumber(s, n) = number;
         engine.FormatFieldForDisplay(s, n);
       });
 }
@@ -106,9 +106,9 @@ void BillingFormatProgram::PackFormatRecords() {
   FormatFields{h, d}.Visit(
       [&](int s, int n, std::string& text, int offset) {
         frame::PutText(text, offset + 1, engine.Field(s, n).length,
-                       engine.text_value[s][static_cast<size_t>(n)]);
+                       engine.FieldString(s, n));
       },
-      [&](int s, int n, double& number) { number = engine.number_value[s][static_cast<size_t>(n)]; });
+      [&](int s, int n, double& number) { number = engine.FieldNumber(s, n); });
   d.billing_key = h.billing_key;
   header_buffer = PackFormatHeader(h);
   detail_buffer = PackFormatDetail(d);
@@ -184,7 +184,7 @@ void BillingFormatProgram::Inquire() {
 
 void BillingFormatProgram::Add() {
   PackFormatRecords();
-  if (engine.Field(1, 2).type == screen::kTextField && IsBlank(engine.text_value[1][2])) {
+  if (engine.Field(1, 2).type == screen::kTextField && IsBlank(engine.FieldString(1, 2))) {
     f.MessageText = "BAD " + engine.Field(1, 2).label;
     return;
   }
@@ -318,7 +318,7 @@ void BillingFormatProgram::BillingFormatMain() {
       e.KeptKeyText = f.KeyBuffer;
       e.EditFields();
       if (e.repaint) goto program_paint;
-      const char action = e.text[1][0];
+      const char action = e.Text(1)[0];
       f.MessageLineMode = 1;
       f.MessageText = "";
       f.MessageLine();

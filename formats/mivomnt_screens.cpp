@@ -179,9 +179,9 @@ int BillingFormatProgram::ValidateScreenFields(screen::ScreenEngine& e) {
 }
 
 bool BillingFormatProgram::MayProcess(screen::ScreenEngine& e) {
-  const char action = e.text[1][0];
+  const char action = e.Text(1)[0];
   if (action != 'A' && action != 'C') return true;
-  return e.text[1].substr(1, 20).find_first_not_of(' ') != std::string::npos;
+  return e.Text(1).substr(1, 20).find_first_not_of(' ') != std::string::npos;
 }
 
 int BillingFormatProgram::RowStep(screen::ScreenEngine& e, int field) {

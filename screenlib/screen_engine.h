@@ -154,6 +154,40 @@ struct ActionItem {
 // A value pair for a field's characters: the chosen colour words.
 enum class ValuePair { kNormal, kReverse };
 
+// The field values the engine works on: the screen text of each screen
+// (every field's characters at its start position) and each field's text
+// value and number (LoadFieldValues, FormatFieldForDisplay). ScreenTexts
+// holds them in the engine; a program whose values live elsewhere (entry
+// records, the rows of a line page) gives the engine its own.
+class FieldValues {
+ public:
+  virtual ~FieldValues() = default;
+  // Screen s gets `fields` fields (numbered from 1) and a text of `width`
+  // blanks; its values become empty.
+  virtual void Prepare(int s, int fields, int width) = 0;
+  // The text of screen s (for a screen of several rows, of the row in hand).
+  virtual std::string& Text(int s) = 0;
+  virtual std::string& FieldString(int s, int n) = 0;  // types 3, 5, 6
+  virtual double& FieldNumber(int s, int n) = 0;       // types 1, 2, 4
+};
+
+class ScreenTexts : public FieldValues {
+ public:
+  void Prepare(int s, int fields, int width) override;
+  std::string& Text(int s) override { return text_[static_cast<size_t>(s)]; }
+  std::string& FieldString(int s, int n) override {
+    return strings_[static_cast<size_t>(s)][static_cast<size_t>(n)];
+  }
+  double& FieldNumber(int s, int n) override {
+    return numbers_[static_cast<size_t>(s)][static_cast<size_t>(n)];
+  }
+
+ private:
+  std::array<std::string, kScreenCount + 1> text_{};
+  std::array<std::vector<std::string>, kScreenCount + 1> strings_{};
+  std::array<std::vector<double>, kScreenCount + 1> numbers_{};
+};
+
 class ScreenEngine;
 
 // The program's part of the engine. Every hook has a neutral default.
@@ -229,13 +263,16 @@ class ScreenEngine {
   int GroupCount(int s) const { return static_cast<int>(groups_[s].size()); }
   const FieldGroup& Group(int s, int g) const { return groups_[s][g - 1]; }
   const FieldDefinition& Field(int s, int n) const { return fields_[s][n]; }
+  // The values the engine works on from now: the program's own instead of
+  // the engine's ScreenTexts. REQUIRES: before the tables are loaded.
+  void UseFieldValues(FieldValues& values);
   // The screen text of screen s and a field's characters in it.
-  std::array<std::string, kScreenCount + 1> text{};
+  std::string& Text(int s) const { return values_->Text(s); }
   std::string FieldText(int s, int n) const;
   void SetFieldText(int s, int n, const std::string& value);
   // Field values: texts for types 3, 5, 6, numbers for 1, 2, 4.
-  std::array<std::vector<std::string>, kScreenCount + 1> text_value{};
-  std::array<std::vector<double>, kScreenCount + 1> number_value{};
+  std::string& FieldString(int s, int n) const { return values_->FieldString(s, n); }
+  double& FieldNumber(int s, int n) const { return values_->FieldNumber(s, n); }
 
   std::vector<ActionItem> actions;  // 1-based: actions[0] unused
   int current_action = 1;
@@ -365,6 +402,8 @@ class ScreenEngine {
   void SetChosen(ValuePair pair);
   std::string FitField(int s, int n, const std::string& value) const;
 
+  ScreenTexts own_values_;
+  FieldValues* values_ = &own_values_;
   std::array<std::vector<FieldDefinition>, kScreenCount + 1> fields_{};
   std::array<std::vector<FieldGroup>, kScreenCount + 1> groups_{};
   int RunField();

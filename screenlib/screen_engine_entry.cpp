@@ -201,7 +201,7 @@ int ScreenEngine::OnInsert() {
 void ScreenEngine::PrintRestOfField() {
   const FieldDefinition& d = Field(screen, field);
   PrintClipped(d.row, d.value_column + position - 1,
-               frame::GetText(text[screen], d.start + position - 1, d.length - position + 1));
+               frame::GetText(Text(screen), d.start + position - 1, d.length - position + 1));
 }
 
 void ScreenEngine::RemoveAtPosition() {
@@ -256,11 +256,11 @@ int ScreenEngine::OnProcess() {
 // cleared, elsewhere only the current screen's.
 int ScreenEngine::OnClear() {
   if (screen == 1) {
-    text[1].replace(1, std::string::npos, text[1].size() - 1, ' ');
-    text[2].assign(text[2].size(), ' ');
-    text[3].assign(text[3].size(), ' ');
+    Text(1).replace(1, std::string::npos, Text(1).size() - 1, ' ');
+    Text(2).assign(Text(2).size(), ' ');
+    Text(3).assign(Text(3).size(), ' ');
   } else {
-    text[screen].assign(text[screen].size(), ' ');
+    Text(screen).assign(Text(screen).size(), ' ');
   }
   f.UseNormalColours();
   const int first = FirstEntryField(screen);
@@ -348,7 +348,7 @@ int ScreenEngine::OnTyped() {
     PrintRestOfField();
   } else {
     RtPrintAtCursor(typed);
-    text[screen][static_cast<size_t>(d.start + position - 2)] = typed[0];
+    Text(screen)[static_cast<size_t>(d.start + position - 2)] = typed[0];
     if (position == 1) BlankField();
   }
   ++position;

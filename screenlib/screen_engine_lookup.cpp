@@ -177,11 +177,11 @@ int ScreenEngine::BuildKeyFromFields() {
   const FieldDefinition& d = Field(1, key_field);
   f.KeyNumber = static_cast<int16_t>(d.key_number);
   std::string value;
-  const double number = number_value[1][static_cast<size_t>(key_field)];
+  const double number = FieldNumber(1, key_field);
   switch (d.type) {
     case kTextField:
     case kDateField:
-      value = text_value[1][static_cast<size_t>(key_field)];
+      value = FieldString(1, key_field);
       break;
     case kIntegerField:
       frame::PutInt16(value, 1, static_cast<int16_t>(std::lround(number)));

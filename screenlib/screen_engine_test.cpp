@@ -89,8 +89,8 @@ TEST_F(ScreenEngineTest, TablesLoadFromTheirSource) {
   EXPECT_EQ(engine.Field(2, 1).start, 9);
   EXPECT_EQ(engine.Field(2, 1).value_column, 30);
   EXPECT_EQ(engine.FieldCount(3), 0);
-  EXPECT_EQ(engine.text[1], std::string(40, ' '));
-  EXPECT_EQ(engine.text[2], std::string(20, ' '));
+  EXPECT_EQ(engine.Text(1), std::string(40, ' '));
+  EXPECT_EQ(engine.Text(2), std::string(20, ' '));
 }
 
 struct NumberCase {
@@ -103,10 +103,10 @@ class NumberDisplay : public ScreenEngineTest, public ::testing::WithParamInterf
 
 TEST_P(NumberDisplay, RoundsToCentsAndStandsLeftJustified) {
   const NumberCase& c = GetParam();
-  engine.number_value[1][4] = c.value;
+  engine.FieldNumber(1, 4) = c.value;
   engine.FormatFieldForDisplay(1, 4);
   EXPECT_EQ(engine.FieldText(1, 4), c.shown);
-  EXPECT_DOUBLE_EQ(engine.number_value[1][4], c.kept);
+  EXPECT_DOUBLE_EQ(engine.FieldNumber(1, 4), c.kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NumberDisplay,
@@ -117,13 +117,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumberDisplay,
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(ScreenEngineTest, KeyFromTheFirstFilledField) {
-  engine.text[1].replace(3, 4, "ACME");
+  engine.Text(1).replace(3, 4, "ACME");
   engine.LoadFieldValues();
   EXPECT_EQ(engine.BuildKeyFromFields(), 3);
   EXPECT_EQ(f.KeyNumber, 1);
   EXPECT_EQ(f.KeyBuffer.substr(0, 4), "ACME");
-  engine.text[1].assign(30, ' ');
-  engine.text[1].replace(13, 1, "5");
+  engine.Text(1).assign(30, ' ');
+  engine.Text(1).replace(13, 1, "5");
   engine.LoadFieldValues();
   EXPECT_EQ(engine.BuildKeyFromFields(), 4);
   EXPECT_EQ(f.KeyNumber, kNoKey);
@@ -138,7 +138,7 @@ TEST_F(ScreenEngineTest, ZoomResultSpillsOnlyIntoAnAccountsSecondPart) {
   EXPECT_EQ(engine.FieldText(2, 2), "5   ");
   EXPECT_EQ(engine.field, 2);
   engine.field = 3;
-  engine.text[2].assign(60, ' ');
+  engine.Text(2).assign(60, ' ');
   engine.TakeZoomResult(std::string(34, 'X'));
   EXPECT_EQ(engine.FieldText(2, 3), std::string(30, 'X'));
   EXPECT_EQ(engine.FieldText(2, 4), std::string(11, ' '));
@@ -201,11 +201,11 @@ TEST_F(ScreenEngineTest, ActionBarIsDrawnOnlyOnScreen1) {
   const std::string row8 = Cells(8, 1, 80);
   engine.EditFields();
   EXPECT_EQ(Cells(8, 1, 80), row8);
-  EXPECT_EQ(engine.text[1][0], 'A');
+  EXPECT_EQ(engine.Text(1)[0], 'A');
 }
 
 TEST_F(ScreenEngineTest, TypingReplacesAFieldFromItsFirstPosition) {
-  engine.text[1].replace(3, 10, "OLD VALUE ");
+  engine.Text(1).replace(3, 10, "OLD VALUE ");
   std::vector<std::string> keys = {"\t", "N", "E", "W", "\x1b"};
   size_t next = 0;
   engine.read_key = [&] {
@@ -214,6 +214,30 @@ TEST_F(ScreenEngineTest, TypingReplacesAFieldFromItsFirstPosition) {
   };
   engine.EditFields();
   EXPECT_EQ(engine.FieldText(1, 3), "NEW       ");
+}
+
+// Values given by the program are the ones typing, loading and clearing
+// work on.
+TEST_F(ScreenEngineTest, WorksOnTheValuesTheProgramGives) {
+  ScreenTexts given;
+  ScreenEngine other(f, program);
+  other.UseFieldValues(given);
+  ScreenTable one;
+  one.fields = {TableEntry("KEY", 5, 10, 2, kTextField, 0), TableEntry("AMOUNT", 7, 10, 8, kDoubleField)};
+  one.text_width = 12;
+  other.ReadFieldDefinition(1, one);
+  EXPECT_EQ(given.Text(1), std::string(12, ' '));
+  std::vector<std::string> keys = {"A", "B", "7", "\x1b"};
+  size_t next = 0;
+  other.read_key = [&] {
+    f.GetKeySwitchC = 0;
+    f.KeyAnswer = keys[next++];
+  };
+  other.EditFields();
+  other.LoadFieldValues();
+  EXPECT_EQ(given.Text(1).substr(1, 3), "AB7");
+  EXPECT_EQ(given.FieldString(1, 2), "AB");
+  EXPECT_DOUBLE_EQ(given.FieldNumber(1, 3), 7);
 }
 
 TEST_F(ScreenEngineTest, NothingIsDrawnPastColumn80) {
