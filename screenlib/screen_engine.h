@@ -200,8 +200,10 @@ class ScreenProgram {
   // The checks of the field just left, run on arrival at `field`: 0 when
   // they pass, else the field to go back to (the engine gives the warning).
   virtual int CheckOnArrival(ScreenEngine&, int /*field*/) { return 0; }
-  // Run after a field when the pass goes on: false gives the warning and
-  // the field again.
+  // The check placed after `field`, run before the cursor leaves it for
+  // another field or another screen and before the process key is
+  // accepted (not for Esc and the clear key, which keep nothing typed):
+  // false gives the warning and the cursor enters `field` again.
   virtual bool CheckOnLeaving(ScreenEngine&, int /*field*/) { return true; }
   // The current screen is left with a screen key: 0, or the failing field.
   virtual int ValidateScreenFields(ScreenEngine&) { return 0; }
@@ -408,6 +410,12 @@ class ScreenEngine {
   std::array<std::vector<FieldGroup>, kScreenCount + 1> groups_{};
   int RunField();
   void ReadFieldKey();
+  int HandleOwnOrEngine(KeyAction action);
+  // The check placed after the current field; false gives the warning.
+  bool MayLeaveField();
+  // `target` when the cursor may go there (or stays), else the current
+  // field, entered again.
+  int LeaveFieldFor(int target);
   void PrintRestOfField();
   void RemoveAtPosition();
 

@@ -32,6 +32,12 @@ bool ShownAtRestFirst(KeyAction a) {
          a == KeyAction::kBrowsePrevious || a == KeyAction::kBrowseNext;
 }
 
+// The keys that end the pass with the field's value kept.
+bool KeepsTheValue(KeyAction a) {
+  return a == KeyAction::kProcess || a == KeyAction::kScreen1 || a == KeyAction::kScreen2 ||
+         a == KeyAction::kScreen3;
+}
+
 }  // namespace
 
 KeyAction ScreenProgram::ClassifyKey(ScreenEngine& e, const std::string& key, int index) {
@@ -104,8 +110,30 @@ KeyAction ScreenEngine::ClassifyKey(const std::string& key, int index) const {
   return KeyAction::kType;
 }
 
+bool ScreenEngine::MayLeaveField() {
+  if (program.CheckOnLeaving(*this, field)) return true;
+  f.PrepareWarning();
+  return false;
+}
+
+int ScreenEngine::LeaveFieldFor(int target) {
+  return target == kStayInField || target == field || MayLeaveField() ? target : field;
+}
+
+// The check placed after the field runs before a key takes the cursor off
+// it: before the process and screen keys act, after a move is known. Esc
+// and the clear key keep nothing of the field and leave unchecked.
 int ScreenEngine::HandleKey(KeyAction action) {
   if (ShownAtRestFirst(action)) UnhighlightField();
+  if (KeepsTheValue(action) && !MayLeaveField()) return field;
+  const int next = HandleOwnOrEngine(action);
+  if (KeepsTheValue(action) || action == KeyAction::kEscape || action == KeyAction::kClear ||
+      next == kPassDone)
+    return next;
+  return LeaveFieldFor(next);
+}
+
+int ScreenEngine::HandleOwnOrEngine(KeyAction action) {
   if (const std::optional<int> own = program.HandleKey(*this, action)) return *own;
   switch (action) {
     case KeyAction::kType: return OnTyped();
@@ -311,17 +339,17 @@ int ScreenEngine::OnPreviousField() {
 }
 
 // On screen 1 a row is a field; elsewhere the program tells how many fields
-// a row holds.
+// a row holds, and a step past the first or the last field stops on it.
 int ScreenEngine::OnRowUp() {
   if (screen == 1) return OnPreviousField();
-  const int target = field - program.RowStep(*this, field);
-  return target < 1 ? kStayInField : target;
+  const int target = std::max(1, field - program.RowStep(*this, field));
+  return target == field ? kStayInField : target;
 }
 
 int ScreenEngine::OnRowDown() {
   if (screen == 1) return OnEnter();
-  const int target = field + program.RowStep(*this, field);
-  return target > FieldCount(screen) ? kStayInField : target;
+  const int target = std::min(FieldCount(screen), field + program.RowStep(*this, field));
+  return target == field ? kStayInField : target;
 }
 
 int ScreenEngine::OnBackspace() {
@@ -386,7 +414,7 @@ int ScreenEngine::RunField() {
     const int next = HandleKey(program.ClassifyKey(*this, last_key, last_index));
     if (next != kStayInField) return next;
   }
-  return field + 1;
+  return LeaveFieldFor(field + 1);
 }
 
 void ScreenEngine::EditFields() {
@@ -414,11 +442,6 @@ void ScreenEngine::EditFields() {
       next = RunField();
       if ((!repaint && last_key == f.common.KeyEscape) || !done) UnhighlightField();
       if (done) break;
-      const int left = next - 1;
-      if (!program.CheckOnLeaving(*this, left)) {
-        f.PrepareWarning();
-        next = left;
-      }
     }
     if (done) break;
   }
