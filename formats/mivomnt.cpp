@@ -291,7 +291,8 @@ void BillingFormatProgram::ShowMessage() {
   const double length = static_cast<double>(message.size());
   const int column = static_cast<int>(std::nearbyint(length + (53 - length) / 2 + 1));
   screen::ScreenEngine::PrintClipped(25, column,
-                                     "Press <ENTER> to continue ." + f.common.FieldKeyTable[17]);
+                                     "Press <ENTER> to continue ." +
+                                         f.common.FieldKeyTable[screen::field_key::kFieldEchoText]);
   f.PrepareWarning();
   do {
     f.GetPromptKey();
