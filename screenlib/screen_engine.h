@@ -7,8 +7,11 @@
 // fields. A program packs its records from the field values itself.
 //
 // What differs between the programs that run on it (their painting, their
-// field checks, the rows of their grids, what clearing forgets) comes in
-// through ScreenProgram, which the program implements.
+// field checks, the rows of their grids, what clearing forgets, and where
+// their keys mean other things, the keys' classification and handlers)
+// comes in through ScreenProgram, which the program implements. The field
+// tables come from a FieldTableSource (screen_engine_tables.h), the screen
+// texts and field values through FieldValues.
 //
 // The engine works on the frame's variables (CurrentFile, RecordOp,
 // KeyBuffer, KeyNumber, the colour pairs) as every job-cost routine does.
