@@ -5,39 +5,41 @@
 #include <functional>
 
 #include "frame/program_forms.h"
-#include "frame/record_fields.h"
+#include "records/record_fields.h"
+#include "runtime/text.h"
+#include "recman/status_codes.h"
 #include "runtime/rt.h"
 #include "screenlib/status_text.h"
 
 namespace formats {
 namespace {
 
-constexpr int16_t kInsert = 2;
-constexpr int16_t kUpdate = 3;
-constexpr int16_t kDelete = 4;
-constexpr int16_t kGetEqual = 5;
-constexpr int16_t kGetNext = 6;
-constexpr int16_t kGetPrevious = 7;
-constexpr int16_t kGetGreaterOrEqual = 9;
-constexpr int16_t kGetFirst = 12;
-constexpr int16_t kGetLast = 13;
-constexpr int16_t kBeginTransaction = 19;
-constexpr int16_t kEndTransaction = 20;
-constexpr int16_t kAbortTransaction = 21;
-constexpr int16_t kDuplicateKey = 5;
-constexpr int16_t kNotFound = 9;
-constexpr int16_t kConflict = 80;
+using recman::op::kAbortTransaction;
+using recman::op::kBeginTransaction;
+using recman::op::kDelete;
+using recman::op::kEndTransaction;
+using recman::op::kGetEqual;
+using recman::op::kGetFirst;
+using recman::op::kGetGreaterOrEqual;
+using recman::op::kGetLast;
+using recman::op::kGetNext;
+using recman::op::kGetPrevious;
+using recman::op::kInsert;
+using recman::op::kUpdate;
+using recman::status::kConflict;
+using recman::status::kDuplicateKey;
+using recman::status::kEndOfFile;
+using recman::status::kOk;
 
 const char* const kRecordNotFound = "RECORD NOT FOUND";
 const char* const kNoKeyGiven = "NO KEY GIVEN";
 
-bool IsBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
 // The screen fields of a format, each with the member of the records it
 // stands for: texts (with their offset in a two-part account) and numbers.
 struct FormatFields {
-  BillingFormatHeader& h;
-  BillingFormatDetail& d;
+  records::BillingFormatHeader& h;
+  records::BillingFormatDetail& d;
 
   void Visit(const std::function<void(int s, int n, std::string& text, int offset)>& text,
              const std::function<void(int s, int n, double& number)>& number) {
@@ -47,8 +49,8 @@ struct FormatFields {
     text(1, 5, h.load_change_orders, 0);
     text(1, 6, h.accumulate_detail, 0);
     int n = 1;
-    for (int row = 1; row <= kVariableRows; ++row) {
-      VariableRow& v = h.rows[static_cast<size_t>(row)];
+    for (int row = 1; row <= records::kVariableRows; ++row) {
+      records::VariableRow& v = h.rows[static_cast<size_t>(row)];
       text(2, n++, v.name, 0);
       text(2, n++, v.contract_name, 0);
       text(2, n++, v.change_name, 0);
@@ -57,8 +59,8 @@ struct FormatFields {
         number(2, n++, v.change_order);
       }
     }
-    for (int line = 1; line <= kFormulaLines; ++line) {
-      FormulaLine& l = d.lines[static_cast<size_t>(line)];
+    for (int line = 1; line <= records::kFormulaLines; ++line) {
+      records::FormulaLine& l = d.lines[static_cast<size_t>(line)];
       const int base = 8 * (line - 1);
       text(3, base + 1, l.description, 0);
       text(3, base + 2, l.formula, 0);
@@ -75,41 +77,41 @@ struct FormatFields {
 }  // namespace
 
 BillingFormatProgram::BillingFormatProgram(frame::Frame& frame) : f(frame), engine(frame, *this) {
-  header_buffer = std::string(kFormatHeaderLength, ' ');
-  detail_buffer = std::string(kFormatDetailLength, ' ');
+  header_buffer = std::string(records::kFormatHeaderLength, ' ');
+  detail_buffer = std::string(records::kFormatDetailLength, ' ');
 }
 
 void BillingFormatProgram::UnpackFormatRecords() {
   DetailCall(kGetEqual);
-  shown_has_detail = f.RecordStatus == 0;
-  detail_buffer = shown_has_detail ? frame::Fit(f.RecordBuffer(kDetailFile), kFormatDetailLength)
-                                   : std::string(kFormatDetailLength, ' ');
-  BillingFormatHeader h = UnpackFormatHeader(header_buffer);
-  BillingFormatDetail d = UnpackFormatDetail(detail_buffer);
+  shown_has_detail = f.RecordStatus == kOk;
+  detail_buffer = shown_has_detail ? rt::Fit(f.RecordBuffer(kDetailFile), records::kFormatDetailLength)
+                                   : std::string(records::kFormatDetailLength, ' ');
+  records::BillingFormatHeader h = records::UnpackFormatHeader(header_buffer);
+  records::BillingFormatDetail d = records::UnpackFormatDetail(detail_buffer);
   FormatFields{h, d}.Visit(
       [&](int s, int n, std::string& text, int offset) {
-        engine.text_value[s][static_cast<size_t>(n)] =
-            frame::GetText(text, offset + 1, engine.Field(s, n).length);
+        engine.FieldString(s, n) =
+            records::GetText(text, offset + 1, engine.Field(s, n).length);
         engine.FormatFieldForDisplay(s, n);
       },
       [&](int s, int n, double& number) {
-        engine.number_value[s][static_cast<size_t>(n)] = number;
+        engine.FieldNumber(s, n) = number;
         engine.FormatFieldForDisplay(s, n);
       });
 }
 
 void BillingFormatProgram::PackFormatRecords() {
-  BillingFormatHeader h;
-  BillingFormatDetail d;
+  records::BillingFormatHeader h;
+  records::BillingFormatDetail d;
   FormatFields{h, d}.Visit(
       [&](int s, int n, std::string& text, int offset) {
-        frame::PutText(text, offset + 1, engine.Field(s, n).length,
-                       engine.text_value[s][static_cast<size_t>(n)]);
+        records::PutText(text, offset + 1, engine.Field(s, n).length,
+                       engine.FieldString(s, n));
       },
-      [&](int s, int n, double& number) { number = engine.number_value[s][static_cast<size_t>(n)]; });
+      [&](int s, int n, double& number) { number = engine.FieldNumber(s, n); });
   d.billing_key = h.billing_key;
-  header_buffer = PackFormatHeader(h);
-  detail_buffer = PackFormatDetail(d);
+  header_buffer = records::PackFormatHeader(h);
+  detail_buffer = records::PackFormatDetail(d);
 }
 
 void BillingFormatProgram::Request(int file, int16_t op) {
@@ -130,7 +132,7 @@ void BillingFormatProgram::DetailCall(int16_t op) {
   f.KeyNumber = number;
 }
 
-bool BillingFormatProgram::WriteFailed() const { return f.RecordStatus != 0 || f.UpdateConflictMet; }
+bool BillingFormatProgram::WriteFailed() const { return f.RecordStatus != kOk || f.UpdateConflictMet; }
 
 void BillingFormatProgram::AbortWrite(int status) {
   const int16_t op = f.RecordOp;
@@ -147,7 +149,7 @@ std::string BillingFormatProgram::FieldLabel(int n) const {
 }
 
 void BillingFormatProgram::ShowRecord() {
-  header_buffer = frame::Fit(f.RecordBuffer(kHeaderFile), kFormatHeaderLength);
+  header_buffer = rt::Fit(f.RecordBuffer(kHeaderFile), records::kFormatHeaderLength);
   UnpackFormatRecords();
   shown_key = header_buffer.substr(0, 2);
   engine.screen = 1;
@@ -163,16 +165,15 @@ void BillingFormatProgram::Inquire() {
   }
   const std::string search = f.KeyBuffer;
   Request(kHeaderFile, kGetGreaterOrEqual);
-  if (f.RecordStatus != 0 && f.RecordStatus != kNotFound) {
+  if (f.RecordStatus != kOk && f.RecordStatus != kEndOfFile) {
     f.MessageText = RecordManagerStatusText(f.RecordStatus);
     return;
   }
-  if (f.RecordStatus == kNotFound) {
+  if (f.RecordStatus == kEndOfFile) {
     f.MessageText = kRecordNotFound;
     return;
   }
-  const size_t last = search.find_last_not_of(' ');
-  const size_t n = last == std::string::npos ? 0 : last + 1;
+  const size_t n = rt::TrimRight(search).size();
   if (search.compare(0, n, f.KeyBuffer, 0, n) != 0) {
     f.MessageText = kRecordNotFound;
     return;
@@ -182,7 +183,7 @@ void BillingFormatProgram::Inquire() {
 
 void BillingFormatProgram::Add() {
   PackFormatRecords();
-  if (engine.Field(1, 2).type == screen::kTextField && IsBlank(engine.text_value[1][2])) {
+  if (engine.Field(1, 2).type == screen::kTextField && rt::IsBlank(engine.FieldString(1, 2))) {
     f.MessageText = "BAD " + engine.Field(1, 2).label;
     return;
   }
@@ -198,7 +199,7 @@ void BillingFormatProgram::Add() {
     // A detail left without its header by an older failure: this format's
     // detail takes its place.
     DetailCall(kGetEqual);
-    if (f.RecordStatus == 0) {
+    if (f.RecordStatus == kOk) {
       f.RecordBuffer(kDetailFile) = detail_buffer;
       DetailCall(kUpdate);
     }
@@ -220,7 +221,7 @@ void BillingFormatProgram::Change() {
   Request(kHeaderFile, kUpdate);
   if (WriteFailed()) return AbortWrite(f.UpdateConflictMet ? kConflict : f.RecordStatus);
   DetailCall(kGetEqual);
-  const bool has_detail = f.RecordStatus == 0;
+  const bool has_detail = f.RecordStatus == kOk;
   f.RecordBuffer(kDetailFile) = detail_buffer;
   DetailCall(has_detail ? kUpdate : kInsert);
   if (WriteFailed()) return AbortWrite(f.UpdateConflictMet ? kConflict : f.RecordStatus);
@@ -237,7 +238,7 @@ void BillingFormatProgram::Delete() {
   Request(kHeaderFile, kDelete);
   if (WriteFailed()) return AbortWrite(f.UpdateConflictMet ? kConflict : f.RecordStatus);
   DetailCall(kGetEqual);
-  if (f.RecordStatus == 0) {
+  if (f.RecordStatus == kOk) {
     DetailCall(kDelete);
     if (WriteFailed()) return AbortWrite(f.UpdateConflictMet ? kConflict : f.RecordStatus);
   }
@@ -249,14 +250,14 @@ void BillingFormatProgram::Delete() {
 void BillingFormatProgram::Browse(char action) {
   f.KeyBuffer = engine.KeptKeyText;
   f.KeyNumber = engine.KeptKeyNumber;
-  if (IsBlank(f.KeyBuffer)) {
+  if (rt::IsBlank(f.KeyBuffer)) {
     f.MessageText = kNoKeyGiven;
     return;
   }
   Request(kHeaderFile, action == 'N' ? kGetNext : kGetPrevious);
-  if (f.RecordStatus == 0) return ShowRecord();
+  if (f.RecordStatus == kOk) return ShowRecord();
   shown_key.clear();
-  if (f.RecordStatus == kNotFound) {
+  if (f.RecordStatus == kEndOfFile) {
     f.MessageText = std::string(action == 'N' ? "   END OF KEY - '" : "   START OF KEY - '") +
                     FieldLabel(key_field) + "'";
     return;
@@ -267,13 +268,13 @@ void BillingFormatProgram::Browse(char action) {
 void BillingFormatProgram::FirstOrLast(char action) {
   f.KeyBuffer = engine.KeptKeyText;
   f.KeyNumber = engine.KeptKeyNumber;
-  if (IsBlank(f.KeyBuffer)) key_field = engine.BuildKeyFromFields();
+  if (rt::IsBlank(f.KeyBuffer)) key_field = engine.BuildKeyFromFields();
   if (f.KeyNumber == screen::kNoKey) {
     f.MessageText = kNoKeyGiven;
     return;
   }
   Request(kHeaderFile, action == 'L' ? kGetLast : kGetFirst);
-  if (f.RecordStatus == 0) return ShowRecord();
+  if (f.RecordStatus == kOk) return ShowRecord();
   shown_key.clear();
   f.MessageText = RecordManagerStatusText(f.RecordStatus);
 }
@@ -289,7 +290,8 @@ void BillingFormatProgram::ShowMessage() {
   const double length = static_cast<double>(message.size());
   const int column = static_cast<int>(std::nearbyint(length + (53 - length) / 2 + 1));
   screen::ScreenEngine::PrintClipped(25, column,
-                                     "Press <ENTER> to continue ." + f.common.FieldKeyTable[17]);
+                                     "Press <ENTER> to continue ." +
+                                         f.common.FieldKeyTable[screen::field_key::kFieldEchoText]);
   f.PrepareWarning();
   do {
     f.GetPromptKey();
@@ -316,14 +318,14 @@ void BillingFormatProgram::BillingFormatMain() {
       e.KeptKeyText = f.KeyBuffer;
       e.EditFields();
       if (e.repaint) goto program_paint;
-      const char action = e.text[1][0];
+      const char action = e.Text(1)[0];
       f.MessageLineMode = 1;
       f.MessageText = "";
       f.MessageLine();
       if (e.last_key == f.common.KeyEscape) f.TransferControl();
       e.LoadFieldValues();
       const int from_screen = e.screen;
-      if (f.common.StatusText[0] == "R" && (action == 'A' || action == 'C' || action == 'D')) {
+      if (f.UserIsReadOnly() && (action == 'A' || action == 'C' || action == 'D')) {
         f.AccessDenied();
         e.screen = 1;
       } else {
@@ -373,18 +375,11 @@ void RunMivomnt() {
     int number;
     const char* name;
     int length;
-  } files[] = {{kHeaderFile, "MIVOBIL1", kFormatHeaderLength},
-               {kDetailFile, "MIVOBIL2", kFormatDetailLength}};
+  } files[] = {{kHeaderFile, "MIVOBIL1", records::kFormatHeaderLength},
+               {kDetailFile, "MIVOBIL2", records::kFormatDetailLength}};
   for (const auto& file : files) {
-    f.Trapped(file.number, [&] {
-      f.CurrentFile = file.number;
-      f.FileName(file.number) = file.name;
-      f.RecordLength(file.number) = static_cast<float>(file.length);
-      f.DefaultRecordLength = static_cast<float>(file.length);
-      f.FileStatus(file.number) = -1;
-      f.OpenDataFile();
-      f.RecordBuffer(file.number) = std::string(static_cast<size_t>(file.length), ' ');
-    });
+    f.OpenFile(file.number, file.name, -1, file.length);
+    f.RecordBuffer(file.number) = std::string(static_cast<size_t>(file.length), ' ');
   }
   f.CurrentFile = kHeaderFile;
   p.engine.screen = 1;

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "formats/billing_format_record.h"
+#include "records/billing_format_record.h"
 #include "frame/frame.h"
 #include "screenlib/screen_engine.h"
 
@@ -18,9 +18,8 @@ inline constexpr int kHeaderFile = 20;   // MIVOBIL1
 inline constexpr int kDetailFile = 21;   // MIVOBIL2
 inline constexpr int kAccountFile = 30;  // the account file the menu opened
 
-// The built-in field table of screen s (1-3) and the width of its text.
+// The built-in field table of screen s (1-3), with the width of its text.
 screen::ScreenTable MivomntTable(int s);
-int MivomntTextWidth(int s);
 
 class BillingFormatProgram : public screen::ScreenProgram {
  public:

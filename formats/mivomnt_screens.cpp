@@ -5,8 +5,11 @@
 
 #include "formats/mivomnt.h"
 #include "frame/common_functions.h"
+#include "recman/status_codes.h"
 #include "runtime/cp437.h"
 #include "runtime/rt.h"
+#include "runtime/text.h"
+#include "screenlib/screen_engine_tables.h"
 
 namespace formats {
 namespace {
@@ -57,10 +60,9 @@ void PrintAt(int row, int column, const std::string& text) {
 
 }  // namespace
 
-int MivomntTextWidth(int s) { return s == 1 ? 50 : s == 2 ? 400 : 1200; }
-
 ScreenTable MivomntTable(int s) {
   ScreenTable t;
+  t.text_width = s == 1 ? 50 : s == 2 ? 400 : 1200;
   using screen::kDoubleField;
   using screen::kNoKey;
   using screen::kTextField;
@@ -168,8 +170,8 @@ bool BillingFormatProgram::CheckOnLeaving(screen::ScreenEngine& e, int field) {
 
 int BillingFormatProgram::ValidateScreenFields(screen::ScreenEngine& e) {
   if (e.screen != 3) return 0;
-  f.RecordOp = 5;
-  for (int line = 1; line <= kFormulaLines; ++line) {
+  f.RecordOp = recman::op::kGetEqual;
+  for (int line = 1; line <= records::kFormulaLines; ++line) {
     const int undr = 8 * (line - 1) + 3;
     if (!Allowed("YN ", e.FieldText(3, undr))) return undr;
     if (!Allowed("RBN ", e.FieldText(3, undr + 1))) return undr + 1;
@@ -178,9 +180,9 @@ int BillingFormatProgram::ValidateScreenFields(screen::ScreenEngine& e) {
 }
 
 bool BillingFormatProgram::MayProcess(screen::ScreenEngine& e) {
-  const char action = e.text[1][0];
+  const char action = e.Text(1)[0];
   if (action != 'A' && action != 'C') return true;
-  return e.text[1].substr(1, 20).find_first_not_of(' ') != std::string::npos;
+  return !rt::IsBlank(e.Text(1).substr(1, 20));
 }
 
 int BillingFormatProgram::RowStep(screen::ScreenEngine& e, int field) {
@@ -241,7 +243,7 @@ void BillingFormatProgram::SetUpScreens() {
       "<F1>=Process, <Alt-2>=Second Screen, <Alt-3>=Third Screen, <Esc>=Return to Menu";
   engine.key_help[2] = "<Alt-1> = First Screen, <Alt-3>= Third Screen";
   engine.key_help[3] = "<Alt-1> = First Screen, <Alt-2> = Second Screen";
-  for (int s = 1; s <= 3; ++s) engine.ReadFieldDefinition(s, MivomntTable(s), MivomntTextWidth(s));
+  engine.LoadFieldTables(screen::BuiltInTables({MivomntTable(1), MivomntTable(2), MivomntTable(3)}));
   engine.ShowActionBar();
 }
 

@@ -3,12 +3,15 @@
 // text (the characters of every field at its start position) and the
 // field values, draws fields, moves the cursor through them and reacts to
 // keys, looks fields up in reference files (with browsing that wraps),
-// opens the zoom window for a field, builds record keys from the key
-// fields, and converts fields to record bytes and back by their types.
+// opens the zoom window for a field and builds record keys from the key
+// fields. A program packs its records from the field values itself.
 //
 // What differs between the programs that run on it (their painting, their
-// field checks, the rows of their grids, what clearing forgets) comes in
-// through ScreenProgram, which the program implements.
+// field checks, the rows of their grids, what clearing forgets, and where
+// their keys mean other things, the keys' classification and handlers)
+// comes in through ScreenProgram, which the program implements. The field
+// tables come from a FieldTableSource (screen_engine_tables.h), the screen
+// texts and field values through FieldValues.
 //
 // The engine works on the frame's variables (CurrentFile, RecordOp,
 // KeyBuffer, KeyNumber, the colour pairs) as every job-cost routine does.
@@ -16,6 +19,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +40,69 @@ inline constexpr int kDateField = 5;      // text, first of three date parts
 inline constexpr int kAccountField = 6;   // text, first of two account parts
 
 inline constexpr int kNoKey = -1;
+
+// The elements of FieldKeyTable as this engine reads them: the index of a
+// key in the table names its action (see KeyAction). The menu puts the
+// keys in; element 17 holds FieldEchoText.
+namespace field_key {
+inline constexpr int kNone = 0;  // the key stands in no element
+inline constexpr int kProcess = 1;
+inline constexpr int kClear = 2;
+inline constexpr int kShowAgainFirst = 3;  // 3 to 6 show the field again
+inline constexpr int kShowAgainLast = 6;
+inline constexpr int kBrowsePrevious = 7;
+inline constexpr int kBrowseNext = 8;
+inline constexpr int kPreviousAction = 9;
+inline constexpr int kNextAction = 10;
+inline constexpr int kRowUp = 11;
+inline constexpr int kRowDown = 12;
+inline constexpr int kNextField = 13;
+inline constexpr int kPreviousField = 14;
+inline constexpr int kBackspace = 15;
+inline constexpr int kTyped = 16;  // typed into the field like any character
+inline constexpr int kLast = 16;   // the last element that names an action
+inline constexpr int kFieldEchoText = 17;
+}  // namespace field_key
+
+// What one key does in the field loop. The engine classifies each key once
+// (ScreenEngine::ClassifyKey) and runs the handler of its action.
+enum class KeyAction {
+  kType,     // typed into the field
+  kIgnore,   // nothing happens; the next key is read
+  kRefuse,   // the warning; the next key is read
+  kScreen1,  // the screen keys (never for the current screen)
+  kScreen2,
+  kScreen3,
+  kEnter,
+  kEscape,
+  kFirstField,
+  kPreviousGroup,
+  kLastField,
+  kNextGroup,
+  kInsert,
+  kDelete,
+  kLeft,
+  kRight,
+  kZoom,
+  kProcess,
+  kClear,
+  kShowAgain,
+  kBrowsePrevious,
+  kBrowseNext,
+  kPreviousAction,
+  kNextAction,
+  kRowUp,
+  kRowDown,
+  kNextField,
+  kPreviousField,
+  kBackspace,
+};
+
+// What a key's handler leaves for the field loop: a field number (the
+// cursor goes to that field, or enters the same field afresh), or one of
+// these.
+inline constexpr int kStayInField = 0;  // the next key is read in the field
+inline constexpr int kPassDone = -1;    // the entry pass ends
 
 struct FieldDefinition {
   std::string label;       // empty for grid fields the program captions
@@ -67,14 +134,20 @@ struct FieldGroup {
   int last = 0;
 };
 
-// One screen of a program's built-in table. `fields` holds the entry
-// fields from the screen's first entry field on, in order (on screen 1
-// field 1 is the action field, which SetupActionBar makes).
+// One screen of a program's field table, as its source gives it
+// (screen_engine_tables.h). `fields` holds the entry fields from the
+// screen's first entry field on, in order (on screen 1 field 1 is the
+// action field, which SetupActionBar makes). The engine computes start
+// positions and value columns unless the source placed the fields itself.
 struct ScreenTable {
   int group_count = 0;  // its absolute value counts
   std::vector<FieldGroup> groups;
   std::vector<FieldDefinition> fields;
+  int text_width = 0;   // the width of the screen text
+  bool placed = false;  // start and value_column come with the fields
 };
+
+class FieldTableSource;
 
 struct ActionItem {
   std::string text;  // " Add " ...: the letter is the second character
@@ -83,6 +156,40 @@ struct ActionItem {
 
 // A value pair for a field's characters: the chosen colour words.
 enum class ValuePair { kNormal, kReverse };
+
+// The field values the engine works on: the screen text of each screen
+// (every field's characters at its start position) and each field's text
+// value and number (LoadFieldValues, FormatFieldForDisplay). ScreenTexts
+// holds them in the engine; a program whose values live elsewhere (entry
+// records, the rows of a line page) gives the engine its own.
+class FieldValues {
+ public:
+  virtual ~FieldValues() = default;
+  // Screen s gets `fields` fields (numbered from 1) and a text of `width`
+  // blanks; its values become empty.
+  virtual void Prepare(int s, int fields, int width) = 0;
+  // The text of screen s (for a screen of several rows, of the row in hand).
+  virtual std::string& Text(int s) = 0;
+  virtual std::string& FieldString(int s, int n) = 0;  // types 3, 5, 6
+  virtual double& FieldNumber(int s, int n) = 0;       // types 1, 2, 4
+};
+
+class ScreenTexts : public FieldValues {
+ public:
+  void Prepare(int s, int fields, int width) override;
+  std::string& Text(int s) override { return text_[static_cast<size_t>(s)]; }
+  std::string& FieldString(int s, int n) override {
+    return strings_[static_cast<size_t>(s)][static_cast<size_t>(n)];
+  }
+  double& FieldNumber(int s, int n) override {
+    return numbers_[static_cast<size_t>(s)][static_cast<size_t>(n)];
+  }
+
+ private:
+  std::array<std::string, kScreenCount + 1> text_{};
+  std::array<std::vector<std::string>, kScreenCount + 1> strings_{};
+  std::array<std::vector<double>, kScreenCount + 1> numbers_{};
+};
 
 class ScreenEngine;
 
@@ -96,8 +203,10 @@ class ScreenProgram {
   // The checks of the field just left, run on arrival at `field`: 0 when
   // they pass, else the field to go back to (the engine gives the warning).
   virtual int CheckOnArrival(ScreenEngine&, int /*field*/) { return 0; }
-  // Run after a field when the pass goes on: false gives the warning and
-  // the field again.
+  // The check placed after `field`, run before the cursor leaves it for
+  // another field or another screen and before the process key is
+  // accepted (not for Esc and the clear key, which keep nothing typed):
+  // false gives the warning and the cursor enters `field` again.
   virtual bool CheckOnLeaving(ScreenEngine&, int /*field*/) { return true; }
   // The current screen is left with a screen key: 0, or the failing field.
   virtual int ValidateScreenFields(ScreenEngine&) { return 0; }
@@ -111,6 +220,12 @@ class ScreenProgram {
   virtual void CheckAccountField(ScreenEngine&) {}
   // The clear key forgot the screen's entries.
   virtual void ScreenCleared(ScreenEngine&) {}
+  // The action of `key`, whose FieldKeyTable index is `index` (0: none).
+  // A program whose keys mean other things classifies them itself.
+  virtual KeyAction ClassifyKey(ScreenEngine& e, const std::string& key, int index);
+  // A program's own handling of an action: a field loop result (see
+  // kStayInField), or nothing for the engine's handler.
+  virtual std::optional<int> HandleKey(ScreenEngine&, KeyAction) { return std::nullopt; }
 };
 
 class ScreenEngine {
@@ -131,9 +246,12 @@ class ScreenEngine {
   void SetupActionBar(int row, int column, int value_column, const std::string& bar,
                       std::vector<ActionItem> items, int current);
   // Loads screen `s` from its table and computes start positions and value
-  // columns; `text_width` is the width of its screen text (filled with
-  // blanks). Screen 1 must have its action field (SetupActionBar) first.
-  void ReadFieldDefinition(int s, const ScreenTable& table, int text_width);
+  // columns (unless the table comes placed); the screen text becomes blanks
+  // of the table's text width. Screen 1 must have its action field
+  // (SetupActionBar) first.
+  void ReadFieldDefinition(int s, const ScreenTable& table);
+  // Every screen's table from `source`.
+  void LoadFieldTables(const FieldTableSource& source);
 
   std::string program_name;
   std::string ZoomKey;
@@ -150,13 +268,16 @@ class ScreenEngine {
   int GroupCount(int s) const { return static_cast<int>(groups_[s].size()); }
   const FieldGroup& Group(int s, int g) const { return groups_[s][g - 1]; }
   const FieldDefinition& Field(int s, int n) const { return fields_[s][n]; }
+  // The values the engine works on from now: the program's own instead of
+  // the engine's ScreenTexts. REQUIRES: before the tables are loaded.
+  void UseFieldValues(FieldValues& values);
   // The screen text of screen s and a field's characters in it.
-  std::array<std::string, kScreenCount + 1> text{};
+  std::string& Text(int s) const { return values_->Text(s); }
   std::string FieldText(int s, int n) const;
   void SetFieldText(int s, int n, const std::string& value);
   // Field values: texts for types 3, 5, 6, numbers for 1, 2, 4.
-  std::array<std::vector<std::string>, kScreenCount + 1> text_value{};
-  std::array<std::vector<double>, kScreenCount + 1> number_value{};
+  std::string& FieldString(int s, int n) const { return values_->FieldString(s, n); }
+  double& FieldNumber(int s, int n) const { return values_->FieldNumber(s, n); }
 
   std::vector<ActionItem> actions;  // 1-based: actions[0] unused
   int current_action = 1;
@@ -225,8 +346,39 @@ class ScreenEngine {
   // screen_engine_entry.cpp for the keys).
   void EditFields();
   void ChooseAction();
+  // The index of `key` in FieldKeyTable (the first element equal to it), or
+  // field_key::kNone.
+  int FieldKeyIndex(const std::string& key) const;
+  // The engine's own classification: on screen 2 the process, show-again
+  // and action keys are refused; the named keys come before the table's.
+  KeyAction ClassifyKey(const std::string& key, int index) const;
+  // The engine's handler of each action, on the current field at the
+  // current position; each returns a field loop result (see kStayInField).
+  int HandleKey(KeyAction action);
+  int OnScreenKey(int target_screen, bool validate);
+  int OnEnter();
+  int OnEscape();
+  int OnFirstField();
+  int OnPreviousGroup();
+  int OnLastField();
+  int OnNextGroup();
+  int OnInsert();
+  int OnDelete();
+  int OnLeft();
+  int OnRight();
+  int OnZoom();
+  int OnProcess();
+  int OnClear();
+  int OnShowAgain();
+  int OnBrowse(bool previous);
+  int OnStepAction(bool previous);
+  int OnRowUp();
+  int OnRowDown();
+  int OnPreviousField();
+  int OnBackspace();
+  int OnTyped();
 
-  // ---- Look-up, zoom, keys, records (screen_engine_lookup.cpp) ------------
+  // ---- Look-up, zoom, keys (screen_engine_lookup.cpp) ---------------------
   // The after-field routine: an account part just left (or browsed) is
   // looked up through the program's CheckAccountField; a browse key
   // elsewhere gives the warning.
@@ -248,12 +400,6 @@ class ScreenEngine {
   int BuildKeyFromFields();
   // Field 2 of screen 1 through the key normaliser.
   void NormaliseKeyField();
-  // Record bytes of a field by its type: the width it takes, and packing
-  // and unpacking at a 1-based record position (the value is the field's
-  // text or number; unpacking formats it for display).
-  static int RecordWidth(const FieldDefinition& d);
-  int PackField(int s, int n, std::string& record, int pos) const;
-  int UnpackField(int s, int n, const std::string& record, int pos);
 
  private:
   void ShowValue(int n, ValuePair pair, bool full);
@@ -261,9 +407,20 @@ class ScreenEngine {
   void SetChosen(ValuePair pair);
   std::string FitField(int s, int n, const std::string& value) const;
 
+  ScreenTexts own_values_;
+  FieldValues* values_ = &own_values_;
   std::array<std::vector<FieldDefinition>, kScreenCount + 1> fields_{};
   std::array<std::vector<FieldGroup>, kScreenCount + 1> groups_{};
   int RunField();
+  void ReadFieldKey();
+  int HandleOwnOrEngine(KeyAction action);
+  // The check placed after the current field; false gives the warning.
+  bool MayLeaveField();
+  // `target` when the cursor may go there (or stays), else the current
+  // field, entered again.
+  int LeaveFieldFor(int target);
+  void PrintRestOfField();
+  void RemoveAtPosition();
 
   std::vector<std::pair<int, int>> saved_cells_;  // character, attribute
   char chosen_letter_ = ' ';

@@ -5,10 +5,12 @@
 #include <cstring>
 
 #include "frame/common_functions.h"
-#include "frame/record_fields.h"
+#include "records/record_fields.h"
+#include "runtime/text.h"
 #include "runtime/rt.h"
 #include "screenlib/number_format.h"
 #include "screenlib/screen_engine.h"
+#include "screenlib/screen_engine_tables.h"
 
 namespace screen {
 namespace {
@@ -42,7 +44,7 @@ ScreenEngine::ScreenEngine(frame::Frame& frame, ScreenProgram& p) : f(frame), pr
 }
 
 void ScreenEngine::SetProgramIdentity(const std::string& name) {
-  program_name = frame::Fit(name, 8);
+  program_name = rt::Fit(name, 8);
   ZoomKey = std::string(1, static_cast<char>(233));
 }
 
@@ -66,56 +68,69 @@ void ScreenEngine::SetupActionBar(int row, int column, int value_column, const s
   chosen_letter_ = chosen.size() > 1 ? chosen[1] : ' ';
 }
 
-void ScreenEngine::ReadFieldDefinition(int s, const ScreenTable& table, int text_width) {
+void ScreenEngine::ReadFieldDefinition(int s, const ScreenTable& table) {
   fields_[s].resize(static_cast<size_t>(FirstEntryField(s)));
   int sum = s == 1 ? 1 : 0;
   for (const FieldDefinition& entry : table.fields) {
     FieldDefinition d = entry;
-    d.start = sum + 1;
-    sum += d.length;
-    const int label_length = static_cast<int>(d.label.size());
-    d.value_column = s == 1 ? d.column + label_length + 3 : d.column + label_length;
+    if (!table.placed) {
+      d.start = sum + 1;
+      sum += d.length;
+      const int label_length = static_cast<int>(d.label.size());
+      d.value_column = s == 1 ? d.column + label_length + 3 : d.column + label_length;
+    }
     fields_[s].push_back(d);
   }
   groups_[s].clear();
   const int count = std::abs(table.group_count);
   for (int g = 0; g < count && g < static_cast<int>(table.groups.size()); ++g)
     groups_[s].push_back(table.groups[static_cast<size_t>(g)]);
-  text[s] = std::string(static_cast<size_t>(text_width), ' ');
-  text_value[s].assign(fields_[s].size(), "");
-  number_value[s].assign(fields_[s].size(), 0);
+  values_->Prepare(s, FieldCount(s), table.text_width);
+}
+
+void ScreenTexts::Prepare(int s, int fields, int width) {
+  const size_t i = static_cast<size_t>(s);
+  text_[i] = std::string(static_cast<size_t>(width), ' ');
+  strings_[i].assign(static_cast<size_t>(fields) + 1, "");
+  numbers_[i].assign(static_cast<size_t>(fields) + 1, 0);
+}
+
+void ScreenEngine::UseFieldValues(FieldValues& values) { values_ = &values; }
+
+void ScreenEngine::LoadFieldTables(const FieldTableSource& source) {
+  for (int s = 1; s <= kScreenCount; ++s) ReadFieldDefinition(s, source.Table(s));
 }
 
 std::string ScreenEngine::FieldText(int s, int n) const {
   const FieldDefinition& d = fields_[s][n];
-  return frame::GetText(text[s], d.start, d.length);
+  return records::GetText(Text(s), d.start, d.length);
 }
 
 void ScreenEngine::SetFieldText(int s, int n, const std::string& value) {
   const FieldDefinition& d = fields_[s][n];
-  frame::PutText(text[s], d.start, d.length, value);
+  records::PutText(Text(s), d.start, d.length, value);
 }
 
 void ScreenEngine::FormatFieldForDisplay(int s, int n) {
   const FieldDefinition& d = fields_[s][n];
   if (d.type == kTextField || d.type == kDateField || d.type == kAccountField) {
-    const std::string& value = text_value[s][n];
-    text[s].replace(static_cast<size_t>(d.start - 1),
+    const std::string& value = FieldString(s, n);
+    Text(s).replace(static_cast<size_t>(d.start - 1),
                     std::min(value.size(), static_cast<size_t>(d.length)),
                     value.substr(0, static_cast<size_t>(d.length)));
     return;
   }
   SetFieldText(s, n, "");
-  double& number = number_value[s][n];
+  double& number = FieldNumber(s, n);
   number = frame::RoundAmount(number, 100);
   if (std::fabs(number) < 0.001) {
-    text[s][static_cast<size_t>(d.start - 1)] = '0';
+    Text(s)[static_cast<size_t>(d.start - 1)] = '0';
     return;
   }
   std::string shown = DoubleToString(number);
   if (number > 0) shown.erase(0, 1);
   shown.resize(std::min(shown.size(), static_cast<size_t>(d.length)));
-  text[s].replace(static_cast<size_t>(d.start - 1), shown.size(), shown);
+  Text(s).replace(static_cast<size_t>(d.start - 1), shown.size(), shown);
 }
 
 void ScreenEngine::LoadFieldValues() {
@@ -123,9 +138,9 @@ void ScreenEngine::LoadFieldValues() {
     for (int n = 1; n <= FieldCount(s); ++n) {
       const int type = fields_[s][n].type;
       if (type == kTextField || type == kDateField || type == kAccountField) {
-        text_value[s][n] = FieldText(s, n);
+        FieldString(s, n) = FieldText(s, n);
       } else {
-        number_value[s][n] = TextValue(FieldText(s, n));
+        FieldNumber(s, n) = screen::TextValue(FieldText(s, n));
       }
     }
   }
@@ -180,7 +195,7 @@ void ScreenEngine::ShowValue(int n, ValuePair pair, bool full) {
   const int shown = full ? d.length : d.length - d.cover_cells;
   SetChosen(pair);
   f.UseChosenColours();
-  PrintClipped(d.row, d.value_column, frame::GetText(text[screen], d.start, shown));
+  PrintClipped(d.row, d.value_column, records::GetText(Text(screen), d.start, shown));
 }
 
 void ScreenEngine::HighlightField(bool full) {
@@ -203,7 +218,7 @@ void ScreenEngine::BlankField() {
   if (d.length <= 1) return;
   const std::string blanks(static_cast<size_t>(d.length - 1), ' ');
   PrintClipped(d.row, d.value_column + 1, blanks);
-  frame::PutText(text[screen], d.start + 1, d.length - 1, blanks);
+  records::PutText(Text(screen), d.start + 1, d.length - 1, blanks);
 }
 
 void ScreenEngine::PlaceFieldCursor() {
@@ -268,7 +283,7 @@ void ScreenEngine::MarkKeyFields() {
 void ScreenEngine::ShowActionBar() {
   if (actions.size() < 2 || FieldCount(1) < 1) return;
   const ActionItem& current = actions[static_cast<size_t>(current_action)];
-  if (current.text.size() > 1) text[1][0] = current.text[1];
+  if (current.text.size() > 1) Text(1)[0] = current.text[1];
   if (screen != 1) return;
   const int row = fields_[1][1].row;
   f.UseReverseColours();

@@ -2,34 +2,48 @@
 //
 // Keys are those the menu put into the hand-over area: the named keys
 // (screen keys, Enter, Esc, first and last field, next and previous group,
-// Insert, Delete, Left, Right), the zoom key and FieldKeyTable 1-16:
-// 1 process, 2 clear, 3-6 show the field again, 7 and 8 browse the
-// reference file, 9 and 10 previous and next action, 11 and 12 a row up
-// and down, 13 next field, 14 previous field, 15 delete the character
-// before the cursor, 16 typed like any character.
+// Insert, Delete, Left, Right), the zoom key and FieldKeyTable 1-16 (see
+// field_key). Each key is classified once into a KeyAction; one handler a
+// action does what the key means, so that a program's variant of the loop
+// replaces only the classification or the handlers it needs.
 #include <algorithm>
 
-#include "frame/record_fields.h"
+#include "records/record_fields.h"
+#include "runtime/text.h"
+#include "recman/status_codes.h"
 #include "runtime/rt.h"
 #include "screenlib/screen_engine.h"
 
 namespace screen {
 namespace {
 
-constexpr int16_t kGetEqual = 5;
-constexpr int16_t kGetNext = 6;
-constexpr int16_t kGetPrevious = 7;
-constexpr int kDone = -1;
-
 bool IsNumber(int type) {
   return type == kIntegerField || type == kSingleField || type == kDoubleField;
 }
 
 bool RefusedOnScreen2(int k) {
-  return k == 1 || (k >= 3 && k <= 6) || k == 9 || k == 10;
+  using namespace field_key;
+  return k == kProcess || (k >= kShowAgainFirst && k <= kShowAgainLast) || k == kPreviousAction ||
+         k == kNextAction;
+}
+
+// The actions of keys that the field is shown at rest for before they act.
+bool ShownAtRestFirst(KeyAction a) {
+  return a == KeyAction::kProcess || a == KeyAction::kClear || a == KeyAction::kShowAgain ||
+         a == KeyAction::kBrowsePrevious || a == KeyAction::kBrowseNext;
+}
+
+// The keys that end the pass with the field's value kept.
+bool KeepsTheValue(KeyAction a) {
+  return a == KeyAction::kProcess || a == KeyAction::kScreen1 || a == KeyAction::kScreen2 ||
+         a == KeyAction::kScreen3;
 }
 
 }  // namespace
+
+KeyAction ScreenProgram::ClassifyKey(ScreenEngine& e, const std::string& key, int index) {
+  return e.ClassifyKey(key, index);
+}
 
 void ScreenEngine::ChooseAction() {
   if (screen != 1) return;
@@ -53,252 +67,355 @@ void ScreenEngine::ChooseAction() {
   ShowActionBar();
 }
 
-// Handles the keys of one field; returns the field to go to next, kDone
-// when the pass ends.
-int ScreenEngine::RunField() {
+int ScreenEngine::FieldKeyIndex(const std::string& key) const {
+  for (int i = 1; i <= field_key::kLast; ++i) {
+    const std::string& entry = f.common.FieldKeyTable[static_cast<size_t>(i)];
+    if (!entry.empty() && entry == key) return i;
+  }
+  return field_key::kNone;
+}
+
+KeyAction ScreenEngine::ClassifyKey(const std::string& key, int index) const {
+  if (screen == 2 && RefusedOnScreen2(index)) return KeyAction::kRefuse;
+  const frame::JobCostCommon& c = f.common;
+  if (key == c.KeyScreen1) return screen == 1 ? KeyAction::kIgnore : KeyAction::kScreen1;
+  if (key == c.KeyScreen2) return screen == 2 ? KeyAction::kIgnore : KeyAction::kScreen2;
+  if (key == c.KeyScreen3) return screen == 3 ? KeyAction::kIgnore : KeyAction::kScreen3;
+  if (key == c.KeyEnter) return KeyAction::kEnter;
+  if (key == c.KeyEscape) return KeyAction::kEscape;
+  if (key == c.KeyFirstField) return KeyAction::kFirstField;
+  if (key == c.KeyPreviousGroup) return KeyAction::kPreviousGroup;
+  if (key == c.KeyLastField) return KeyAction::kLastField;
+  if (key == c.KeyNextGroup) return KeyAction::kNextGroup;
+  if (key == c.KeyInsert) return KeyAction::kInsert;
+  if (key == c.KeyDelete) return KeyAction::kDelete;
+  if (key == c.KeyLeft) return KeyAction::kLeft;
+  if (key == c.KeyRight) return KeyAction::kRight;
+  if (key == ZoomKey) return KeyAction::kZoom;
+  using namespace field_key;
+  switch (index) {
+    case kProcess: return KeyAction::kProcess;
+    case kClear: return KeyAction::kClear;
+    case kBrowsePrevious: return KeyAction::kBrowsePrevious;
+    case kBrowseNext: return KeyAction::kBrowseNext;
+    case kPreviousAction: return KeyAction::kPreviousAction;
+    case kNextAction: return KeyAction::kNextAction;
+    case kRowUp: return KeyAction::kRowUp;
+    case kRowDown: return KeyAction::kRowDown;
+    case kNextField: return KeyAction::kNextField;
+    case kPreviousField: return KeyAction::kPreviousField;
+    case kBackspace: return KeyAction::kBackspace;
+    default: break;
+  }
+  if (index >= kShowAgainFirst && index <= kShowAgainLast) return KeyAction::kShowAgain;
+  return KeyAction::kType;
+}
+
+bool ScreenEngine::MayLeaveField() {
+  if (program.CheckOnLeaving(*this, field)) return true;
+  f.PrepareWarning();
+  return false;
+}
+
+int ScreenEngine::LeaveFieldFor(int target) {
+  return target == kStayInField || target == field || MayLeaveField() ? target : field;
+}
+
+// The check placed after the field runs before a key takes the cursor off
+// it: before the process and screen keys act, after a move is known. Esc
+// and the clear key keep nothing of the field and leave unchecked.
+int ScreenEngine::HandleKey(KeyAction action) {
+  if (ShownAtRestFirst(action)) UnhighlightField();
+  if (KeepsTheValue(action) && !MayLeaveField()) return field;
+  const int next = HandleOwnOrEngine(action);
+  if (KeepsTheValue(action) || action == KeyAction::kEscape || action == KeyAction::kClear ||
+      next == kPassDone)
+    return next;
+  return LeaveFieldFor(next);
+}
+
+int ScreenEngine::HandleOwnOrEngine(KeyAction action) {
+  if (const std::optional<int> own = program.HandleKey(*this, action)) return *own;
+  switch (action) {
+    case KeyAction::kType: return OnTyped();
+    case KeyAction::kIgnore: return kStayInField;
+    case KeyAction::kRefuse: f.PrepareWarning(); return kStayInField;
+    case KeyAction::kScreen1: return OnScreenKey(1, true);
+    case KeyAction::kScreen2: return OnScreenKey(2, true);
+    case KeyAction::kScreen3: return OnScreenKey(3, false);
+    case KeyAction::kEnter:
+    case KeyAction::kNextField: return OnEnter();
+    case KeyAction::kEscape: return OnEscape();
+    case KeyAction::kFirstField: return OnFirstField();
+    case KeyAction::kPreviousGroup: return OnPreviousGroup();
+    case KeyAction::kLastField: return OnLastField();
+    case KeyAction::kNextGroup: return OnNextGroup();
+    case KeyAction::kInsert: return OnInsert();
+    case KeyAction::kDelete: return OnDelete();
+    case KeyAction::kLeft: return OnLeft();
+    case KeyAction::kRight: return OnRight();
+    case KeyAction::kZoom: return OnZoom();
+    case KeyAction::kProcess: return OnProcess();
+    case KeyAction::kClear: return OnClear();
+    case KeyAction::kShowAgain: return OnShowAgain();
+    case KeyAction::kBrowsePrevious: return OnBrowse(true);
+    case KeyAction::kBrowseNext: return OnBrowse(false);
+    case KeyAction::kPreviousAction: return OnStepAction(true);
+    case KeyAction::kNextAction: return OnStepAction(false);
+    case KeyAction::kRowUp: return OnRowUp();
+    case KeyAction::kRowDown: return OnRowDown();
+    case KeyAction::kPreviousField: return OnPreviousField();
+    case KeyAction::kBackspace: return OnBackspace();
+  }
+  return kStayInField;
+}
+
+int ScreenEngine::OnScreenKey(int target_screen, bool validate) {
+  if (validate) {
+    const int failing = program.ValidateScreenFields(*this);
+    if (failing != 0) {
+      f.PrepareWarning();
+      return failing;
+    }
+  }
+  done = true;
+  screen = target_screen;
+  repaint = true;
+  return kPassDone;
+}
+
+int ScreenEngine::OnEnter() { return field == FieldCount(screen) ? kStayInField : field + 1; }
+
+int ScreenEngine::OnEscape() {
+  done = true;
+  if (screen != 1) {
+    screen = 1;
+    repaint = true;
+  }
+  return kPassDone;
+}
+
+int ScreenEngine::OnFirstField() { return FirstEntryField(screen); }
+
+int ScreenEngine::OnLastField() { return FieldCount(screen); }
+
+// The holding group is the last group whose first field is not after the
+// current field.
+int ScreenEngine::OnPreviousGroup() {
+  if (GroupCount(screen) > 1) {
+    int holding = 0;
+    for (int g = 1; g <= GroupCount(screen); ++g)
+      if (Group(screen, g).first <= field) holding = g;
+    const int before = holding <= 1 ? GroupCount(screen) : holding - 1;
+    return Group(screen, before).first;
+  }
+  return std::max(FirstEntryField(screen), field - 3);
+}
+
+int ScreenEngine::OnNextGroup() {
+  if (GroupCount(screen) > 1) {
+    int holding = 0;
+    for (int g = 1; g <= GroupCount(screen); ++g)
+      if (Group(screen, g).first <= field) holding = g;
+    return Group(screen, holding % GroupCount(screen) + 1).first;
+  }
+  return field + 3 <= FieldCount(screen) ? field + 3 : FirstEntryField(screen);
+}
+
+int ScreenEngine::OnInsert() {
+  insert = !insert;
+  return kStayInField;
+}
+
+void ScreenEngine::PrintRestOfField() {
   const FieldDefinition& d = Field(screen, field);
-  const int count = FieldCount(screen);
+  PrintClipped(d.row, d.value_column + position - 1,
+               records::GetText(Text(screen), d.start + position - 1, d.length - position + 1));
+}
+
+void ScreenEngine::RemoveAtPosition() {
+  std::string value = FieldText(screen, field);
+  value.erase(static_cast<size_t>(position - 1), 1);
+  SetFieldText(screen, field, value);
+}
+
+int ScreenEngine::OnDelete() {
+  RemoveAtPosition();
+  PrintRestOfField();
+  PlaceFieldCursor();
+  return kStayInField;
+}
+
+int ScreenEngine::OnLeft() {
+  if (position > 1) --position;
+  PlaceFieldCursor();
+  return kStayInField;
+}
+
+int ScreenEngine::OnRight() {
+  if (position < Field(screen, field).length) ++position;
+  PlaceFieldCursor();
+  return kStayInField;
+}
+
+int ScreenEngine::OnZoom() {
+  if (!ZoomField()) {
+    HighlightField(false);
+    PlaceFieldCursor();
+    return kStayInField;
+  }
+  if (field == FieldCount(screen)) {
+    HighlightField(true);
+    return kStayInField;
+  }
+  return field + 1;
+}
+
+int ScreenEngine::OnProcess() {
+  if (program.MayProcess(*this)) {
+    done = true;
+    return kPassDone;
+  }
+  f.PrepareWarning();
+  HighlightField(true);
+  return kStayInField;
+}
+
+// On screen 1 the action letter stays; there every screen's text is
+// cleared, elsewhere only the current screen's.
+int ScreenEngine::OnClear() {
+  if (screen == 1) {
+    Text(1).replace(1, std::string::npos, Text(1).size() - 1, ' ');
+    Text(2).assign(Text(2).size(), ' ');
+    Text(3).assign(Text(3).size(), ' ');
+  } else {
+    Text(screen).assign(Text(screen).size(), ' ');
+  }
+  f.UseNormalColours();
   const int first = FirstEntryField(screen);
+  for (int n = first; n <= FieldCount(screen); ++n) {
+    const FieldDefinition& e = Field(screen, n);
+    PrintClipped(e.row, e.value_column,
+                 std::string(static_cast<size_t>(std::max(0, e.length - e.cover_cells)), ' '));
+  }
+  f.KeyBuffer = std::string(frame::kKeyWidth, ' ');
+  f.KeyNumber = 0;
+  MarkKeyFields();
+  KeptKeyNumber = 0;
+  KeptKeyText = f.KeyBuffer;
+  program.ScreenCleared(*this);
+  return first;
+}
+
+int ScreenEngine::OnShowAgain() {
+  HighlightField(true);
+  return kStayInField;
+}
+
+int ScreenEngine::OnBrowse(bool previous) {
+  browse_previous = previous;
+  browse_next = !previous;
+  f.RecordOp = previous ? recman::op::kGetPrevious : recman::op::kGetNext;
+  AfterFieldCheck();
+  HighlightField(true);
+  return kStayInField;
+}
+
+int ScreenEngine::OnStepAction(bool previous) {
+  const int items = static_cast<int>(actions.size()) - 1;
+  if (items < 1) return kStayInField;
+  previous_action = current_action;
+  if (previous) {
+    current_action = current_action <= 1 ? items : current_action - 1;
+  } else {
+    current_action = current_action >= items ? 1 : current_action + 1;
+  }
+  ShowActionBar();
+  PlaceFieldCursor();
+  return kStayInField;
+}
+
+int ScreenEngine::OnPreviousField() {
+  return field == FirstEntryField(screen) ? FieldCount(screen) : field - 1;
+}
+
+// On screen 1 a row is a field; elsewhere the program tells how many fields
+// a row holds, and a step past the first or the last field stops on it.
+int ScreenEngine::OnRowUp() {
+  if (screen == 1) return OnPreviousField();
+  const int target = std::max(1, field - program.RowStep(*this, field));
+  return target == field ? kStayInField : target;
+}
+
+int ScreenEngine::OnRowDown() {
+  if (screen == 1) return OnEnter();
+  const int target = std::min(FieldCount(screen), field + program.RowStep(*this, field));
+  return target == field ? kStayInField : target;
+}
+
+int ScreenEngine::OnBackspace() {
+  if (position == 1) return kStayInField;
+  --position;
+  RemoveAtPosition();
+  const std::string& echo = f.common.FieldKeyTable[field_key::kFieldEchoText];
+  if (!echo.empty()) RtPrintAtCursor(echo);
+  PrintRestOfField();
+  PlaceFieldCursor();
+  return kStayInField;
+}
+
+// Typing at the first position replaces the whole field; after the last
+// position the field is finished.
+int ScreenEngine::OnTyped() {
+  const std::string typed = last_key.substr(0, 1);
+  if (typed.empty()) return kStayInField;
+  const FieldDefinition& d = Field(screen, field);
+  if (insert) {
+    std::string value = FieldText(screen, field);
+    value.insert(static_cast<size_t>(position - 1), typed);
+    SetFieldText(screen, field, value);
+    PrintRestOfField();
+  } else {
+    RtPrintAtCursor(typed);
+    Text(screen)[static_cast<size_t>(d.start + position - 2)] = typed[0];
+    if (position == 1) BlankField();
+  }
+  ++position;
+  if (position <= d.length) PlaceFieldCursor();
+  return kStayInField;
+}
+
+// The action-selection keys change the action and are not the field's.
+void ScreenEngine::ReadFieldKey() {
   const auto read = [&] {
-    f.GetKeySwitchA = IsNumber(d.type) ? 1 : 0;
+    f.GetKeySwitchA = IsNumber(Field(screen, field).type) ? 1 : 0;
     if (read_key) {
       read_key();
     } else {
       f.GetKey();
     }
   };
-  const auto at = [&](int pos) { return d.start + pos - 1; };
-  const auto print_rest = [&] {
-    PrintClipped(d.row, d.value_column + position - 1,
-                 frame::GetText(text[screen], at(position), d.length - position + 1));
-  };
-  const auto remove_at_position = [&] {
-    std::string value = FieldText(screen, field);
-    value.erase(static_cast<size_t>(position - 1), 1);
-    SetFieldText(screen, field, value);
-  };
-
-  position = 1;
-  while (position <= d.length) {
+  read();
+  while (f.GetKeySwitchC == 1) {
+    f.GetKeySwitchC = 0;
+    ChooseAction();
+    PlaceFieldCursor();
     read();
-    while (f.GetKeySwitchC == 1) {
-      f.GetKeySwitchC = 0;
-      ChooseAction();
-      PlaceFieldCursor();
-      read();
-    }
-    const std::string key = f.KeyAnswer;
-    last_key = key;
-    int k = 0;
-    for (int i = 1; i <= 16; ++i) {
-      if (!f.common.FieldKeyTable[static_cast<size_t>(i)].empty() &&
-          f.common.FieldKeyTable[static_cast<size_t>(i)] == key) {
-        k = i;
-        break;
-      }
-    }
-    last_index = k;
-    if (screen == 2 && RefusedOnScreen2(k)) {
-      f.PrepareWarning();
-      continue;
-    }
-    const frame::JobCostCommon& c = f.common;
-    const auto leave_for = [&](int target_screen) {
-      const int failing = program.ValidateScreenFields(*this);
-      if (failing != 0) {
-        f.PrepareWarning();
-        return failing;
-      }
-      done = true;
-      screen = target_screen;
-      repaint = true;
-      return kDone;
-    };
-    if (key == c.KeyScreen1) {
-      if (screen == 1) continue;
-      return leave_for(1);
-    }
-    if (key == c.KeyScreen2) {
-      if (screen == 2) continue;
-      return leave_for(2);
-    }
-    if (key == c.KeyScreen3) {
-      if (screen == 3) continue;
-      done = true;
-      screen = 3;
-      repaint = true;
-      return kDone;
-    }
-    if (key == c.KeyEnter) {
-      if (field == count) continue;
-      return field + 1;
-    }
-    if (key == c.KeyEscape) {
-      done = true;
-      if (screen != 1) {
-        screen = 1;
-        repaint = true;
-      }
-      return kDone;
-    }
-    if (key == c.KeyFirstField) return first;
-    if (key == c.KeyPreviousGroup) {
-      if (GroupCount(screen) > 1) {
-        int holding = 0;
-        for (int g = 1; g <= GroupCount(screen); ++g)
-          if (Group(screen, g).first <= field) holding = g;
-        const int before = holding <= 1 ? GroupCount(screen) : holding - 1;
-        return Group(screen, before).first;
-      }
-      return std::max(first, field - 3);
-    }
-    if (key == c.KeyLastField) return count;
-    if (key == c.KeyNextGroup) {
-      if (GroupCount(screen) > 1) {
-        int holding = 0;
-        for (int g = 1; g <= GroupCount(screen); ++g)
-          if (Group(screen, g).first <= field) holding = g;
-        return Group(screen, holding % GroupCount(screen) + 1).first;
-      }
-      return field + 3 <= count ? field + 3 : first;
-    }
-    if (key == c.KeyInsert) {
-      insert = !insert;
-      continue;
-    }
-    if (key == c.KeyDelete) {
-      remove_at_position();
-      print_rest();
-      PlaceFieldCursor();
-      continue;
-    }
-    if (key == c.KeyLeft) {
-      if (position > 1) --position;
-      PlaceFieldCursor();
-      continue;
-    }
-    if (key == c.KeyRight) {
-      if (position < d.length) ++position;
-      PlaceFieldCursor();
-      continue;
-    }
-    if (key == ZoomKey) {
-      if (!ZoomField()) {
-        HighlightField(false);
-        PlaceFieldCursor();
-        continue;
-      }
-      if (field == count) {
-        HighlightField(true);
-        continue;
-      }
-      return field + 1;
-    }
-    if (k >= 1 && k <= 8) UnhighlightField();
-    switch (k) {
-      case 1:
-        if (program.MayProcess(*this)) {
-          done = true;
-          return kDone;
-        }
-        f.PrepareWarning();
-        HighlightField(true);
-        continue;
-      case 2: {
-        if (screen == 1) {
-          text[1].replace(1, std::string::npos, text[1].size() - 1, ' ');
-          text[2].assign(text[2].size(), ' ');
-          text[3].assign(text[3].size(), ' ');
-        } else {
-          text[screen].assign(text[screen].size(), ' ');
-        }
-        f.UseNormalColours();
-        for (int n = first; n <= count; ++n) {
-          const FieldDefinition& e = Field(screen, n);
-          PrintClipped(e.row, e.value_column,
-                       std::string(static_cast<size_t>(std::max(0, e.length - e.cover_cells)), ' '));
-        }
-        f.KeyBuffer = std::string(frame::kKeyWidth, ' ');
-        f.KeyNumber = 0;
-        MarkKeyFields();
-        KeptKeyNumber = 0;
-        KeptKeyText = f.KeyBuffer;
-        program.ScreenCleared(*this);
-        return first;
-      }
-      case 3:
-      case 4:
-      case 5:
-      case 6:
-        HighlightField(true);
-        continue;
-      case 7:
-      case 8:
-        browse_previous = k == 7;
-        browse_next = k == 8;
-        f.RecordOp = k == 7 ? kGetPrevious : kGetNext;
-        AfterFieldCheck();
-        HighlightField(true);
-        continue;
-      case 9:
-      case 10: {
-        const int items = static_cast<int>(actions.size()) - 1;
-        if (items < 1) continue;
-        previous_action = current_action;
-        if (k == 9) {
-          current_action = current_action <= 1 ? items : current_action - 1;
-        } else {
-          current_action = current_action >= items ? 1 : current_action + 1;
-        }
-        ShowActionBar();
-        PlaceFieldCursor();
-        continue;
-      }
-      case 11:
-      case 14:
-        if (k == 11 && screen != 1) {
-          const int target = field - program.RowStep(*this, field);
-          if (target < 1) continue;
-          return target;
-        }
-        return field == first ? count : field - 1;
-      case 12:
-      case 13:
-        if (k == 12 && screen != 1) {
-          const int target = field + program.RowStep(*this, field);
-          if (target > count) continue;
-          return target;
-        }
-        if (field == count) continue;
-        return field + 1;
-      case 15:
-        if (position == 1) continue;
-        --position;
-        remove_at_position();
-        if (!c.FieldKeyTable[17].empty()) RtPrintAtCursor(c.FieldKeyTable[17]);
-        print_rest();
-        PlaceFieldCursor();
-        continue;
-      default:
-        break;
-    }
-    // Typed into the field.
-    const std::string typed = key.substr(0, 1);
-    if (typed.empty()) continue;
-    if (insert) {
-      std::string value = FieldText(screen, field);
-      value.insert(static_cast<size_t>(position - 1), typed);
-      SetFieldText(screen, field, value);
-      print_rest();
-    } else {
-      RtPrintAtCursor(typed);
-      text[screen][static_cast<size_t>(at(position) - 1)] = typed[0];
-      if (position == 1) BlankField();
-    }
-    ++position;
-    if (position <= d.length) PlaceFieldCursor();
   }
-  return field + 1;
+  last_key = f.KeyAnswer;
+  last_index = FieldKeyIndex(last_key);
+}
+
+// Handles the keys of one field; returns the field to go to next, kPassDone
+// when the pass ends.
+int ScreenEngine::RunField() {
+  position = 1;
+  while (position <= Field(screen, field).length) {
+    ReadFieldKey();
+    const int next = HandleKey(program.ClassifyKey(*this, last_key, last_index));
+    if (next != kStayInField) return next;
+  }
+  return LeaveFieldFor(field + 1);
 }
 
 void ScreenEngine::EditFields() {
@@ -311,8 +428,8 @@ void ScreenEngine::EditFields() {
       field = next;
       RestoreMarkerCells();
       insert = false;
-      if (!(last_index >= 11 && last_index <= 14)) {
-        f.RecordOp = kGetEqual;
+      if (!(last_index >= field_key::kRowUp && last_index <= field_key::kPreviousField)) {
+        f.RecordOp = recman::op::kGetEqual;
         const int back = program.CheckOnArrival(*this, field);
         if (back != 0) {
           f.PrepareWarning();
@@ -326,11 +443,6 @@ void ScreenEngine::EditFields() {
       next = RunField();
       if ((!repaint && last_key == f.common.KeyEscape) || !done) UnhighlightField();
       if (done) break;
-      const int left = next - 1;
-      if (!program.CheckOnLeaving(*this, left)) {
-        f.PrepareWarning();
-        next = left;
-      }
     }
     if (done) break;
   }

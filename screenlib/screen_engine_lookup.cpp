@@ -1,12 +1,12 @@
 // The engine's routines that reach beyond the screen: reference look-ups
-// and browsing, the zoom window, record keys and record conversion.
+// and browsing, the zoom window and record keys.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "frame/common_functions.h"
-#include "frame/record_fields.h"
+#include "records/record_fields.h"
+#include "runtime/text.h"
+#include "recman/status_codes.h"
 #include "runtime/rt.h"
 #include "screenlib/screen_engine.h"
 #include "screenlib/zoom_window.h"
@@ -14,20 +14,16 @@
 namespace screen {
 namespace {
 
-constexpr int16_t kGetGreaterOrEqual = 9;
-constexpr int16_t kGetLessOrEqual = 11;
-constexpr int16_t kGetFirst = 12;
-constexpr int16_t kGetLast = 13;
-constexpr int16_t kNotFound = 9;
+using recman::op::kGetFirst;
+using recman::op::kGetGreaterOrEqual;
+using recman::op::kGetLast;
+using recman::op::kGetLessOrEqual;
 const char* const kNotFoundText = "** NOT FOUND **";
 
 bool OnlyZeros(const std::string& s) {
   return !s.empty() && s.find_first_not_of('0') == std::string::npos;
 }
 
-bool IsBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
-
-bool IsText(int type) { return type == kTextField || type == kDateField || type == kAccountField; }
 
 }  // namespace
 
@@ -82,15 +78,15 @@ void ScreenEngine::LookUpReferenceCode() {
     f.KeyNumber = 0;
     f.CallRecordManager();
     const int16_t op = f.RecordOp;
-    if (f.RecordStatus == kNotFound && browse && op != kGetFirst && op != kGetLast &&
+    if (f.RecordStatus == recman::status::kEndOfFile && browse && op != kGetFirst && op != kGetLast &&
         op != kGetLessOrEqual && op != kGetGreaterOrEqual) {
       SelectFallbackSearchOp();
       f.CallRecordManager();
     }
-    if (f.RecordStatus == 0) {
+    if (f.RecordStatus == recman::status::kOk) {
       lookup_found = true;
       lookup_description =
-          frame::GetText(f.RecordBuffer(reference_file), description_position, description_length);
+          records::GetText(f.RecordBuffer(reference_file), description_position, description_length);
     } else {
       lookup_description = kNotFoundText;
       lookup_description.resize(
@@ -98,14 +94,14 @@ void ScreenEngine::LookUpReferenceCode() {
       field = field - 1;
       f.PrepareWarning();
     }
-    const std::string key = frame::GetText(f.KeyBuffer, 1, key_length);
+    const std::string key = records::GetText(f.KeyBuffer, 1, key_length);
     SetChosen(ValuePair::kNormal);
     f.UseChosenColours();
     SetFieldText(screen, FieldLeft, key.substr(0, static_cast<size_t>(first_length)));
     PrintClipped(d.row, d.value_column, FieldText(screen, FieldLeft));
     if (two_parts) {
       const FieldDefinition& e = Field(screen, FieldLeft + 1);
-      SetFieldText(screen, FieldLeft + 1, frame::GetText(key, first_length + 1, e.length));
+      SetFieldText(screen, FieldLeft + 1, records::GetText(key, first_length + 1, e.length));
       PrintClipped(e.row, e.value_column, FieldText(screen, FieldLeft + 1));
     }
   }
@@ -169,7 +165,7 @@ int ScreenEngine::BuildKeyFromFields() {
   f.KeyBuffer = std::string(static_cast<size_t>(Field(1, 2).length), ' ');
   int key_field = 0;
   for (int n = 2; n <= FieldCount(1); ++n) {
-    if (!IsBlank(FieldText(1, n))) {
+    if (!rt::IsBlank(FieldText(1, n))) {
       key_field = n;
       break;
     }
@@ -181,20 +177,20 @@ int ScreenEngine::BuildKeyFromFields() {
   const FieldDefinition& d = Field(1, key_field);
   f.KeyNumber = static_cast<int16_t>(d.key_number);
   std::string value;
-  const double number = number_value[1][static_cast<size_t>(key_field)];
+  const double number = FieldNumber(1, key_field);
   switch (d.type) {
     case kTextField:
     case kDateField:
-      value = text_value[1][static_cast<size_t>(key_field)];
+      value = FieldString(1, key_field);
       break;
     case kIntegerField:
-      frame::PutInt16(value, 1, static_cast<int16_t>(std::lround(number)));
+      records::PutInt16(value, 1, static_cast<int16_t>(std::lround(number)));
       break;
     case kSingleField:
-      frame::PutSingle(value, 1, static_cast<float>(number));
+      records::PutSingle(value, 1, static_cast<float>(number));
       break;
     default:
-      frame::PutReal(value, 1, number);
+      records::PutReal(value, 1, number);
       break;
   }
   f.KeyBuffer = value;
@@ -208,55 +204,6 @@ void ScreenEngine::NormaliseKeyField() {
   if (f.KeyBuffer == std::string(static_cast<size_t>(d.length), '0')) return;
   SetFieldText(1, 2, f.KeyBuffer);
   PrintClipped(d.row, d.value_column, FieldText(1, 2));
-}
-
-int ScreenEngine::RecordWidth(const FieldDefinition& d) {
-  return IsText(d.type) ? d.length : 2 * d.type;
-}
-
-int ScreenEngine::PackField(int s, int n, std::string& record, int pos) const {
-  const FieldDefinition& d = Field(s, n);
-  const double number = number_value[s][static_cast<size_t>(n)];
-  switch (d.type) {
-    case kIntegerField:
-      frame::PutInt16(record, pos, static_cast<int16_t>(std::lround(number)));
-      break;
-    case kSingleField:
-      frame::PutSingle(record, pos, static_cast<float>(number));
-      break;
-    case kDoubleField:
-      frame::PutReal(record, pos, number);
-      break;
-    default:
-      frame::PutText(record, pos, d.length, text_value[s][static_cast<size_t>(n)]);
-      break;
-  }
-  return RecordWidth(d);
-}
-
-int ScreenEngine::UnpackField(int s, int n, const std::string& record, int pos) {
-  const FieldDefinition& d = Field(s, n);
-  double& number = number_value[s][static_cast<size_t>(n)];
-  switch (d.type) {
-    case kIntegerField:
-      number = frame::GetInt16(record, pos);
-      break;
-    case kSingleField: {
-      // A single reads back through its decimal text, as it is shown.
-      char shown[32];
-      std::snprintf(shown, sizeof shown, "%.7g", static_cast<double>(frame::GetSingle(record, pos)));
-      number = std::strtod(shown, nullptr);
-      break;
-    }
-    case kDoubleField:
-      number = frame::GetReal(record, pos);
-      break;
-    default:
-      text_value[s][static_cast<size_t>(n)] = frame::GetText(record, pos, d.length);
-      break;
-  }
-  FormatFieldForDisplay(s, n);
-  return RecordWidth(d);
 }
 
 }  // namespace screen

@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "frame/program_forms.h"
-#include "frame/record_fields.h"
 #include "runtime/rt_screen.h"
 #include "screenlib/boxes_test_support.h"
+#include "screenlib/screen_engine_tables.h"
 
 namespace screen {
 namespace {
@@ -40,16 +39,19 @@ class ScreenEngineTest : public HeadlessScreenTest {
     ScreenTable one;
     one.fields = {TableEntry("KEY", 5, 10, 2, kTextField, 0), TableEntry("NAME", 6, 10, 10, kTextField, 1),
                   TableEntry("AMOUNT", 7, 10, 8, kDoubleField)};
-    engine.ReadFieldDefinition(1, one, 30);
+    one.text_width = 30;
+    engine.ReadFieldDefinition(1, one);
     ScreenTable two;
     two.fields = {TableEntry("", 5, 10, 4, kAccountField), TableEntry("", 5, 15, 4, kTextField),
                   TableEntry("", 5, 20, 30, kTextField), TableEntry("", 5, 52, 11, kDoubleField)};
     two.fields[2].cover_column = 36;
     two.fields[2].cover_cells = 14;
-    engine.ReadFieldDefinition(2, two, 60);
+    two.text_width = 60;
+    engine.ReadFieldDefinition(2, two);
     ScreenTable three;
     three.fields = {TableEntry("", 8, 4, 35, kTextField)};
-    engine.ReadFieldDefinition(3, three, 35);
+    three.text_width = 35;
+    engine.ReadFieldDefinition(3, three);
   }
 
   frame::JobCostArea area;
@@ -68,6 +70,29 @@ TEST_F(ScreenEngineTest, StartsAndValueColumnsFollowTheTable) {
   EXPECT_EQ(engine.Field(2, 1).value_column, 10);
 }
 
+// A table that comes placed keeps its positions; one that does not is
+// placed by the engine. Each screen text is as wide as its table says.
+TEST_F(ScreenEngineTest, TablesLoadFromTheirSource) {
+  ScreenTable one, two, three;
+  one.fields = {TableEntry("KEY", 5, 10, 2, kTextField, 0)};
+  one.text_width = 40;
+  two.fields = {TableEntry("", 6, 12, 4, kTextField)};
+  two.fields[0].start = 9;
+  two.fields[0].value_column = 30;
+  two.placed = true;
+  two.text_width = 20;
+  three.text_width = 0;
+  engine.LoadFieldTables(BuiltInTables({one, two, three}));
+  EXPECT_EQ(engine.FieldCount(1), 2);
+  EXPECT_EQ(engine.Field(1, 2).start, 2);
+  EXPECT_EQ(engine.Field(1, 2).value_column, 16);
+  EXPECT_EQ(engine.Field(2, 1).start, 9);
+  EXPECT_EQ(engine.Field(2, 1).value_column, 30);
+  EXPECT_EQ(engine.FieldCount(3), 0);
+  EXPECT_EQ(engine.Text(1), std::string(40, ' '));
+  EXPECT_EQ(engine.Text(2), std::string(20, ' '));
+}
+
 struct NumberCase {
   double value;
   const char* shown;
@@ -78,10 +103,10 @@ class NumberDisplay : public ScreenEngineTest, public ::testing::WithParamInterf
 
 TEST_P(NumberDisplay, RoundsToCentsAndStandsLeftJustified) {
   const NumberCase& c = GetParam();
-  engine.number_value[1][4] = c.value;
+  engine.FieldNumber(1, 4) = c.value;
   engine.FormatFieldForDisplay(1, 4);
   EXPECT_EQ(engine.FieldText(1, 4), c.shown);
-  EXPECT_DOUBLE_EQ(engine.number_value[1][4], c.kept);
+  EXPECT_DOUBLE_EQ(engine.FieldNumber(1, 4), c.kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NumberDisplay,
@@ -91,30 +116,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumberDisplay,
                                            NumberCase{123456789.5, "12345678", 123456789.5}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
-TEST_F(ScreenEngineTest, RecordConversionByType) {
-  engine.text[1].replace(1, 2, "AB");
-  engine.text[1].replace(13, 8, "1500.5  ");
-  engine.LoadFieldValues();
-  std::string record(20, ' ');
-  int pos = 1;
-  pos += engine.PackField(1, 2, record, pos);
-  pos += engine.PackField(1, 4, record, pos);
-  EXPECT_EQ(pos, 11);
-  EXPECT_EQ(record.substr(0, 2), "AB");
-  EXPECT_DOUBLE_EQ(frame::GetReal(record, 3), 1500.5);
-  engine.text[1].assign(30, ' ');
-  engine.UnpackField(1, 4, record, 3);
-  EXPECT_EQ(engine.FieldText(1, 4), "1500.5  ");
-}
-
 TEST_F(ScreenEngineTest, KeyFromTheFirstFilledField) {
-  engine.text[1].replace(3, 4, "ACME");
+  engine.Text(1).replace(3, 4, "ACME");
   engine.LoadFieldValues();
   EXPECT_EQ(engine.BuildKeyFromFields(), 3);
   EXPECT_EQ(f.KeyNumber, 1);
   EXPECT_EQ(f.KeyBuffer.substr(0, 4), "ACME");
-  engine.text[1].assign(30, ' ');
-  engine.text[1].replace(13, 1, "5");
+  engine.Text(1).assign(30, ' ');
+  engine.Text(1).replace(13, 1, "5");
   engine.LoadFieldValues();
   EXPECT_EQ(engine.BuildKeyFromFields(), 4);
   EXPECT_EQ(f.KeyNumber, kNoKey);
@@ -129,7 +138,7 @@ TEST_F(ScreenEngineTest, ZoomResultSpillsOnlyIntoAnAccountsSecondPart) {
   EXPECT_EQ(engine.FieldText(2, 2), "5   ");
   EXPECT_EQ(engine.field, 2);
   engine.field = 3;
-  engine.text[2].assign(60, ' ');
+  engine.Text(2).assign(60, ' ');
   engine.TakeZoomResult(std::string(34, 'X'));
   EXPECT_EQ(engine.FieldText(2, 3), std::string(30, 'X'));
   EXPECT_EQ(engine.FieldText(2, 4), std::string(11, ' '));
@@ -192,11 +201,11 @@ TEST_F(ScreenEngineTest, ActionBarIsDrawnOnlyOnScreen1) {
   const std::string row8 = Cells(8, 1, 80);
   engine.EditFields();
   EXPECT_EQ(Cells(8, 1, 80), row8);
-  EXPECT_EQ(engine.text[1][0], 'A');
+  EXPECT_EQ(engine.Text(1)[0], 'A');
 }
 
 TEST_F(ScreenEngineTest, TypingReplacesAFieldFromItsFirstPosition) {
-  engine.text[1].replace(3, 10, "OLD VALUE ");
+  engine.Text(1).replace(3, 10, "OLD VALUE ");
   std::vector<std::string> keys = {"\t", "N", "E", "W", "\x1b"};
   size_t next = 0;
   engine.read_key = [&] {
@@ -205,6 +214,30 @@ TEST_F(ScreenEngineTest, TypingReplacesAFieldFromItsFirstPosition) {
   };
   engine.EditFields();
   EXPECT_EQ(engine.FieldText(1, 3), "NEW       ");
+}
+
+// Values given by the program are the ones typing, loading and clearing
+// work on.
+TEST_F(ScreenEngineTest, WorksOnTheValuesTheProgramGives) {
+  ScreenTexts given;
+  ScreenEngine other(f, program);
+  other.UseFieldValues(given);
+  ScreenTable one;
+  one.fields = {TableEntry("KEY", 5, 10, 2, kTextField, 0), TableEntry("AMOUNT", 7, 10, 8, kDoubleField)};
+  one.text_width = 12;
+  other.ReadFieldDefinition(1, one);
+  EXPECT_EQ(given.Text(1), std::string(12, ' '));
+  std::vector<std::string> keys = {"A", "B", "7", "\x1b"};
+  size_t next = 0;
+  other.read_key = [&] {
+    f.GetKeySwitchC = 0;
+    f.KeyAnswer = keys[next++];
+  };
+  other.EditFields();
+  other.LoadFieldValues();
+  EXPECT_EQ(given.Text(1).substr(1, 3), "AB7");
+  EXPECT_EQ(given.FieldString(1, 2), "AB");
+  EXPECT_DOUBLE_EQ(given.FieldNumber(1, 3), 7);
 }
 
 TEST_F(ScreenEngineTest, NothingIsDrawnPastColumn80) {

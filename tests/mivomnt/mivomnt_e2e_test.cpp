@@ -269,6 +269,43 @@ TEST_F(Mivomnt, ReadOnlyUserMayBrowseButNotWrite) {
   EXPECT_TRUE(Shown(r.log, 9, 34, "COST PLUS FEE"));
 }
 
+// On screens 2 and 3 a row up or down that would pass the first or the
+// last field stops there: row 22's name goes down to the last field, line
+// 1's formula up to field 1.
+TEST_F(Mivomnt, RowStepsStopAtTheFirstAndLastField) {
+  const e2e::RunResult r = Run(
+      "<Alt-A>YY<Alt-2><End><Shift-Tab><Shift-Tab><Shift-Tab><Shift-Tab><Down>7<Enter>"
+      "<Alt-3><Tab><Up>ABC<F1>");
+  auto headers = Records("MIVOBIL1");
+  ASSERT_EQ(headers.count("YY"), 1u) << r.screen;
+  EXPECT_DOUBLE_EQ(records::GetReal(headers["YY"], 400), 7);
+  EXPECT_EQ(headers["YY"].substr(371, 20), std::string(20, ' '));
+  const std::string d = Records("MIVOBIL2")["YY"];
+  EXPECT_EQ(d.substr(2, 35), "ABC" + std::string(32, ' '));
+  EXPECT_EQ(d.substr(37, 30), std::string(30, ' '));
+}
+
+// The accumulate flag (field 6 of screen 1) must hold Y or N whichever key
+// leaves it, and before the process key is taken: a flag deleted to blank
+// keeps the cursor there until N is typed.
+class MivomntFlagLeft : public Mivomnt, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MivomntFlagLeft, IsCheckedBeforeTheCursorGoes) {
+  const std::string cp = Records("MIVOBIL1")["CP"];
+  ASSERT_EQ(cp.size(), 410u);
+  const e2e::RunResult r =
+      Run(std::string("CP<F1><Alt-C><End><Del>") + GetParam() + "<F1>N<F1><Enter>");
+  const std::string stored = Records("MIVOBIL1")["CP"];
+  ASSERT_EQ(stored.size(), 410u) << r.screen;
+  EXPECT_EQ(stored[34], 'N');
+  EXPECT_EQ(stored.substr(0, 34), cp.substr(0, 34));
+  EXPECT_EQ(stored.substr(35), cp.substr(35));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, MivomntFlagLeft,
+                         ::testing::Values("<Up>", "<Shift-Tab>", "<PgUp>", "<Home>", "<Alt-2>", ""),
+                         [](const auto& info) { return "Key" + std::to_string(info.index); });
+
 TEST_F(Mivomnt, EscReturnsToTheMenu) {
   const e2e::RunResult r = Run("<Alt-3><Esc>");
   EXPECT_EQ(r.exit_code, 0);
