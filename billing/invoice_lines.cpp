@@ -206,7 +206,7 @@ bool LineFiller::StoreCostDetailLine(records::InvoiceLineRecord& line, double un
 }
 
 std::string TextOf(double rounded) {
-  std::string text = DoubleToString(rounded);
+  std::string text = screen::DoubleToString(rounded);
   if (rounded > 0.001) text.erase(0, 1);
   return text;
 }

@@ -15,11 +15,11 @@ std::string ResultName(int line) { return "LX" + std::to_string(line); }
 
 void ProgressBill::SetVariable(const std::string& name, double value) {
   int error = 0;
-  SetFormulaVariable(name, value, error, tables);
+  formula::SetFormulaVariable(name, value, error, tables);
 }
 
 void ProgressBill::SetFormulaInputs(const BillingFormat& format, const BillingInputTable& inputs) {
-  ResetFormulas(tables);
+  formula::ResetFormulas(tables);
   for (int r = 1; r <= kInputRows; ++r)
     for (int c = 1; c <= 2; ++c) SetVariable(format.VariableName(r, c), inputs.at(r, c));
   for (int k = 1; k <= kFormulaLines; ++k)
@@ -43,7 +43,7 @@ PROGRESS_BILL_NOIPA void ProgressBill::CompileFormulas(const BillingFormat& form
     FormulaLineErrors& e = LineErrors[static_cast<size_t>(k)];
     tables.BillingFormulaCode[static_cast<size_t>(k)].clear();
     e = {};
-    CompileFormula(format.Line(k).formula, k, e.compile, tables);
+    formula::CompileFormula(format.Line(k).formula, k, e.compile, tables);
   }
 }
 
@@ -54,7 +54,7 @@ void ProgressBill::EvaluateFormulas() {
     double result = 0;
     if (e.compile == 0) {
       try {
-        EvaluateFormula(k, result, e.evaluate, tables);
+        formula::EvaluateFormula(k, result, e.evaluate, tables);
       } catch (const rt::RuntimeError&) {
         e.evaluate = kEvaluationOverflow;
       }

@@ -138,7 +138,7 @@ void BillingFormatProgram::AbortWrite(int status) {
   const int16_t op = f.RecordOp;
   Request(kHeaderFile, kAbortTransaction);
   f.RecordOp = op;
-  f.MessageText = RecordManagerStatusText(status);
+  f.MessageText = screen::RecordManagerStatusText(status);
 }
 
 std::string BillingFormatProgram::FieldLabel(int n) const {
@@ -166,7 +166,7 @@ void BillingFormatProgram::Inquire() {
   const std::string search = f.KeyBuffer;
   Request(kHeaderFile, kGetGreaterOrEqual);
   if (f.RecordStatus != kOk && f.RecordStatus != kEndOfFile) {
-    f.MessageText = RecordManagerStatusText(f.RecordStatus);
+    f.MessageText = screen::RecordManagerStatusText(f.RecordStatus);
     return;
   }
   if (f.RecordStatus == kEndOfFile) {
@@ -262,7 +262,7 @@ void BillingFormatProgram::Browse(char action) {
                     FieldLabel(key_field) + "'";
     return;
   }
-  f.MessageText = RecordManagerStatusText(f.RecordStatus);
+  f.MessageText = screen::RecordManagerStatusText(f.RecordStatus);
 }
 
 void BillingFormatProgram::FirstOrLast(char action) {
@@ -276,7 +276,7 @@ void BillingFormatProgram::FirstOrLast(char action) {
   Request(kHeaderFile, action == 'L' ? kGetLast : kGetFirst);
   if (f.RecordStatus == kOk) return ShowRecord();
   shown_key.clear();
-  f.MessageText = RecordManagerStatusText(f.RecordStatus);
+  f.MessageText = screen::RecordManagerStatusText(f.RecordStatus);
 }
 
 void BillingFormatProgram::ShowMessage() {

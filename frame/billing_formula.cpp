@@ -9,6 +9,8 @@
 #include "frame/formula_tokens.h"
 #include "frame/runtime_error.h"
 
+namespace formula {
+
 namespace {
 
 constexpr int kCodeBound = 50;
@@ -53,7 +55,7 @@ void SetFormulaVariable(std::string_view name, double value, int& error, frame::
     error = 2;
     return;
   }
-  if (!std::isfinite(value)) throw RuntimeError{kRuntimeOverflow};
+  if (!std::isfinite(value)) throw rt::RuntimeError{frame::kRuntimeOverflow};
   error = 0;
   for (std::size_t k = 1; k < tables.BillingVarName.size(); ++k) {
     std::string& slot = tables.BillingVarName[k];
@@ -67,7 +69,7 @@ void SetFormulaVariable(std::string_view name, double value, int& error, frame::
 }
 
 void CompileFormula(std::string_view text, int number, int& error, frame::BillingFormulaTables& tables) {
-  if (number < 1 || number > kCodeBound) throw RuntimeError{kRuntimeSubscriptOutOfRange};
+  if (number < 1 || number > kCodeBound) throw rt::RuntimeError{frame::kRuntimeSubscriptOutOfRange};
   const auto& names = tables.BillingVarName;
   const FormulaVariableReader reader = [&names](std::span<const FormulaToken> rest) {
     return ReadBillingName(names, rest);
@@ -83,7 +85,9 @@ void EvaluateFormula(int number, double& result, int& error, const frame::Billin
     error = kFormulaNumberBeyondTable;
     return;
   }
-  if (number < 0) throw RuntimeError{kRuntimeSubscriptOutOfRange};
+  if (number < 0) throw rt::RuntimeError{frame::kRuntimeSubscriptOutOfRange};
   error = EvaluateFormulaCode(tables.BillingFormulaCode[static_cast<std::size_t>(number)], tables.BillingVarValue,
                               tables.BillingConst, result);
 }
+
+}  // namespace formula

@@ -7,6 +7,8 @@
 
 #include "frame/billing_formula_tables.h"
 
+namespace formula {
+
 // The billing formulas of a billing format work on BillingFormulaTables:
 // a name table of variables with their values, the constants of every
 // compiled formula, and the compiled code of each formula line (stored
@@ -50,3 +52,5 @@ void CompileFormula(std::string_view text, int number, int& error, frame::Billin
 // Raises RuntimeError 9 when `number` is negative and RuntimeError 6 when
 // a step's result is not finite (result 0).
 void EvaluateFormula(int number, double& result, int& error, const frame::BillingFormulaTables& tables);
+
+}  // namespace formula

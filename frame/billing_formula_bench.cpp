@@ -7,6 +7,8 @@
 
 #include "frame/billing_formula.h"
 
+namespace formula {
+
 namespace {
 
 constexpr const char* kFormulas[14] = {
@@ -63,5 +65,7 @@ void BM_CompileFourteenFormulas(benchmark::State& state) {
 BENCHMARK(BM_CompileFourteenFormulas);
 
 }  // namespace
+
+}  // namespace formula
 
 BENCHMARK_MAIN();

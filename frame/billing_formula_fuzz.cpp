@@ -21,8 +21,8 @@ void EvaluateChecked(int number, const frame::BillingFormulaTables& tables) {
   double result = -1;
   int error = -1;
   try {
-    EvaluateFormula(number, result, error, tables);
-  } catch (const RuntimeError& e) {
+    formula::EvaluateFormula(number, result, error, tables);
+  } catch (const rt::RuntimeError& e) {
     Require(e.code == 6 && result == 0);
     return;
   }
@@ -35,12 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
   frame::BillingFormulaTables tables;
-  ResetFormulas(tables);
+  formula::ResetFormulas(tables);
   int error = 0;
-  SetFormulaVariable("A", 7, error, tables);
-  SetFormulaVariable("B", 1e300, error, tables);
-  SetFormulaVariable("C", 1e-300, error, tables);
-  SetFormulaVariable("LX1", 0, error, tables);
+  formula::SetFormulaVariable("A", 7, error, tables);
+  formula::SetFormulaVariable("B", 1e300, error, tables);
+  formula::SetFormulaVariable("C", 1e-300, error, tables);
+  formula::SetFormulaVariable("LX1", 0, error, tables);
 
   if (data[0] & 1) {
     tables.BillingFormulaCode[1] = text;
@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Several formulas share the constant table, so its bound is reached.
   for (int number = 1; number <= 3; ++number) {
     try {
-      CompileFormula(text, number, error, tables);
-    } catch (const RuntimeError& e) {
+      formula::CompileFormula(text, number, error, tables);
+    } catch (const rt::RuntimeError& e) {
       Require(e.code == 6);
       return 0;
     }

@@ -14,6 +14,8 @@
 #include "frame/formula_tokens.h"
 #include "frame/runtime_error.h"
 
+namespace formula {
+
 namespace {
 
 struct Reference {
@@ -150,7 +152,7 @@ TEST(BillingFormulaRandomTest, AgreesWithAReferenceReading) {
     int evaluate_error = -1;
     try {
       EvaluateFormula(1, result, evaluate_error, tables);
-    } catch (const RuntimeError& e) {
+    } catch (const rt::RuntimeError& e) {
       ASSERT_EQ(e.code, 6);
       ASSERT_EQ(result, 0);
       continue;
@@ -183,3 +185,5 @@ TEST(BillingFormulaRandomTest, AgreesWithAReferenceReading) {
 }
 
 }  // namespace
+
+}  // namespace formula

@@ -9,6 +9,8 @@
 
 #include "frame/runtime_error.h"
 
+namespace formula {
+
 namespace {
 
 // A, B, C, LX1 are variables 1-4 with 7, 3, 2 and 10.
@@ -218,7 +220,7 @@ TEST(BillingFormulaTest, FormulaNumbersOutsideTheTable) {
     try {
       CompileFormula("A+2", number, error, tables);
       ADD_FAILURE() << number;
-    } catch (const RuntimeError& e) {
+    } catch (const rt::RuntimeError& e) {
       EXPECT_EQ(e.code, 9);
     }
   }
@@ -235,7 +237,7 @@ TEST(BillingFormulaTest, FormulaNumbersOutsideTheTable) {
   try {
     EvaluateFormula(-1, result, error, tables);
     ADD_FAILURE();
-  } catch (const RuntimeError& e) {
+  } catch (const rt::RuntimeError& e) {
     EXPECT_EQ(e.code, 9);
   }
 }
@@ -243,7 +245,7 @@ TEST(BillingFormulaTest, FormulaNumbersOutsideTheTable) {
 int RuntimeErrorOf(const std::function<void()>& step) {
   try {
     step();
-  } catch (const RuntimeError& e) {
+  } catch (const rt::RuntimeError& e) {
     return e.code;
   }
   return 0;
@@ -320,3 +322,5 @@ TEST(BillingFormulaTest, DamagedCodeIsMalformed) {
 }
 
 }  // namespace
+
+}  // namespace formula

@@ -8,6 +8,8 @@
 
 #include "frame/runtime_error.h"
 
+namespace formula {
+
 namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
@@ -69,7 +71,7 @@ double NumberValue(std::string_view run) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value,
                                          std::chars_format::fixed);
   if (ec == std::errc::result_out_of_range) {
-    if (whole.find_first_not_of('0') != std::string_view::npos) throw RuntimeError{kRuntimeOverflow};
+    if (whole.find_first_not_of('0') != std::string_view::npos) throw rt::RuntimeError{frame::kRuntimeOverflow};
     return 0;  // too small for an 8-byte real
   }
   return value;
@@ -78,8 +80,8 @@ double NumberValue(std::string_view run) {
 // Takes the next element of the constant table for a number; returns
 // error 7 when the table is full.
 int AddConstant(std::string_view run, FormulaConstantTable table, int& index) {
-  if (table.count < 1) throw RuntimeError{kRuntimeSubscriptOutOfRange};
-  if (table.count == std::numeric_limits<std::int16_t>::max()) throw RuntimeError{kRuntimeOverflow};
+  if (table.count < 1) throw rt::RuntimeError{frame::kRuntimeSubscriptOutOfRange};
+  if (table.count == std::numeric_limits<std::int16_t>::max()) throw rt::RuntimeError{frame::kRuntimeOverflow};
   ++table.count;
   if (static_cast<std::size_t>(table.count) >= table.constants.size()) return kFormulaTooManyConstants;
   table.constants[table.count] = NumberValue(run);
@@ -148,3 +150,5 @@ int CompileFormulaText(std::string_view text, const FormulaVariableReader& varia
   code = EncodeFormulaCode(groups);
   return error;
 }
+
+}  // namespace formula

@@ -9,6 +9,8 @@
 
 #include "frame/formula_tokens.h"
 
+namespace formula {
+
 // The compile steps that every formula language of the suite shares: the
 // text is normalised, its parenthesised parts become groups (innermost
 // first, the top level last), and each group's numbers become constants
@@ -57,3 +59,5 @@ struct FormulaConstantTable {
 // constant count below 1 (tables never reset) raises RuntimeError 9.
 int CompileFormulaText(std::string_view text, const FormulaVariableReader& variables,
                        FormulaConstantTable constants, std::string& code);
+
+}  // namespace formula

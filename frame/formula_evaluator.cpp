@@ -6,10 +6,12 @@
 #include "frame/formula_tokens.h"
 #include "frame/runtime_error.h"
 
+namespace formula {
+
 namespace {
 
 double Checked(double value) {
-  if (!std::isfinite(value)) throw RuntimeError{kRuntimeOverflow};
+  if (!std::isfinite(value)) throw rt::RuntimeError{frame::kRuntimeOverflow};
   return value;
 }
 
@@ -102,3 +104,5 @@ int EvaluateFormulaCode(std::string_view code, std::span<const double> values,
     }
   }
 }
+
+}  // namespace formula

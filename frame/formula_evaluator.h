@@ -3,6 +3,8 @@
 #include <span>
 #include <string_view>
 
+namespace formula {
+
 // The evaluation that every formula language of the suite shares: it
 // walks a stored code (see formula_tokens.h) group by group, "*" and "/"
 // binding an operand to the running term, "+" and "-" closing the term
@@ -26,3 +28,5 @@ inline constexpr int kFormulaTooManyValues = 4;   // result: the sum reached so 
 // `result` is then 0. Never returns infinity or NaN.
 int EvaluateFormulaCode(std::string_view code, std::span<const double> values,
                         std::span<const double> constants, double& result);
+
+}  // namespace formula

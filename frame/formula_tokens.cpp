@@ -1,5 +1,7 @@
 #include "frame/formula_tokens.h"
 
+namespace formula {
+
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
@@ -119,3 +121,5 @@ std::size_t ReadStoredToken(std::string_view code, std::size_t pos, FormulaToken
   token = FormulaToken{kind, 0, index};
   return 1 + kStoredIndexDigits;
 }
+
+}  // namespace formula

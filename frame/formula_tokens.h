@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace formula {
+
 // The pieces of a formula, shared by every formula language of the suite.
 //
 // While a formula is compiled its text is a sequence of tokens: characters
@@ -78,3 +80,5 @@ std::size_t ReadStoredToken(std::string_view code, std::size_t pos, FormulaToken
 inline bool AtStoredSeparator(std::string_view code, std::size_t pos) {
   return pos + 1 < code.size() && code[pos] == 'p' && code[pos + 1] == 'p';
 }
+
+}  // namespace formula

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace formula {
+
 namespace {
 
 FormulaToken Operand(FormulaTokenKind kind, int index) { return FormulaToken{kind, 0, index}; }
@@ -57,3 +59,5 @@ TEST(FormulaTokensTest, TextNoEncoderWritesIsNoToken) {
 }
 
 }  // namespace
+
+}  // namespace formula

@@ -109,7 +109,7 @@ void PrepareMivoTail(MivoTail& t) {
   t.QuoteText = "'";
   BuildEntryScreenTables(t);
 
-  ResetFormulas(t.formulas);
+  formula::ResetFormulas(t.formulas);
   for (int k = 1; k <= records::kBillingLines; ++k)
     t.formulas.BillingVarName[kFirstResultName + k - 1] = "LX" + std::to_string(k);
   t.CurrentScreen = 1;

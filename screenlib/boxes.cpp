@@ -5,6 +5,8 @@
 
 #include "runtime/rt_screen.h"
 
+namespace screen {
+
 namespace {
 
 // A row of the box: `first`, width - 2 times `fill`, `last`.
@@ -74,3 +76,5 @@ void DrawFrameBox(int top, int left, int inner_rows, int width, const std::strin
   }
   RtExt52();
 }
+
+}  // namespace screen

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace screen {
+
 // Double-line boxes of the shared screen library, and the two small cell
 // routines the boxes and key lines stand on.
 //
@@ -40,3 +42,5 @@ void PrintRow(int& row, int column, const std::string& text);
 // The colours of the screen cell at (row, column): foreground = attribute
 // bits 0-3, background = attribute bits 4-7.
 void GetScreenColour(int row, int column, int& foreground, int& background);
+
+}  // namespace screen

@@ -6,6 +6,8 @@
 
 #include "screenlib/boxes_test_support.h"
 
+namespace screen {
+
 namespace {
 
 constexpr int kShadow = 0x08;
@@ -110,3 +112,5 @@ TEST_F(BoxesTest, ScreenColourSplitsTheAttribute) {
 }
 
 }  // namespace
+
+}  // namespace screen

@@ -6,6 +6,8 @@
 
 #include "runtime/rt_screen.h"
 
+namespace screen {
+
 // A headless screen for the box, key-line and message-box tests: cleared
 // to blanks in grey on black, keys from `script`, and a key read past the
 // script's end throws ScriptEnded instead of ending the test program.
@@ -32,3 +34,5 @@ class HeadlessScreenTest : public ::testing::Test {
   static std::string Row(int row) { return Cells(row, 1, 80); }
   static int Attr(int row, int column) { return RtScreenFn(row, column, 1); }
 };
+
+}  // namespace screen

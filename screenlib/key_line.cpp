@@ -6,6 +6,8 @@
 #include "runtime/rt_screen.h"
 #include "screenlib/boxes.h"
 
+namespace screen {
+
 namespace {
 
 constexpr char kSingleBottomLeft = '\xC0';   // └
@@ -95,3 +97,5 @@ void ShowKeyLine(int row, int column, const std::string& text) {
   }
   if (!text.empty()) RtPrintAt(footer, column + offset + 2, keys);
 }
+
+}  // namespace screen

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace screen {
+
 // Key-help lines: short texts of the keys a screen takes, such as
 // "Enter=Select|Esc=Cancel|~U~D".
 //
@@ -27,3 +29,5 @@ void FormatKeyText(const std::string& text, std::string& output);
 // the footer is narrower than 1. At (25, 1) the text is instead centred
 // across the whole of screen line 25.
 void ShowKeyLine(int row, int column, const std::string& text);
+
+}  // namespace screen

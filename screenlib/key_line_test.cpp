@@ -7,6 +7,8 @@
 #include "screenlib/boxes.h"
 #include "screenlib/boxes_test_support.h"
 
+namespace screen {
+
 namespace {
 
 std::string Rep(char ch, int count) { return std::string(static_cast<std::size_t>(count), ch); }
@@ -109,3 +111,5 @@ TEST_F(KeyLineTest, Row25Column1CentresAcrossTheScreen) {
 }
 
 }  // namespace
+
+}  // namespace screen

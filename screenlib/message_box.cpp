@@ -8,6 +8,8 @@
 #include "screenlib/boxes.h"
 #include "screenlib/key_line.h"
 
+namespace screen {
+
 namespace {
 
 constexpr int kPopUpStatePlace = 502;
@@ -80,3 +82,5 @@ void ErrorBox(const std::string& message) {
   RtRestoreScreen(saved_screen);
   RtSharedPutInt(kPopUpStatePlace, held_state);
 }
+
+}  // namespace screen

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace screen {
+
 // Framed message boxes that wait for Esc.
 //
 // A message is a run of lines, each ended by "~"; "~~" gives an empty line
@@ -20,3 +22,5 @@
 // back before the return. The current colours are left as the message-box
 // colours. An empty message returns at once and touches nothing.
 void ErrorBox(const std::string& message);
+
+}  // namespace screen

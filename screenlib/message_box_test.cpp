@@ -12,6 +12,8 @@
 #include "runtime/rt.h"
 #include "screenlib/boxes_test_support.h"
 
+namespace screen {
+
 namespace {
 
 std::string Rep(char ch, int count) { return std::string(static_cast<std::size_t>(count), ch); }
@@ -158,3 +160,5 @@ TEST_F(MessageBoxTest, EmptyMessageTouchesNothing) {
 }
 
 }  // namespace
+
+}  // namespace screen

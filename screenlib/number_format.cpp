@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace screen {
+
 namespace {
 
 constexpr std::size_t kIntegerWidth = 20;
@@ -172,3 +174,5 @@ void FormatNumber(double value, std::string_view mask, std::string& output) {
     output = mask;
   }
 }
+
+}  // namespace screen

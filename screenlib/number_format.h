@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace screen {
+
 // Numbers as text for screens, zoom lines and printed forms.
 //
 // A mask is a text of "#" digit positions and other characters. Its first
@@ -45,3 +47,5 @@ void FillNumberMask(std::string_view integer_text, std::string_view fraction_dig
 // digits. With no decimals in the mask, a negative value that rounds to 0
 // shows "-0".
 void FormatNumber(double value, std::string_view mask, std::string& output);
+
+}  // namespace screen

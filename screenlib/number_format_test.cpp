@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+namespace screen {
+
 namespace {
 
 // In the expected texts a "~" stands for one blank.
@@ -140,3 +142,5 @@ TEST(NumberFormatTest, FillNumberMaskPlacesBothParts) {
 }
 
 }  // namespace
+
+}  // namespace screen

@@ -4,6 +4,8 @@
 
 #include "runtime/rt_screen.h"
 
+namespace screen {
+
 namespace {
 
 TEST(StatusTextTest, TheRunTimesTextOfEachStatus) {
@@ -15,3 +17,5 @@ TEST(StatusTextTest, TheRunTimesTextOfEachStatus) {
 }
 
 }  // namespace
+
+}  // namespace screen

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
   text << in.rdbuf();
   std::vector<std::string> records;
   std::string error;
-  if (!ParseZoomDescription(text.str(), records, error)) {
+  if (!screen::ParseZoomDescription(text.str(), records, error)) {
     std::cerr << "zdfutil: " << description << ": " << error << "\n";
     return 1;
   }

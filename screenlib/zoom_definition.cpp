@@ -8,6 +8,8 @@
 #include "runtime/text.h"
 #include "screenlib/number_format.h"
 
+namespace screen {
+
 namespace {
 
 // Where the record fields stand: texts at 1-based positions, the bytes
@@ -381,3 +383,5 @@ bool IsPlainFileName(std::string_view name) {
     return c == '\\' || c == '/' || c == ':' || static_cast<unsigned char>(c) < 0x20;
   });
 }
+
+}  // namespace screen

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+namespace screen {
+
 // Record length of a zoom definition file, whatever its stat reports.
 inline constexpr int kZoomRecordLength = 1008;
 // Length of the names that key the records (after the type character).
@@ -183,3 +185,5 @@ bool ParseZoomOptions(std::string_view text, ZoomOptions& options);
 // Gives true for a file name a definition or an option may name: not
 // empty, without "\", "/", ":" or "..", and without control characters.
 bool IsPlainFileName(std::string_view name);
+
+}  // namespace screen

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace screen {
+
 namespace {
 
 std::string Int16(int v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
@@ -276,3 +278,5 @@ TEST(PlainFileNameTest, RefusesPaths) {
 }
 
 }  // namespace
+
+}  // namespace screen

@@ -7,6 +7,8 @@
 #include "runtime/cp437.h"
 #include "screenlib/zoom_definition.h"
 
+namespace screen {
+
 namespace {
 
 struct Token {
@@ -290,3 +292,5 @@ bool ParseZoomDescription(const std::string& text, std::vector<std::string>& rec
   }
   return true;
 }
+
+}  // namespace screen

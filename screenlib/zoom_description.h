@@ -28,8 +28,12 @@
 #include <string>
 #include <vector>
 
+namespace screen {
+
 // Reads a description into the records of a zoom definition file (1008
 // bytes each, in the order of the description). Gives false with a message
 // "line N: ..." in error for a line it cannot read or a record whose texts
 // do not fit.
 bool ParseZoomDescription(const std::string& text, std::vector<std::string>& records, std::string& error);
+
+}  // namespace screen

@@ -10,6 +10,8 @@
 
 #include "screenlib/zoom_definition.h"
 
+namespace screen {
+
 namespace {
 
 const char kDescription[] = R"(# customers
@@ -155,3 +157,5 @@ TEST(DemoZoomDefinitionsTest, EveryAliasHasItsDefinition) {
 }
 
 }  // namespace
+
+}  // namespace screen

@@ -9,6 +9,8 @@
 #include "screenlib/message_box.h"
 #include "screenlib/zoom_definition.h"
 
+namespace screen {
+
 namespace {
 
 constexpr std::size_t kStatBufferLength = 400;
@@ -128,3 +130,5 @@ void ZoomRmGetPosition(ZoomFile& file, std::string& position, int16_t& status) {
   Call(file, recman::op::kGetPosition, key, file.key_number, data, status);
   position = data.substr(0, 4);
 }
+
+}  // namespace screen

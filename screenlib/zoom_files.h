@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace screen {
+
 // The file number of the zoom window's files: outside the file table's
 // numbers 0-40, so a zoom never disturbs a file the program has open. The
 // definition file and the data file take it in turn.
@@ -42,3 +44,5 @@ void ZoomRmGetPrevious(ZoomFile& file, int16_t& status);
 void ZoomRmGetDirect(ZoomFile& file, const std::string& position, int16_t& status);
 // The 4-byte position of the current record; file.data keeps the record.
 void ZoomRmGetPosition(ZoomFile& file, std::string& position, int16_t& status);
+
+}  // namespace screen

@@ -14,6 +14,8 @@
 #include "screenlib/zoom_definition.h"
 #include "screenlib/zoom_files.h"
 
+namespace screen {
+
 namespace {
 
 constexpr char kKeyLine[] = "Enter=Select|Esc=Cancel|~U~D";
@@ -657,3 +659,5 @@ void SetZoomFile(const std::string& name) { RtSharedPutText(kZoomFileNamePlace, 
 // The suite's help service is the run time's: it holds the current context
 // number, which the window reads here and gives back when it closes.
 void HelpContextGate(int& context) { RtGetHelpContext(context); }
+
+}  // namespace screen

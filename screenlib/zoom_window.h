@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace screen {
+
 // Place of the shared run-time data area that holds the zoom definition
 // file's name without extension (8 characters; empty means "FENDRO").
 inline constexpr int kZoomFileNamePlace = 224;
@@ -39,3 +41,5 @@ void SetZoomFile(const std::string& name);
 
 // The help context number the run time's help service holds now.
 void HelpContextGate(int& context);
+
+}  // namespace screen

@@ -16,6 +16,8 @@
 #include "screenlib/zoom_files.h"
 #include "tests/e2e/harness.h"
 
+namespace screen {
+
 namespace {
 
 // The test installation: a read-only user, so that a missing zoom shows
@@ -482,3 +484,5 @@ TEST_F(ZoomWindowTest, OtherDefinitionFileThroughPlace224) {
 }
 
 }  // namespace
+
+}  // namespace screen

@@ -8,12 +8,12 @@
 
 int main(int argc, char** argv) {
   rt::Start("ZOOMPROBE", nullptr);
-  SetZoomFile("PROBE");
+  screen::SetZoomFile("PROBE");
   RtClearScreen();
   RtPrintAt(1, 1, "ZOOMPROBE RUNNING");
   std::string result = "UNCHANGED";
   int16_t unused = 0;
-  Zoom(argc > 1 ? argv[1] : "MIVOMNT 000003002", "", result, "", unused);
+  screen::Zoom(argc > 1 ? argv[1] : "MIVOMNT 000003002", "", result, "", unused);
   RtPrintAt(2, 1, "RESULT=[" + result + "]");
   std::string key;
   RtExt15(key);
