@@ -42,6 +42,11 @@ void PutText(std::string& record, int pos, int width, std::string_view text) {
   record.replace(static_cast<size_t>(pos - 1), static_cast<size_t>(width), rt::Fit(text, width));
 }
 
+int GetByte(std::string_view record, int pos) { return GetRaw<uint8_t>(record, pos); }
+void PutByte(std::string& record, int pos, uint8_t value) { PutRaw(record, pos, value); }
+int GetWord(std::string_view record, int pos) { return GetRaw<uint16_t>(record, pos); }
+void PutWord(std::string& record, int pos, uint16_t value) { PutRaw(record, pos, value); }
+
 int16_t GetInt16(std::string_view record, int pos) { return GetRaw<int16_t>(record, pos); }
 void PutInt16(std::string& record, int pos, int16_t value) { PutRaw(record, pos, value); }
 

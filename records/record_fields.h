@@ -16,6 +16,12 @@ std::string GetText(std::string_view record, int pos, int width);
 // `text` cut or blank-padded to `width`, written at `pos`.
 void PutText(std::string& record, int pos, int width, std::string_view text);
 
+// One byte, and a 2-byte unsigned word, as numbers (0-255, 0-65535).
+int GetByte(std::string_view record, int pos);
+void PutByte(std::string& record, int pos, uint8_t value);
+int GetWord(std::string_view record, int pos);
+void PutWord(std::string& record, int pos, uint16_t value);
+
 int16_t GetInt16(std::string_view record, int pos);
 void PutInt16(std::string& record, int pos, int16_t value);
 

@@ -24,6 +24,18 @@ TEST(RecordFields, EachFormStandsAtItsPositionLittleEndian) {
   EXPECT_EQ(GetReal(r, 12), 2.0);
 }
 
+TEST(RecordFields, BytesAndWordsAreUnsigned) {
+  std::string r(4, ' ');
+  PutByte(r, 1, 0xFF);
+  PutWord(r, 2, 0xFFFE);
+  EXPECT_EQ(r, std::string("\xFF\xFE\xFF ", 4));
+  EXPECT_EQ(GetByte(r, 1), 255);
+  EXPECT_EQ(GetWord(r, 2), 0xFFFE);
+  EXPECT_EQ(GetByte(r, 9), 0);  // past the end
+  PutByte(r, 6, 7);               // grows the record with blanks
+  EXPECT_EQ(r, std::string("\xFF\xFE\xFF  \x07", 6));
+}
+
 TEST(RecordFields, BlankRealIsZeroAndShortRecordsReadAsBlanks) {
   std::string r(10, ' ');
   EXPECT_EQ(GetReal(r, 1), 0.0);

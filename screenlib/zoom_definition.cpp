@@ -12,45 +12,47 @@ namespace screen {
 
 namespace {
 
-// Where the record fields stand: texts at 1-based positions, the bytes
-// and words of the geometry, key, flags and lists at 0-based offsets.
+// Where the record fields stand, 1-based.
+constexpr int kTypePos = 1;
 constexpr int kNamePos = 2;
 constexpr int kAliasDefinitionPos = 22;
-constexpr std::size_t kGeometryOffset = 81;
+constexpr int kGeometryPos = 82;  // top, left, width, lines: a byte each
 constexpr int kAliasTitlePos = 86;
 constexpr std::size_t kTitleLength = 40;
 constexpr int kDefinitionTitlePos = 42;
 constexpr int kDataFilePos = 86;
 constexpr std::size_t kDataFileLength = 12;
-constexpr std::size_t kKeyNumberOffset = 97;
-constexpr std::size_t kFlagsOffset = 99;
-constexpr std::size_t kLengthsOffset = 101;
-constexpr std::size_t kTextsOffset = 111;
+constexpr int kKeyNumberPos = 98;
+constexpr int kFlagsPos = 100;
+constexpr int kLengthsPos = 102;  // four words: the lengths of the four texts
+constexpr int kTextsPos = 112;  // the four texts, one after the other
+
+// A field-list entry: the type (byte 1), the record position (word at 4),
+// the length (byte 6), the mask's length (byte 7), the flags (byte 8),
+// then the mask.
 constexpr std::size_t kEntryHeader = 8;
+constexpr int kEntryTypePos = 1;
+constexpr int kEntryPositionPos = 4;
+constexpr int kEntryLengthPos = 6;
+constexpr int kEntryMaskLengthPos = 7;
+constexpr int kEntryFlagsPos = 8;
 
-int Byte(std::string_view text, std::size_t offset) {
-  return offset < text.size() ? static_cast<unsigned char>(text[offset]) : 0;
-}
-
-int Word(std::string_view text, std::size_t offset) { return Byte(text, offset) | (Byte(text, offset + 1) << 8); }
-
-void PutWord(std::string& text, std::size_t offset, int value) {
-  text[offset] = static_cast<char>(value & 0xFF);
-  text[offset + 1] = static_cast<char>((value >> 8) & 0xFF);
+// The byte at 0-based `offset` of a list, as the walks count.
+int ByteAt(std::string_view text, std::size_t offset) {
+  return records::GetByte(text, static_cast<int>(offset) + 1);
 }
 
 ZoomGeometry ReadGeometry(std::string_view record) {
-  return {Byte(record, kGeometryOffset), Byte(record, kGeometryOffset + 1), Byte(record, kGeometryOffset + 2),
-          Byte(record, kGeometryOffset + 3)};
+  return {records::GetByte(record, kGeometryPos), records::GetByte(record, kGeometryPos + 1),
+          records::GetByte(record, kGeometryPos + 2), records::GetByte(record, kGeometryPos + 3)};
 }
 
 bool PutGeometry(std::string& record, const ZoomGeometry& g) {
-  for (int v : {g.top, g.left, g.width, g.lines})
+  int pos = kGeometryPos;
+  for (int v : {g.top, g.left, g.width, g.lines}) {
     if (v < 0 || v > 255) return false;
-  record[kGeometryOffset] = static_cast<char>(g.top);
-  record[kGeometryOffset + 1] = static_cast<char>(g.left);
-  record[kGeometryOffset + 2] = static_cast<char>(g.width);
-  record[kGeometryOffset + 3] = static_cast<char>(g.lines);
+    records::PutByte(record, pos++, static_cast<uint8_t>(v));
+  }
   return true;
 }
 
@@ -93,13 +95,14 @@ std::string FieldBytes(std::string_view record, const ZoomFieldSpec& f) {
 // Reads one entry at `offset`; gives false when it does not fit.
 bool ReadEntry(std::string_view list, std::size_t offset, ZoomFieldSpec& f) {
   if (offset + kEntryHeader > list.size()) return false;
-  const std::size_t mask_length = static_cast<unsigned char>(list[offset + 6]);
-  if (offset + kEntryHeader + mask_length > list.size()) return false;
-  f.type = Byte(list, offset);
-  f.position = Word(list, offset + 3);
-  f.length = Byte(list, offset + 5);
-  f.flags = Byte(list, offset + 7);
-  f.mask = std::string(list.substr(offset + kEntryHeader, mask_length));
+  const std::string_view entry = list.substr(offset);
+  const std::size_t mask_length = static_cast<std::size_t>(records::GetByte(entry, kEntryMaskLengthPos));
+  if (kEntryHeader + mask_length > entry.size()) return false;
+  f.type = records::GetByte(entry, kEntryTypePos);
+  f.position = records::GetWord(entry, kEntryPositionPos);
+  f.length = records::GetByte(entry, kEntryLengthPos);
+  f.flags = records::GetByte(entry, kEntryFlagsPos);
+  f.mask = std::string(entry.substr(kEntryHeader, mask_length));
   return true;
 }
 
@@ -109,7 +112,7 @@ template <typename Visit>
 void WalkList(std::string_view list, Visit visit) {
   std::size_t offset = 0;
   ZoomFieldSpec f;
-  while (offset < list.size() && Byte(list, offset) != kZoomListEnd && ReadEntry(list, offset, f)) {
+  while (offset < list.size() && ByteAt(list, offset) != kZoomListEnd && ReadEntry(list, offset, f)) {
     if (!visit(f)) return;
     offset += kEntryHeader + f.mask.size();
   }
@@ -137,7 +140,7 @@ std::string ZoomRecordKey(char type, std::string_view name) {
 }
 
 bool ParseZoomAlias(std::string_view record, ZoomAlias& alias) {
-  if (record.size() < kZoomRecordLength || record[0] != kZoomAliasType) return false;
+  if (record.size() < kZoomRecordLength || records::GetText(record, kTypePos, 1)[0] != kZoomAliasType) return false;
   alias.zoom_name = records::GetText(record, kNamePos, static_cast<int>(kZoomNameLength));
   alias.definition_name = records::GetText(record, kAliasDefinitionPos, static_cast<int>(kZoomNameLength));
   alias.geometry = ReadGeometry(record);
@@ -146,20 +149,20 @@ bool ParseZoomAlias(std::string_view record, ZoomAlias& alias) {
 }
 
 bool ParseZoomDefinition(std::string_view record, ZoomDefinition& d) {
-  if (record.size() < kZoomRecordLength || record[0] != kZoomDefinitionType) return false;
+  if (record.size() < kZoomRecordLength || records::GetText(record, kTypePos, 1)[0] != kZoomDefinitionType) return false;
   d.name = records::GetText(record, kNamePos, static_cast<int>(kZoomNameLength));
   d.title = rt::TrimRight(records::GetText(record, kDefinitionTitlePos, static_cast<int>(kTitleLength)));
   d.geometry = ReadGeometry(record);
   d.data_file = rt::TrimRight(records::GetText(record, kDataFilePos, static_cast<int>(kDataFileLength)));
-  d.key_number = Byte(record, kKeyNumberOffset);
-  d.flags = Byte(record, kFlagsOffset);
-  std::size_t offset = kTextsOffset;
+  d.key_number = records::GetByte(record, kKeyNumberPos);
+  d.flags = records::GetByte(record, kFlagsPos);
+  int pos = kTextsPos;
   std::string* texts[] = {&d.header, &d.display_list, &d.result_list, &d.restrict_list};
   for (int i = 0; i < 4; ++i) {
-    const std::size_t length = static_cast<std::size_t>(Word(record, kLengthsOffset + 2 * i));
-    if (offset + length > kZoomRecordLength) return false;
-    *texts[i] = std::string(record.substr(offset, length));
-    offset += length;
+    const int length = records::GetWord(record, kLengthsPos + 2 * i);
+    if (pos - 1 + length > static_cast<int>(kZoomRecordLength)) return false;
+    *texts[i] = records::GetText(record, pos, length);
+    pos += length;
   }
   std::vector<ZoomFieldSpec> fields;
   return ParseFieldList(d.display_list, fields) && ParseFieldList(d.result_list, fields) &&
@@ -168,7 +171,7 @@ bool ParseZoomDefinition(std::string_view record, ZoomDefinition& d) {
 
 bool MakeZoomAliasRecord(const ZoomAlias& a, std::string& record) {
   record.assign(kZoomRecordLength, ' ');
-  record[0] = kZoomAliasType;
+  records::PutText(record, kTypePos, 1, std::string(1, kZoomAliasType));
   return PutFitting(record, kNamePos, kZoomNameLength, a.zoom_name) &&
          PutFitting(record, kAliasDefinitionPos, kZoomNameLength, a.definition_name) &&
          PutGeometry(record, a.geometry) && PutFitting(record, kAliasTitlePos, kTitleLength, a.title);
@@ -176,21 +179,22 @@ bool MakeZoomAliasRecord(const ZoomAlias& a, std::string& record) {
 
 bool MakeZoomDefinitionRecord(const ZoomDefinition& d, std::string& record) {
   record.assign(kZoomRecordLength, ' ');
-  record[0] = kZoomDefinitionType;
+  records::PutText(record, kTypePos, 1, std::string(1, kZoomDefinitionType));
   if (!PutFitting(record, kNamePos, kZoomNameLength, d.name) ||
       !PutFitting(record, kDefinitionTitlePos, kTitleLength, d.title) || !PutGeometry(record, d.geometry) ||
       !PutFitting(record, kDataFilePos, kDataFileLength, d.data_file) || d.key_number < 0 || d.key_number > 255 ||
       d.flags < 0 || d.flags > 255)
     return false;
-  record[kKeyNumberOffset] = static_cast<char>(d.key_number);
-  record[kFlagsOffset] = static_cast<char>(d.flags);
-  std::size_t offset = kTextsOffset;
+  records::PutByte(record, kKeyNumberPos, static_cast<uint8_t>(d.key_number));
+  records::PutByte(record, kFlagsPos, static_cast<uint8_t>(d.flags));
+  int pos = kTextsPos;
   const std::string* texts[] = {&d.header, &d.display_list, &d.result_list, &d.restrict_list};
   for (int i = 0; i < 4; ++i) {
-    if (offset + texts[i]->size() > kZoomRecordLength) return false;
-    PutWord(record, kLengthsOffset + 2 * i, static_cast<int>(texts[i]->size()));
-    record.replace(offset, texts[i]->size(), *texts[i]);
-    offset += texts[i]->size();
+    const int length = static_cast<int>(texts[i]->size());
+    if (pos - 1 + length > static_cast<int>(kZoomRecordLength)) return false;
+    records::PutWord(record, kLengthsPos + 2 * i, static_cast<uint16_t>(length));
+    records::PutText(record, pos, length, *texts[i]);
+    pos += length;
   }
   return true;
 }
@@ -199,7 +203,7 @@ bool ParseFieldList(std::string_view list, std::vector<ZoomFieldSpec>& fields) {
   fields.clear();
   std::size_t offset = 0;
   ZoomFieldSpec f;
-  while (offset < list.size() && Byte(list, offset) != kZoomListEnd) {
+  while (offset < list.size() && ByteAt(list, offset) != kZoomListEnd) {
     if (!ReadEntry(list, offset, f)) return false;
     fields.push_back(f);
     offset += kEntryHeader + f.mask.size();
@@ -214,11 +218,11 @@ bool MakeFieldList(const std::vector<ZoomFieldSpec>& fields, std::string& list) 
         f.mask.size() > 255 || f.flags < 0 || f.flags > 255)
       return false;
     std::string entry(kEntryHeader, '\0');
-    entry[0] = static_cast<char>(f.type);
-    PutWord(entry, 3, f.position);
-    entry[5] = static_cast<char>(f.length);
-    entry[6] = static_cast<char>(f.mask.size());
-    entry[7] = static_cast<char>(f.flags);
+    records::PutByte(entry, kEntryTypePos, static_cast<uint8_t>(f.type));
+    records::PutWord(entry, kEntryPositionPos, static_cast<uint16_t>(f.position));
+    records::PutByte(entry, kEntryLengthPos, static_cast<uint8_t>(f.length));
+    records::PutByte(entry, kEntryMaskLengthPos, static_cast<uint8_t>(f.mask.size()));
+    records::PutByte(entry, kEntryFlagsPos, static_cast<uint8_t>(f.flags));
     list += entry + f.mask;
   }
   return true;
