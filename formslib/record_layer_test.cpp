@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "formslib/forms_test_support.h"
 #include "recman/status_codes.h"
+#include "recman/test_support.h"
 
 namespace forms {
 namespace {
@@ -108,6 +112,30 @@ TEST_F(RecordLayerTest, UpdateLeavesTheKeyBufferAsItWas) {
   RmUpdate(area, kFile, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(area.RmKey[kFile], key);
+}
+
+// The dictionary files open with the installation's dictionary owner name
+// (the test installation's "TESTDICT"); other files get the caller's.
+TEST_F(RecordLayerTest, DictionaryFilesOpenWithTheInstallationsOwnerName) {
+  testing::MakeRmFile("C:\\SUITE\\RESOURCE\\FILE.DDF", "length 97 key 1+2", {"01"});
+  testing::MakeRmFile("C:\\SUITE\\DATA\\JCSECRET", "length 10 key 1+2", {"01"});
+  const std::string home = std::getenv("SUITE_HOME");
+  for (const char* file : {"/c/SUITE/RESOURCE/FILE.DDF", "/c/SUITE/DATA/JCSECRET"}) {
+    const std::string command = recman::testing::ProgramDir() + "/recutil --store " + home +
+                                "/store/suite.db owner " + home + file;
+    FILE* pipe = ::popen(command.c_str(), "w");
+    ASSERT_NE(pipe, nullptr);
+    std::fputs("TESTDICT\n", pipe);
+    ASSERT_EQ(::pclose(pipe), 0) << command;
+  }
+  int16_t status = -1;
+  RmOpen(area, 1, 0, "FILE.DDF", "", status);
+  EXPECT_EQ(status, 0);
+  testing::StartHeadless("<Esc>");
+  RmOpen(area, 2, 0, "JCSECRET", "", status);
+  EXPECT_EQ(status, recman::status::kBadOwner);
+  RmOpen(area, 2, 0, "JCSECRET", "TESTDICT", status);
+  EXPECT_EQ(status, 0);
 }
 
 TEST_F(RecordLayerTest, FileNumbersOutsideTheLayerAreARunTimeError) {
