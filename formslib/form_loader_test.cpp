@@ -238,5 +238,19 @@ TEST_F(FormLoaderTest, TitlesAndTheLookUpByKey) {
   EXPECT_EQ(area.RmOpenFlag[kFormFile], 0);
 }
 
+TEST_F(FormLoaderTest, AFiftyFirstTitleIsNotListed) {
+  std::vector<std::string> titles;
+  for (int i = 1; i <= 51; ++i)
+    titles.push_back(records::Pack(records::FormTitleLayout(),
+                                   records::FormTitleRecord{"AR", "MIVOIVPT", "FORM " + std::to_string(100 + i),
+                                                            static_cast<int16_t>(i)}));
+  testing::MakeRmFile("C:\\SUITE\\DATA\\ARKQTITL", Description(records::Describe(records::FormTitleLayout())), titles);
+  int16_t status = -1;
+  const std::vector<std::string> listed = ReadFormTitles(area, status);
+  ASSERT_EQ(listed.size(), 50u);
+  EXPECT_EQ(listed.back(), "FORM 150");
+  EXPECT_EQ(area.RmOpenFlag[kFormFile], 0);
+}
+
 }  // namespace
 }  // namespace forms
