@@ -13,6 +13,10 @@ TEST(FormsCommon, SaveAndLoadKeepEveryVariable) {
   area.RmOpenFlag[14] = -1;
   area.RmKeyNum[19] = 2;
   area.ActionCode = 2;
+  area.FormText[3][67] = "last line";
+  area.JoinLink[2][4][5] = 7;
+  area.FormulaConst[2][100] = 1.5;
+  area.PrinterControl[0] = "QUEUE1";
 
   FormsCommon back;
   ASSERT_TRUE(back.Load(area.Save()));
@@ -23,6 +27,10 @@ TEST(FormsCommon, SaveAndLoadKeepEveryVariable) {
   EXPECT_EQ(back.RmOpenFlag[14], -1);
   EXPECT_EQ(back.RmKeyNum[19], 2);
   EXPECT_EQ(back.ActionCode, 2);
+  EXPECT_EQ(back.FormText[3][67], "last line");
+  EXPECT_EQ(back.JoinLink[2][4][5], 7);
+  EXPECT_EQ(back.FormulaConst[2][100], 1.5);
+  EXPECT_EQ(back.PrinterControl[0], "QUEUE1");
 }
 
 TEST(FormsCommon, LoadRefusesOtherLayoutsAndKeepsOldValues) {

@@ -21,8 +21,9 @@ bool IsNumberCharacter(const FormulaToken& token) {
 
 // Parenthesised parts become groups 1, 2, ... from the rightmost "(" on;
 // each is replaced in the text by the value of its group. What remains is
-// the last group. Groups past the limit are counted, never kept.
-int SplitGroups(FormulaGroup text, std::vector<FormulaGroup>& groups) {
+// the last group. Groups past the limit are never kept: they are counted
+// on, or the split stops at the first of them.
+int SplitGroups(FormulaGroup text, FormulaGroupLimitRule rule, std::vector<FormulaGroup>& groups) {
   int count = 0;
   for (;;) {
     std::size_t open = kNone;
@@ -43,6 +44,7 @@ int SplitGroups(FormulaGroup text, std::vector<FormulaGroup>& groups) {
     if (close == kNone) return kFormulaOpenWithoutClose;
     if (close == open + 1) return kFormulaEmptyParentheses;
     ++count;
+    if (count > kFormulaGroupLimit && rule == FormulaGroupLimitRule::kStopAtLimit) return kFormulaTooManyGroups;
     if (count <= kFormulaGroupLimit) groups.emplace_back(text.begin() + open + 1, text.begin() + close);
     text[open] = FormulaToken{FormulaTokenKind::kGroupValue, 0, count};
     text.erase(text.begin() + open + 1, text.begin() + close + 1);
@@ -137,11 +139,11 @@ int ConvertGroup(FormulaGroup& group, const FormulaVariableReader& variables, Fo
 }  // namespace
 
 int CompileFormulaText(std::string_view text, const FormulaVariableReader& variables,
-                       FormulaConstantTable constants, std::string& code) {
+                       FormulaConstantTable constants, std::string& code, FormulaGroupLimitRule rule) {
   const std::string normal = NormaliseFormulaText(text);
   if (normal.empty()) return kFormulaEmpty;
   std::vector<FormulaGroup> groups;
-  int error = SplitGroups(TokensOfText(normal), groups);
+  int error = SplitGroups(TokensOfText(normal), rule, groups);
   if (error != 0) return error;
   for (FormulaGroup& group : groups) {
     error = ConvertGroup(group, variables, constants);

@@ -48,6 +48,11 @@ struct FormulaConstantTable {
   std::int16_t& count;
 };
 
+// What the split into groups does at a parenthesised part past
+// kFormulaGroupLimit: count on to the end of the text (an error of a later
+// part wins over error 6), or stop there with error 6.
+enum class FormulaGroupLimitRule { kCountPastLimit, kStopAtLimit };
+
 // Compiles `text` and returns its compile error (0 for none). When the
 // error is 0, 4, 5 or 7, `code` receives the stored code (see
 // formula_tokens.h) as far as it was converted: the group that failed is
@@ -58,6 +63,7 @@ struct FormulaConstantTable {
 // that would overflow its 2-byte integer raises RuntimeError 6, and a
 // constant count below 1 (tables never reset) raises RuntimeError 9.
 int CompileFormulaText(std::string_view text, const FormulaVariableReader& variables,
-                       FormulaConstantTable constants, std::string& code);
+                       FormulaConstantTable constants, std::string& code,
+                       FormulaGroupLimitRule rule = FormulaGroupLimitRule::kCountPastLimit);
 
 }  // namespace formula

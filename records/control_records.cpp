@@ -14,9 +14,9 @@ const Layout<NoMembers>& JobCostControlLayout() {
       f.push_back(TextAt<N>(n + "_short", b + 2, 10));
       f.push_back(TextAt<N>(n + "_long", b + 12, 20));
     }
-    // "R3": types 1-3 in 19-byte blocks from 3 (two flags), types 4-7 in
+    // "R3": types 1-3 in 19-byte blocks from 3 (two flags), types 4-13 in
     // 18-byte blocks from 60 (one flag).
-    for (int i = 1; i <= 7; ++i) {
+    for (int i = 1; i <= 13; ++i) {
       const std::string n = "type" + std::to_string(i);
       const int b = i <= 3 ? 3 + 19 * (i - 1) : 60 + 18 * (i - 4);
       const int flags = i <= 3 ? 2 : 1;

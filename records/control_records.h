@@ -12,7 +12,7 @@ namespace records {
 inline constexpr int kControlRecordLength = 255;
 
 // JCONE: "R2" the five job-number levels (level<i>_length, level<i>_short,
-// level<i>_long), "R3" the cost types 1-7 (type<i>_flags, type<i>_name,
+// level<i>_long), "R3" the cost types 1-13 (type<i>_flags, type<i>_name,
 // type<i>_code), "R9" the billing level (billing_level).
 const Layout<NoMembers>& JobCostControlLayout();
 

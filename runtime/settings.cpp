@@ -148,6 +148,14 @@ std::optional<Settings> LoadSettings(const std::string& home, std::string& error
     std::string dir = "printer";
     Take(*pr, "output_dir", dir);
     s.printer_dir = FromHome(home, dir);
+    if (auto ports = (*pr)["ports"].as_table()) {
+      for (auto&& [k, v] : *ports) {
+        auto file = v.value<std::string>();
+        if (file && file->find_first_not_of('.') != std::string::npos &&
+            file->find_first_of("/\\") == std::string::npos)
+          s.printer_ports[Upper(std::string(k.str()))] = *file;
+      }
+    }
   } else {
     s.printer_dir = FromHome(home, "printer");
   }

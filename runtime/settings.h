@@ -42,6 +42,8 @@ struct Settings {
   std::map<std::string, std::string> programs;  // NAME -> executable path
   std::map<std::string, std::string> aliases;   // NAME -> NAME (e.g. ARMENU)
   std::string printer_dir;                // where printer output lands
+  // Printer port ("LPT1", "COM1", ...) -> the file in printer_dir it writes.
+  std::map<std::string, std::string> printer_ports;
   // Files a menu opens before it starts a program: number and name.
   std::map<std::string, std::vector<std::pair<int, std::string>>> menu_opens;
   bool fault_injection = false;           // test only

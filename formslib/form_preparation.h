@@ -1,0 +1,52 @@
+// Preparing a loaded form page once for the print runs: the placements
+// sorted, each join turned into numbers, the formulas' variables
+// collected and located, every formula compiled, and the items that fit
+// on a page worked out. Everything stays in the hand-over area.
+#pragma once
+
+#include <string>
+
+#include "formslib/forms_area.h"
+
+namespace forms {
+
+// Placements of each window in order of line, then column (compared as
+// numbers); the exchange loop keeps placements with equal keys in order.
+void SortFormFields(FormsCommon& area);
+
+// Clears FormulaVarName and FormulaVarDesc (before every LoadFormPage).
+void EraseFormArrays(FormsCommon& area);
+
+// JoinLink and JoinCombine from each file's join specification.
+void ResolveJoinSpecs(FormsCommon& area);
+
+// Every distinct "[" ... "]" of the window's formula texts, by data window.
+void CollectFormulaVariables(FormsCommon& area);
+
+// Adds `name` to the window's variables unless it is there; ignored when
+// all 50 are taken.
+void AddFormulaVariable(FormsCommon& area, int window, const std::string& name);
+
+// FormulaVarDesc of each variable of data window `window`, looked up by
+// the name between its brackets as written; a variable with nothing
+// between the brackets sets error -1 and stops.
+void ResolveFieldRefs(FormsCommon& area, int window, int& error);
+
+// Compiles the window's formulas into its formula set, one message box a
+// formula that fails.
+void CompileFormFormulas(FormsCommon& area, int window, int& error);
+
+// "Error in formula:~~  <formula in 40>~~  Error:<message>~".
+void ShowFormulaError(const std::string& message, const std::string& formula);
+
+// The message of a compile error 1-7; "" for others.
+std::string FormulaErrorText(int error);
+
+// ItemsPerPage and FillerLines from the page's line counts.
+void ComputePageArithmetic(FormsCommon& area);
+
+// Joins, variables, their places, the formula sets reset and compiled,
+// and the page arithmetic, in that order.
+void PrepareFormPage(FormsCommon& area);
+
+}  // namespace forms

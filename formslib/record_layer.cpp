@@ -1,0 +1,177 @@
+#include "formslib/record_layer.h"
+
+#include <algorithm>
+
+#include "frame/common_functions.h"
+#include "frame/file_paths.h"
+#include "recman/status_codes.h"
+#include "records/record_fields.h"
+#include "runtime/rt.h"
+#include "runtime/rt_error.h"
+#include "screenlib/message_box.h"
+
+namespace forms {
+namespace {
+
+namespace op = recman::op;
+
+constexpr size_t kKeyWidth = 64;
+constexpr size_t kStatLength = 400;
+constexpr int kSubscriptOutOfRange = 9;
+
+size_t Slot(int file) {
+  if (file < 1 || file > kLastRmFile) rt::RaiseRuntimeError(kSubscriptOutOfRange);
+  return static_cast<size_t>(file);
+}
+
+int16_t Call(int operation, std::string& key, int16_t key_number, std::string& data, int file) {
+  int16_t status = 0;
+  int16_t file_state = 1;
+  RtRecordCall(static_cast<int16_t>(operation), status, key, key_number, data,
+               static_cast<int16_t>(file), file_state);
+  return status;
+}
+
+int16_t LockedOp(int operation, int16_t lock) { return static_cast<int16_t>(operation + 100 * lock); }
+
+std::string RecordBlanks(const FormsCommon& area, size_t slot) {
+  return std::string(static_cast<size_t>(std::max<int16_t>(area.RmRecLen[slot], 0)), ' ');
+}
+
+// A read that positions without a key of its own: first, last and next
+// leave "" behind when nothing is read.
+void ReadInto(FormsCommon& area, size_t slot, int operation, std::string& key, int16_t& status) {
+  area.RmData[slot] = RecordBlanks(area, slot);
+  status = Call(operation, key, area.RmKeyNum[slot], area.RmData[slot], static_cast<int>(slot));
+}
+
+void ClearSlot(FormsCommon& area, size_t slot) {
+  area.RmRecLen[slot] = 0;
+  area.RmOpenFlag[slot] = 0;
+  area.RmKeyNum[slot] = 0;
+  area.RmKey[slot].clear();
+  area.RmData[slot].clear();
+}
+
+}  // namespace
+
+void RmOpen(FormsCommon& area, int file, int16_t open_mode, const std::string& name,
+            const std::string& owner, int16_t& status) {
+  const size_t slot = Slot(file);
+  std::string directory;
+  std::string owner_buffer = owner;
+  frame::BuildFilePath(name, static_cast<int16_t>(file), directory, owner_buffer);
+  std::string key = (directory.empty() ? "" : directory + "\\") + name + std::string(1, '\0');
+  status = Call(op::kOpen, key, open_mode, owner_buffer, file);
+  if (status != 0) {
+    screen::ErrorBox("Unable to open Btrieve file:~~  " + name + "~~  Btrieve error number" +
+             frame::NumberText(status) + "~");
+    return;
+  }
+  std::string stat(kStatLength, ' ');
+  std::string stat_key = std::string(65, ' ') + std::string(1, '\0');
+  status = Call(op::kStat, stat_key, 0, stat, file);
+  if (status != 0) return;
+  area.RmRecLen[slot] = records::GetInt16(stat, 1);
+  area.RmOpenFlag[slot] = -1;
+  area.RmKey[slot].clear();
+  area.RmData[slot].clear();
+  area.RmKeyNum[slot] = 0;
+}
+
+void RmClose(FormsCommon& area, int file, int16_t& status) {
+  const size_t slot = Slot(file);
+  area.RmKey[slot] = std::string(kKeyWidth, ' ');
+  area.RmData[slot] = std::string(128, ' ');
+  status = Call(op::kClose, area.RmKey[slot], area.RmKeyNum[slot], area.RmData[slot], file);
+  ClearSlot(area, slot);
+}
+
+void RmCloseAll(FormsCommon& area) {
+  for (int file = 1; file <= kLastRmFile; ++file) {
+    int16_t ignored = 0;
+    if (area.RmOpenFlag[static_cast<size_t>(file)] != 0) RmClose(area, file, ignored);
+  }
+}
+
+void RmInsert(FormsCommon& area, int file, int16_t& status) {
+  const size_t slot = Slot(file);
+  area.RmKey[slot] = std::string(kKeyWidth, ' ');
+  status = Call(op::kInsert, area.RmKey[slot], area.RmKeyNum[slot], area.RmData[slot], file);
+}
+
+void RmUpdate(FormsCommon& area, int file, int16_t& status) {
+  const size_t slot = Slot(file);
+  std::string key(kKeyWidth, ' ');
+  status = Call(op::kUpdate, key, area.RmKeyNum[slot], area.RmData[slot], file);
+}
+
+void RmDelete(FormsCommon& area, int file, int16_t& status) {
+  const size_t slot = Slot(file);
+  area.RmData[slot] = RecordBlanks(area, slot);
+  status = Call(op::kDelete, area.RmKey[slot], area.RmKeyNum[slot], area.RmData[slot], file);
+  area.RmData[slot].clear();
+}
+
+void RmGetEqual(FormsCommon& area, int file, const std::string& key, int16_t lock, int16_t& status) {
+  const size_t slot = Slot(file);
+  area.RmKey[slot] = key;
+  ReadInto(area, slot, LockedOp(op::kGetEqual, lock), area.RmKey[slot], status);
+}
+
+void RmGetGreaterOrEqual(FormsCommon& area, int file, const std::string& key, int16_t lock,
+                         int16_t& status) {
+  const size_t slot = Slot(file);
+  area.RmKey[slot] = key;
+  ReadInto(area, slot, LockedOp(op::kGetGreaterOrEqual, lock), area.RmKey[slot], status);
+}
+
+void RmGetNext(FormsCommon& area, int file, int16_t lock, int16_t& status) {
+  const size_t slot = Slot(file);
+  ReadInto(area, slot, LockedOp(op::kGetNext, lock), area.RmKey[slot], status);
+  if (status != 0) area.RmData[slot].clear();
+}
+
+void RmGetFirst(FormsCommon& area, int file, int16_t lock, int16_t& status) {
+  const size_t slot = Slot(file);
+  area.RmKey[slot] = std::string(kKeyWidth, ' ');
+  ReadInto(area, slot, LockedOp(op::kGetFirst, lock), area.RmKey[slot], status);
+  if (status != 0) area.RmData[slot].clear();
+}
+
+void RmGetLast(FormsCommon& area, int file, int16_t lock, int16_t& status) {
+  const size_t slot = Slot(file);
+  area.RmKey[slot] = std::string(kKeyWidth, ' ');
+  ReadInto(area, slot, LockedOp(op::kGetLast, lock), area.RmKey[slot], status);
+  if (status != 0) area.RmData[slot].clear();
+}
+
+void RmGetPosition(FormsCommon& area, int file, std::string& position, int16_t& status) {
+  const size_t slot = Slot(file);
+  position = std::string(std::max<size_t>(4, RecordBlanks(area, slot).size()), ' ');
+  status = Call(op::kGetPosition, area.RmKey[slot], area.RmKeyNum[slot], position, file);
+  position.resize(4, ' ');
+}
+
+void RmGetDirect(FormsCommon& area, int file, const std::string& position, int16_t lock,
+                 int16_t& status) {
+  const size_t slot = Slot(file);
+  area.RmKey[slot] = std::string(kKeyWidth, ' ');
+  std::string data = position.substr(0, 4);
+  data.resize(std::max<size_t>(data.size(), RecordBlanks(area, slot).size()), ' ');
+  area.RmData[slot] = data;
+  status = Call(LockedOp(op::kGetDirect, lock), area.RmKey[slot], area.RmKeyNum[slot],
+                area.RmData[slot], file);
+}
+
+void RmUnlock(FormsCommon& area, int file, int16_t& status) {
+  const size_t slot = Slot(file);
+  area.RmData[slot] = RecordBlanks(area, slot);
+  status = Call(op::kUnlock, area.RmKey[slot], 1, area.RmData[slot], file);
+}
+
+void RmSetKey(FormsCommon& area, int file, int16_t key_number) {
+  area.RmKeyNum[Slot(file)] = key_number;
+}
+
+}  // namespace forms
