@@ -1,0 +1,45 @@
+#!/bin/sh
+# A new installation: every file of the system exists and is empty, the
+# zoom definitions are there, the program table points at the programs; a
+# second one over it is refused and changes nothing, and a folder that
+# holds something else keeps it.
+# Usage: new_installation_test.sh <source demo folder> <bin folder> <empty store folder>
+set -eu
+src=$1
+bin=$2
+empty=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+home=$work/mine
+store=$home/store/suite.db
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+mkdir -p "$home"
+echo "the user's notes" > "$home/notes.txt"
+"$src/make_home.sh" --new "$src" "$bin" "$home" "$empty" >/dev/null
+
+count=0
+for desc in "$empty"/*.desc; do
+  loc=$(head -n 1 "$desc" | sed -n 's/^# location: *//p')
+  out=$("$bin/recutil" --store "$store" stat "$home/$loc") || fail "$loc does not open"
+  case $out in *"records 0"*) ;; *) fail "$loc is not empty: $out" ;; esac
+  count=$((count + 1))
+done
+[ "$count" -gt 0 ] || fail "no file descriptions in $empty"
+"$bin/recutil" --store "$store" stat "$home/c/SUITE/RESOURCE/FENDRO.ZDF" >/dev/null ||
+  fail "the zoom definitions are missing"
+grep -q "^bin = \"$bin\"$" "$home/suite.toml" || fail "the program table does not point at $bin"
+[ -e "$home/c/SUITE/DATA/MIVOBFRT" ] && fail "the demo company's cost filter came along"
+grep -q "the user's notes" "$home/notes.txt" || fail "the folder's own file is gone"
+
+# A user adds a billing format; a second new installation over it is refused.
+printf 'ZZ%-408s\n' 'A FORMAT OF THE USER' > "$work/user.rec"
+"$bin/recutil" --store "$store" load "$home/c/SUITE/DATA/MIVOBIL1" "$work/user.rec" --pad
+if out=$("$src/make_home.sh" --new "$src" "$bin" "$home" "$empty" 2>&1); then
+  fail "a second new installation over the first was not refused"
+fi
+case $out in *"already holds an installation"*) ;; *) fail "no word why it was refused: $out" ;; esac
+"$bin/recutil" --store "$store" dump "$home/c/SUITE/DATA/MIVOBIL1" | grep -q "A FORMAT OF THE USER" ||
+  fail "the refused make changed the store"
+echo ok
