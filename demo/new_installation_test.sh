@@ -12,21 +12,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 home=$work/mine
 store=$home/store/suite.db
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$src/installation_checks.sh"
 
 mkdir -p "$home"
 echo "the user's notes" > "$home/notes.txt"
 "$src/make_home.sh" --new "$src" "$bin" "$home" "$empty" >/dev/null
 
-count=0
-for desc in "$empty"/*.desc; do
-  loc=$(head -n 1 "$desc" | sed -n 's/^# location: *//p')
-  out=$("$bin/recutil" --store "$store" stat "$home/$loc") || fail "$loc does not open"
-  case $out in *"records 0"*) ;; *) fail "$loc is not empty: $out" ;; esac
-  count=$((count + 1))
-done
-[ "$count" -gt 0 ] || fail "no file descriptions in $empty"
+every_file_opens "$bin/recutil" "$store" "$home" "$empty" > "$work/counts"
+grep -v ' 0$' "$work/counts" && fail "files not empty"
 "$bin/recutil" --store "$store" stat "$home/c/SUITE/RESOURCE/FENDRO.ZDF" >/dev/null ||
   fail "the zoom definitions are missing"
 grep -q "^bin = \"$bin\"$" "$home/suite.toml" || fail "the program table does not point at $bin"
