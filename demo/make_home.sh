@@ -2,6 +2,7 @@
 # Makes an installation: its settings, its directory tree and its data
 # store. Usage:
 #   make_home.sh [--replace | --new] <source demo folder> <bin folder> <installation folder> [<generated store folder>]
+#   make_home.sh --help
 # The generated store folder is what demo_gen wrote: the demo company's
 # files from company.toml, or with --empty every file of the system empty.
 #
@@ -17,6 +18,7 @@
 set -eu
 mode=demo
 case "${1:-}" in
+  --help|-h) sed -n '2,/^set -eu/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
   --replace) mode=replace; shift ;;
   --new) mode=new; shift ;;
 esac
