@@ -27,7 +27,10 @@ while [ "$i" -le "$batch" ]; do printf 'TRANSACTION %05d\n' "$i"; i=$((i + 1)); 
     "$bin/recutil" --store "$store" load "$history" "$work/batch.rec" --pad >/dev/null; do :; done ) &
 writer=$!
 records() { "$bin/recutil" --store "$1" stat "$history" | sed -n 's/^records //p'; }
-until [ "$(records "$store")" -ge $((batch * 3)) ]; do sleep 0.05; done
+until [ "$(records "$store")" -ge $((batch * 3)) ]; do
+  kill -0 "$writer" 2>/dev/null || { writer=""; fail "the writer stopped"; }
+  sleep 0.05
+done
 
 sqlite3 "$store" ".timeout 10000" ".backup $work/backup.db"
 [ "$(records "$store")" -gt 0 ] || fail "the writer wrote nothing"
