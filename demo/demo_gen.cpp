@@ -1,8 +1,12 @@
-// Makes the demo company's record-manager files from its description.
+// Makes the demo company's record-manager files from its description, or
+// every file of the system empty for a new installation.
 // Usage: demo_gen <company.toml> <output folder>
+//        demo_gen --empty <output folder>
 // Writes, per file, <NAME>.desc (its place below the installation and its
-// recutil description) and <NAME>.rec (its records in hex, one a line),
-// which make_home.sh loads into the demo installation's store.
+// recutil description) and <NAME>.rec (its records in hex, one a line; none
+// for an empty file), which make_home.sh loads into the installation's
+// store.
+#include <CLI/CLI.hpp>
 #include <toml++/toml.h>
 
 #include <cstdio>
@@ -210,6 +214,11 @@ void Write(const std::filesystem::path& dir, const FileLayout& layout, const std
   for (const std::string& r : records) rec << Hex(r) << "\n";
 }
 
+void WriteAll(const std::filesystem::path& out, std::map<std::string, std::vector<std::string>>& records) {
+  std::filesystem::create_directories(out);
+  for (const FileLayout& layout : records::FileLayouts()) Write(out, layout, records[layout.name]);
+}
+
 void Generate(const std::string& description, const std::filesystem::path& out) {
   toml::table root = toml::parse_file(description);
   std::map<std::string, std::vector<std::string>> records;
@@ -238,24 +247,38 @@ void Generate(const std::string& description, const std::filesystem::path& out) 
       }
     }
   }
-  std::filesystem::create_directories(out);
-  for (const FileLayout& layout : records::FileLayouts()) Write(out, layout, records[layout.name]);
+  WriteAll(out, records);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: demo_gen <company.toml> <output folder>\n");
+  CLI::App app{"Writes the record-manager files of an installation as descriptions and records for make_home.sh."};
+  std::vector<std::string> args;
+  bool empty = false;
+  app.add_option("arguments", args, "<company.toml> <output folder>, or with --empty the output folder only")
+      ->required()
+      ->expected(1, 2);
+  app.add_flag("--empty", empty, "every file of the system without records, for a new installation");
+  CLI11_PARSE(app, argc, argv);
+  if (args.size() != (empty ? 1u : 2u)) {
+    std::cerr << "demo_gen: " << (empty ? "only the output folder goes with --empty" : "a company description and an output folder are wanted") << "\n" << app.help();
     return 2;
   }
+  const std::string company = empty ? "" : args[0];
+  const std::string out = args.back();
   try {
-    Generate(argv[1], argv[2]);
+    if (empty) {
+      std::map<std::string, std::vector<std::string>> none;
+      WriteAll(out, none);
+    } else {
+      Generate(company, out);
+    }
   } catch (const toml::parse_error& e) {
-    std::cerr << argv[1] << ": " << e.description() << " at line " << e.source().begin.line << "\n";
+    std::cerr << company << ": " << e.description() << " at line " << e.source().begin.line << "\n";
     return 1;
   } catch (const std::exception& e) {
-    std::cerr << argv[1] << ": " << e.what() << "\n";
+    std::cerr << (empty ? out : company) << ": " << e.what() << "\n";
     return 1;
   }
   return 0;

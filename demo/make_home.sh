@@ -1,33 +1,58 @@
 #!/bin/sh
-# Makes the demo installation: its settings, its directory tree and its data
+# Makes an installation: its settings, its directory tree and its data
 # store. Usage:
-#   make_home.sh [--replace] <source demo folder> <bin folder> <installation folder> [<generated store folder>]
-# The generated store folder is what demo_gen made from company.toml.
+#   make_home.sh [--replace | --new] <source demo folder> <bin folder> <installation folder> [<generated store folder>]
+#   make_home.sh --help
+# The generated store folder is what demo_gen wrote: the demo company's
+# files from company.toml, or with --empty every file of the system empty.
 #
-# An installation that is already there is kept as it is: its store may hold
-# what users entered. Only --replace removes it first, and says so.
+# Without --new it makes the demo installation. One that is already there
+# is kept as it is: its store may hold what users entered. Only --replace
+# removes it first, and says so.
+#
+# --new makes an installation of one's own: the demo's settings with the
+# program table pointing at <bin folder>, the directory tree, every file of
+# the generated store folder (demo_gen --empty) and the zoom definitions;
+# none of the demo company's data. It refuses a folder that already holds
+# an installation and removes nothing.
 set -eu
-replace=false
-if [ "${1:-}" = "--replace" ]; then replace=true; shift; fi
+mode=demo
+case "${1:-}" in
+  --help|-h) sed -n '2,/^set -eu/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
+  --replace) mode=replace; shift ;;
+  --new) mode=new; shift ;;
+esac
 src=$1
 bin=$2
 home=$3
 gen=${4:-}
 
 if [ -e "$home/suite.toml" ] || [ -e "$home/store" ]; then
-  if [ "$replace" = false ]; then
-    echo "demo installation kept in $home (./suite demo-reset makes it afresh from the demo sources)"
-    exit 0
-  fi
+  case $mode in
+    demo)
+      echo "demo installation kept in $home (./suite demo-reset makes it afresh from the demo sources)"
+      exit 0 ;;
+    new)
+      echo "$home already holds an installation; nothing was changed" >&2
+      exit 1 ;;
+  esac
   echo "removing the installation in $home: its settings, its data store and every user's files"
 fi
-rm -rf "$home"
+[ "$mode" = new ] || rm -rf "$home"
 mkdir -p "$home/store" "$home/users" "$home/printer"
 for d in DATA WORK UTIL RESOURCE INIT; do mkdir -p "$home/c/SUITE/$d"; done
-cp "$src/suite.toml" "$home/suite.toml"
+if [ "$mode" = new ]; then
+  { echo "# Settings of the installation made by ./suite new-installation from the"
+    echo "# demo's settings; set the dictionary owner name of your own below."
+    sed "s|^bin = .*|bin = \"$bin\"|" "$src/suite.toml"
+  } > "$home/suite.toml"
+else
+  cp "$src/suite.toml" "$home/suite.toml"
+fi
 
-# Text files of the suite (cost filters, field tables, forms) go in as they are.
-if [ -d "$src/files" ]; then
+# Text files of the demo company (cost filters, field tables, forms) go in
+# as they are.
+if [ "$mode" != new ] && [ -d "$src/files" ]; then
   cp -R "$src/files/." "$home/c/"
 fi
 
@@ -50,7 +75,7 @@ load_folder() {
   done
 }
 [ -n "$gen" ] && load_folder "$gen" --hex
-[ -d "$src/store" ] && load_folder "$src/store" --pad
+[ "$mode" != new ] && [ -d "$src/store" ] && load_folder "$src/store" --pad
 
 # Zoom definitions: each readable description in zoom/ becomes a ".ZDF"
 # file of the RESOURCE directory.
@@ -63,4 +88,4 @@ for zoom in "$src"/zoom/*.zoom; do
   "$bin/recutil" --store "$home/store/suite.db" load "$zdf" "$home/store/$name.zdf.rec"
   rm -f "$home/store/$name.zdf.rec"
 done
-echo "demo installation ready in $home"
+if [ "$mode" = new ]; then echo "installation ready in $home"; else echo "demo installation ready in $home"; fi

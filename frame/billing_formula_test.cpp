@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frame/runtime_error.h"
+#include "runtime/test_case_name.h"
 
 namespace formula {
 
@@ -125,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormulaCase{"C+2(A)", "v001ppv003+c002t001", 0, 2, 2},
         // Division by zero.
         FormulaCase{"A/0", "v001/c002", 0, 0, 3},
-        FormulaCase{"B+A/(B-B)", "v002-v002ppv002+v001/t001", 0, 0, 3}));
+        FormulaCase{"B+A/(B-B)", "v002-v002ppv002+v001/t001", 0, 0, 3}),
+    [](const testing::TestParamInfo<FormulaCase>& info) { return rt::TestCaseName(info.index, info.param.text); });
 
 TEST(BillingFormulaTest, ResetEmptiesEveryTable) {
   frame::BillingFormulaTables tables = PreparedTables();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
 #include <vector>
@@ -90,7 +91,29 @@ void TeachExtraSequences() {
   }
 }
 
+// How light a DOS colour looks (0-7, without the intensity bit), weighing
+// green over red over blue as the eye does.
+int Lightness(int colour) {
+  return (colour & 1) + (colour & 4 ? 2 : 0) + (colour & 2 ? 4 : 0);
+}
+
+bool NoColourWanted() {
+  const char* no_colour = std::getenv("NO_COLOR");
+  return no_colour != nullptr && *no_colour != '\0';
+}
+
 }  // namespace
+
+MonochromeLook MonochromeLookOf(std::uint8_t attribute) {
+  const int fg = attribute & 0x0F;
+  const int bg = (attribute >> 4) & 0x07;
+  MonochromeLook look;
+  look.reverse = Lightness(bg) > Lightness(fg & 7);
+  look.bold = fg >= 8;
+  // Blue on black is what the monochrome adapter underlines.
+  look.underline = bg == 0 && (fg & 7) == 1;
+  return look;
+}
 
 struct TerminalDisplay::Impl {
   std::FILE* in = nullptr;
@@ -117,8 +140,10 @@ struct TerminalDisplay::Impl {
     attr_t attrs = A_NORMAL;
     if (!has_colour) {
       pair = 0;
-      if (bg != 0) attrs |= A_REVERSE;
-      if (fg >= 8) attrs |= A_BOLD;
+      const MonochromeLook look = MonochromeLookOf(dos);
+      if (look.reverse) attrs |= A_REVERSE;
+      if (look.bold) attrs |= A_BOLD;
+      if (look.underline) attrs |= A_UNDERLINE;
       return attrs;
     }
     if (many_colours) {
@@ -147,14 +172,32 @@ TerminalDisplay::~TerminalDisplay() {
 
 bool TerminalDisplay::Start(std::string& error) {
   EnsureUtf8Ctype();
-  impl_->screen = newterm(
-      impl_->term_type.empty() ? nullptr : impl_->term_type.c_str(),
-      impl_->out, impl_->in);
+  const char* env_type = std::getenv("TERM");
+  const std::string type = !impl_->term_type.empty() ? impl_->term_type
+                           : env_type != nullptr   ? env_type
+                                                   : "";
+  if (type.empty()) {
+    error = "TERM is not set: set it to the type of this terminal, for example TERM=xterm-256color";
+    return false;
+  }
+  impl_->screen = newterm(type.c_str(), impl_->out, impl_->in);
   if (impl_->screen == nullptr) {
-    error = "cannot use the terminal (check TERM)";
+    error = "The terminal type \"" + type + "\" (TERM) is not known here: set TERM to the type of this "
+            "terminal, for example TERM=xterm-256color";
     return false;
   }
   set_term(impl_->screen);
+  // The screens are drawn by moving the cursor; a terminal that cannot do
+  // that would show them as one run of text.
+  const char* move = tigetstr(const_cast<char*>("cup"));
+  if (move == nullptr || move == reinterpret_cast<char*>(-1)) {
+    endwin();
+    delscreen(impl_->screen);
+    impl_->screen = nullptr;
+    error = "The terminal type \"" + type + "\" (TERM) cannot move the cursor, which these programs need: "
+            "use a terminal that can, for example TERM=xterm-256color";
+    return false;
+  }
   impl_->started = true;
   raw();
   noecho();
@@ -164,7 +207,7 @@ bool TerminalDisplay::Start(std::string& error) {
   set_escdelay(25);
   leaveok(stdscr, FALSE);
   TeachExtraSequences();
-  if (has_colors()) {
+  if (has_colors() && !NoColourWanted()) {
     start_color();
     // Every cell has a colour pair of its own; pair 0 is only the rest
     // state between updates, and as the terminal's default it costs the

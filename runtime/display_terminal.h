@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -14,6 +15,18 @@
 
 namespace rt {
 
+// How a cell is shown on a terminal without colours (or with NO_COLOR set):
+// reverse video where the background is lighter than the foreground, bold
+// for a bright foreground, underline for blue on black, so that the
+// selection, the field areas and the current field stay apart.
+struct MonochromeLook {
+  bool reverse = false;
+  bool bold = false;
+  bool underline = false;
+  bool operator==(const MonochromeLook&) const = default;
+};
+MonochromeLook MonochromeLookOf(std::uint8_t attribute);
+
 class TerminalDisplay : public Display {
  public:
   // Drives the terminal on `in` / `out` (stdin and stdout for a program)
@@ -21,8 +34,11 @@ class TerminalDisplay : public Display {
   TerminalDisplay(std::FILE* in, std::FILE* out, std::string term_type = "");
   ~TerminalDisplay() override;
 
-  // Starts ncurses. Returns false with `error` set when the terminal cannot
-  // be used; the object must then not be used further.
+  // Starts ncurses. Returns false with `error` set, naming the terminal
+  // type, when the terminal cannot be used: TERM unset or unknown, or a
+  // terminal that cannot move the cursor (TERM=dumb); the object must then
+  // not be used further. Without colours (or with NO_COLOR set) the cells
+  // are drawn as MonochromeLookOf says.
   bool Start(std::string& error);
 
   void Present(ScreenBuffer& screen, const CursorState& cursor,

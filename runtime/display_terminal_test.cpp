@@ -8,6 +8,7 @@
 #include <ncursesw/curses.h>
 
 #include <cstdlib>
+#include <regex>
 
 #include "runtime/display_test_terminal.h"
 #include "runtime/keyboard.h"
@@ -112,6 +113,93 @@ TEST(TerminalDisplaySize, SmallTerminalAsksToBeEnlargedUntilResized) {
   EXPECT_EQ(key, "k");
   EXPECT_NE(terminal.Output().substr(before).find("HELLO"), std::string::npos);
   setenv("LINES", "25", 1);
+}
+
+
+// The cells the screens draw, and how each shows without colours: the
+// menu's lines (grey on blue), its title (white on blue) and selection
+// (blue on grey); a screen's body (blue on grey), its field areas (grey on
+// blue), highlights (yellow on blue) and key marks (black on grey).
+TEST(MonochromeLook, EveryHighlightOfTheColourScreenStaysApart) {
+  struct Case {
+    std::uint8_t attribute;
+    MonochromeLook look;
+  };
+  const Case cases[] = {
+      {0x17, {false, false, false}}, {0x1F, {false, true, false}}, {0x71, {true, false, false}},
+      {0x1E, {false, true, false}},  {0x70, {true, false, false}}, {0x07, {false, false, false}},
+      {0x0F, {false, true, false}},  {0x01, {false, false, true}}, {0x7F, {false, true, false}},
+  };
+  for (const Case& c : cases) {
+    const MonochromeLook got = MonochromeLookOf(c.attribute);
+    EXPECT_EQ(got, c.look) << "attribute " << static_cast<int>(c.attribute) << ": reverse " << got.reverse
+                           << " bold " << got.bold << " underline " << got.underline;
+  }
+}
+
+// The attributes (SGR parameters) in force where `word` is written.
+std::string AttributesBefore(const std::string& out, const std::string& word) {
+  const std::size_t at = out.find(word);
+  if (at == std::string::npos) return "<" + word + " not written>";
+  static const std::regex sgr("\x1b\\[([0-9;]*)m");
+  std::string last = "<none>";
+  const std::string head = out.substr(0, at);
+  for (auto it = std::sregex_iterator(head.begin(), head.end(), sgr); it != std::sregex_iterator(); ++it)
+    last = (*it)[1];
+  return last;
+}
+
+bool HasReverse(const std::string& parameters) {
+  return parameters == "7" || std::regex_search(parameters, std::regex("(^|;)7(;|$)"));
+}
+
+// A terminal without colours, and one with colours when NO_COLOR is set:
+// the menu's selection is reverse video, its other lines are not, and no
+// colour is sent.
+TEST(TerminalDisplayColours, WithoutColoursTheSelectionIsReverseVideoAndTheRestIsNot) {
+  const struct {
+    const char* term;
+    const char* no_colour;
+  } cases[] = {{"vt100", nullptr}, {"xterm-256color", "1"}};
+  for (const auto& c : cases) {
+    if (c.no_colour) setenv("NO_COLOR", c.no_colour, 1);
+    TestTerminal terminal;
+    ASSERT_TRUE(terminal.ok());
+    TerminalDisplay display(terminal.in(), terminal.out(), c.term);
+    std::string error;
+    ASSERT_TRUE(display.Start(error)) << error;
+    ScreenBuffer screen;
+    screen.Clear(0x17);
+    screen.Write(1, 20, "MENUTITLE", 0x1F);
+    screen.Write(5, 20, "FIRSTENTRY", 0x17);
+    screen.Write(6, 20, "SELECTEDENTRY", 0x71);
+    screen.Write(7, 20, "LASTENTRY", 0x17);
+    display.Present(screen, CursorState{}, PresentReason::kUpdate);
+    const std::string out = terminal.Output();
+    unsetenv("NO_COLOR");
+    EXPECT_TRUE(HasReverse(AttributesBefore(out, "SELECTEDENTRY"))) << c.term << ": " << AttributesBefore(out, "SELECTEDENTRY");
+    for (const char* word : {"FIRSTENTRY", "LASTENTRY", "MENUTITLE"})
+      EXPECT_FALSE(HasReverse(AttributesBefore(out, word))) << c.term << " " << word << ": " << AttributesBefore(out, word);
+    EXPECT_FALSE(std::regex_search(out, std::regex("\x1b\\[([0-9;]*;)?(3[0-7]|4[0-7]|38;5;[0-9]+|48;5;[0-9]+)(;[0-9;]*)?m")))
+        << c.term << ": colours sent";
+  }
+}
+
+// A terminal that cannot be used is refused with a reason naming its type.
+TEST(TerminalDisplayType, UnknownOrCursorlessTerminalIsRefusedNamingItsType) {
+  const struct {
+    const char* term;
+    const char* reason;
+  } cases[] = {{"no-such-terminal", "is not known"}, {"dumb", "cannot move the cursor"}};
+  for (const auto& c : cases) {
+    TestTerminal terminal;
+    ASSERT_TRUE(terminal.ok());
+    TerminalDisplay display(terminal.in(), terminal.out(), c.term);
+    std::string error;
+    EXPECT_FALSE(display.Start(error)) << c.term;
+    EXPECT_NE(error.find(std::string("\"") + c.term + "\""), std::string::npos) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
 }
 
 }  // namespace

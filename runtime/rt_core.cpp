@@ -27,6 +27,7 @@ namespace fs = std::filesystem;
 constexpr const char* kSessionEnv = "SUITE_SESSION";
 constexpr int kScriptEndStatus = 3;
 constexpr int kNoMenuStatus = 4;
+constexpr int kNoTerminalStatus = 5;
 
 RuntimeState& S() { return RuntimeState::Get(); }
 
@@ -129,8 +130,15 @@ void Start(const std::string& program_name, HandOverArea* area, StartKind kind) 
     error = "The session image is missing";
   }
   std::string screen_error;
-  if (!InitScreen(loaded ? st.image().screen : std::string(), screen_error) && error.empty())
-    error = screen_error;
+  bool no_terminal = false;
+  if (!InitScreen(loaded ? st.image().screen : std::string(), screen_error, &no_terminal)) {
+    // No screen can show why: the reason goes to standard error.
+    if (no_terminal) {
+      std::fprintf(stderr, "%s: %s.\n", st.program_name.c_str(), screen_error.c_str());
+      EndProcess(kNoTerminalStatus);
+    }
+    if (error.empty()) error = screen_error;
+  }
   if (st.is_menu && st.image().menu_name.empty()) st.image().menu_name = st.program_name;
   if (!error.empty()) {
     TellUser(error + ".");

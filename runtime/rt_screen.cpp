@@ -124,8 +124,9 @@ bool StartHeadless(const std::string& script, const std::string& screen_path,
 
 }  // namespace
 
-bool InitScreen(const std::string& restored_state, std::string& error) {
+bool InitScreen(const std::string& restored_state, std::string& error, bool* no_terminal) {
   error.clear();
+  if (no_terminal != nullptr) *no_terminal = false;
   bool ok = true;
   const char* keys_path = std::getenv("SUITE_KEYS");
   if (keys_path != nullptr && *keys_path != '\0') {
@@ -153,6 +154,7 @@ bool InitScreen(const std::string& restored_state, std::string& error) {
       std::string unused;
       StartHeadless("", "", unused);
       ok = false;
+      if (no_terminal != nullptr) *no_terminal = true;
     }
   }
   if (!restored_state.empty()) RestoreScreenState(restored_state);

@@ -202,8 +202,10 @@ namespace rt {
 // at the first program): the screen, cursor, colours and the key script
 // position carry on from there. Returns false with `error` set when the
 // key script or the terminal cannot be used; the screen then works on the
-// buffer alone and a key read finds no keys.
-bool InitScreen(const std::string& restored_state, std::string& error);
+// buffer alone and a key read finds no keys. `no_terminal`, when given, is
+// set to whether it was the terminal: then no screen can show `error`.
+bool InitScreen(const std::string& restored_state, std::string& error,
+                bool* no_terminal = nullptr);
 
 // Starts headless with the script text `key_script` (the key script
 // syntax) and the dump files at `screen_path` (empty: none). For tests.

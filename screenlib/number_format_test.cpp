@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <sstream>
 #include <string>
+
+#include "runtime/test_case_name.h"
 
 namespace screen {
 
@@ -124,7 +127,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Values that are not finite.
         MaskCase{"###,###.##", kInfinity, nullptr},
         MaskCase{"###,###.##", -kInfinity, nullptr},
-        MaskCase{"###,###.##", std::nan(""), nullptr}));
+        MaskCase{"###,###.##", std::nan(""), nullptr}),
+    [](const testing::TestParamInfo<MaskCase>& info) {
+      std::ostringstream value;
+      value << info.param.value;
+      return rt::TestCaseName(info.index, value.str() + " " + info.param.mask);
+    });
 
 TEST(NumberFormatTest, FillNumberMaskPlacesBothParts) {
   std::string output;

@@ -4,6 +4,9 @@
 //
 //   zdfutil DESCRIPTION OUTPUT     writes OUTPUT ("-": standard output)
 //   zdfutil --check DESCRIPTION    only reads the description
+//   zdfutil --help                 says so
+#include <CLI/CLI.hpp>
+
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -13,23 +16,21 @@
 #include "recman/record_text.h"
 #include "screenlib/zoom_description.h"
 
-namespace {
-
-int Usage() {
-  std::cerr << "usage: zdfutil DESCRIPTION OUTPUT|-\n"
-               "       zdfutil --check DESCRIPTION\n"
-               "Makes the records of a zoom definition file (1008 bytes, key 1+21) as\n"
-               "record lines for \"recutil load\".\n";
-  return 2;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  if (argc != 3) return Usage();
-  const std::string first = argv[1];
-  const bool check = first == "--check";
-  const std::string description = check ? argv[2] : first;
+  CLI::App app{
+      "Makes the records of a zoom definition file (1008 bytes, key 1+21) as record lines for "
+      "\"recutil load\"."};
+  std::string description, output;
+  bool check = false;
+  app.add_flag("--check", check, "only read the description and report what is wrong in it");
+  app.add_option("description", description, "the readable zoom description")->required();
+  CLI::Option* output_option =
+      app.add_option("output", output, "the file of record lines, - for standard output");
+  CLI11_PARSE(app, argc, argv);
+  if (!check && output_option->count() == 0) {
+    std::cerr << "zdfutil: an output file is wanted (or --check)\n" << app.help();
+    return 2;
+  }
   std::ifstream in(description, std::ios::binary);
   if (!in) {
     std::cerr << "zdfutil: cannot read " << description << "\n";
@@ -46,7 +47,6 @@ int main(int argc, char** argv) {
   if (check) return 0;
   std::string lines;
   for (const std::string& r : records) lines += recman::RecordToText(r) + "\n";
-  const std::string output = argv[2];
   if (output == "-") {
     std::cout << lines;
     return std::cout ? 0 : 1;

@@ -4,7 +4,7 @@ add_library(zoomdef STATIC zoom_definition.cpp zoom_description.cpp)
 target_link_libraries(zoomdef PUBLIC numformat records rtscreen)
 
 add_executable(zdfutil zdfutil.cpp)
-target_link_libraries(zdfutil PRIVATE zoomdef recman)
+target_link_libraries(zdfutil PRIVATE zoomdef recman CLI11::CLI11)
 
 suite_test(zoomdef_test zoom_definition_test.cpp zoom_description_test.cpp LIBS zoomdef)
 target_compile_definitions(zoomdef_test PRIVATE

@@ -2,6 +2,7 @@
 // headless with key scripts, checked through their screen dumps.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -85,6 +86,27 @@ TEST(Headless, ScriptThatRunsOutEndsWithItsOwnCode) {
   auto r = inst.Run("TOLVIN", "<Down>");
   EXPECT_EQ(r.exit_code, 3);
   EXPECT_NE(r.screen.find("Billing Formats Maintenance"), std::string::npos);
+}
+
+// A terminal the menu cannot use: the reason, naming the terminal type,
+// on standard error, and an exit code of its own (not the key script's 3).
+TEST(Terminal, UnusableTerminalEndsWithAMessageNamingItsType) {
+  const struct {
+    const char* term;
+    const char* reason;
+  } cases[] = {{"no-such-terminal", "is not known"}, {"dumb", "cannot move the cursor"}};
+  for (const auto& c : cases) {
+    Installation inst;
+    const std::string err = inst.Path("stderr.txt");
+    const int rc = std::system(("env -u SUITE_KEYS SUITE_HOME=" + inst.home() + " TMPDIR=" + inst.home() +
+                                "/tmp TERM=" + c.term + " " SUITE_BIN_DIR "/TOLVIN </dev/null >/dev/null 2>" + err)
+                                   .c_str());
+    ASSERT_TRUE(WIFEXITED(rc)) << c.term;
+    EXPECT_EQ(WEXITSTATUS(rc), 5) << c.term;
+    const std::string text = e2e::ReadFile(err);
+    EXPECT_NE(text.find(std::string("\"") + c.term + "\""), std::string::npos) << text;
+    EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+  }
 }
 
 TEST(Session, ProgramStartedWithoutMenuOrWithDamagedImageSaysSo) {

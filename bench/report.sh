@@ -1,0 +1,58 @@
+#!/bin/sh
+# Runs every benchmark of a build once and writes what they measured as
+# markdown tables on standard output, each figure beside what it was
+# measured against in the same run. Usage: report.sh <build folder>
+set -eu
+build=$1
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+# Google Benchmark's CSV: name, iterations, real time, CPU time, unit,
+# bytes/s, items/s, label, error, error message, then the user counters.
+run_csv() { "$1" --benchmark_format=csv 2>/dev/null > "$out/$2.csv"; }
+# value <csv> <benchmark name> <column>
+value() { awk -F, -v n="\"$2\"" -v c="$3" '$1 == n { print $c; exit }' "$out/$1.csv"; }
+# fmt <printf format> <awk expression over a and b> <a> [<b>]
+fmt() { awk -v a="$3" -v b="${4:-1}" "BEGIN { printf \"$1\", $2 }"; }
+
+"$build/bench/handover_bench" > "$out/handover.txt"
+run_csv "$build/bench/screen_bench" screen
+run_csv "$build/bin/formula_bench" formula
+run_csv "$build/bin/billingengine_bench" billing
+run_csv "$build/bin/recman_bench" recman
+
+handover=$(sed -n 's/^hand-over .*: \([0-9.]*\) ms each.*/\1/p' "$out/handover.txt")
+floor=$(sed -n 's/^floor .*: \([0-9.]*\) ms each.*/\1/p' "$out/handover.txt")
+
+echo "One run of \`./suite bench\` on $(nproc) cores (load average $(cut -d" " -f1 /proc/loadavg) at the start), $(date -u +%Y-%m-%d), RelWithDebInfo build; times are wall-clock."
+echo
+echo "| what | figure | measured against, in the same run | aim |"
+echo "|---|---|---|---|"
+echo "| one hand-over: save the session image, exec the next program, restore it (\`handover_bench\`, 200 hand-overs, a full hand-over area) | $handover ms | the floor, \`HOFLOOR\` (a static program that only reads, writes and execs the same image): $floor ms; hand-over / floor $(fmt %.2f a/b "$handover" "$floor") | under 5 ms; within 1.5 times the floor |"
+echo "| bytes written to the terminal when one character of a field changes (\`screen_bench\`) | $(fmt %.1f a "$(value screen BM_BytesPerFieldCharacter 11)") bytes | the same change with the cursor standing elsewhere: $(fmt %.1f a "$(value screen BM_BytesPerCharacterAwayFromCursor 11)") bytes | under 64 |"
+echo "| billing formulas: 14 formulas over 34 variables evaluated (\`formula_bench\`) | $(fmt %.1f a/1e6 "$(value formula BM_EvaluateFourteenFormulas 7)") million a second | compiling them: $(fmt %.2f a/1e6 "$(value formula BM_CompileFourteenFormulas 7)") million formulas a second | over a million evaluations |"
+echo "| a new bill for a job of 100,000 cost transactions: gathering and the 14 formulas (\`billingengine_bench\`) | $(fmt %.0f a/1000 "$(value billing BM_ComputeBill/100000 7)") thousand transactions a second | a job of 1,000 transactions: $(fmt %.0f a/1000 "$(value billing BM_ComputeBill/1000 7)") thousand a second; with detail lines, 100,000: $(fmt %.0f a/1000 "$(value billing BM_ComputeBillWithDetailLines/100000 7)") thousand | |"
+echo
+echo "The record manager against plain prepared SQLite statements doing the same work in the same run (\`recman_bench\`; records of 100 bytes with two keys; one run):"
+echo
+echo "| work | record manager | plain SQLite | ratio |"
+echo "|---|---|---|---|"
+# row <what> <recman name> <plain name> <divisor to µs per record>
+row() {
+  r=$(value recman "$2" 3); ru=$(value recman "$2" 5)
+  p=$(value recman "$3" 3); pu=$(value recman "$3" 5)
+  r=$(fmt %.6f "a * (b == \"ms\" ? 1000 : 0.001) / $4" "$r" "$ru")
+  p=$(fmt %.6f "a * (b == \"ms\" ? 1000 : 0.001) / $4" "$p" "$pu")
+  echo "| $1 | $(fmt %.1f a "$r") µs | $(fmt %.1f a "$p") µs | $(fmt %.2f a/b "$r" "$p") |"
+}
+row "get equal" RecmanGetEqual PlainGetEqual 1
+for n in 1000 10000 100000; do
+  row "get next over a scan of $n records, per record" "RecmanScan/$n" "PlainSeekScan/$n" "$n"
+done
+row "insert, one transaction each" RecmanInsert/1 PlainInsert/1 1
+row "insert, 1,000 a transaction, per record" RecmanInsert/1000 PlainInsert/1000 1
+row "read and update, one transaction each" RecmanUpdate/1 PlainUpdate/1 1
+row "read and update, 1,000 a transaction, per record" RecmanUpdate/1000 PlainUpdate/1000 1
+echo
+c=$(value recman PlainCursorScan/100000 3)
+echo "Get next seeks again from the current record on every call (so that currency survives other users' writes and the hand-over); in the same run a bare SQLite cursor stepping row to row took $(fmt %.2f "a * 1000 / 100000" "$c") µs a record over 100,000 records."
