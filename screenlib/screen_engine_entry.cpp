@@ -108,6 +108,11 @@ KeyAction ScreenEngine::ClassifyKey(const std::string& key, int index) const {
     default: break;
   }
   if (index >= kShowAgainFirst && index <= kShowAgainLast) return KeyAction::kShowAgain;
+  // Only a character is typed: an extended key or a control key that
+  // matched nothing above has no meaning here, and is refused rather than
+  // put into the field.
+  if (key.size() != 1 || static_cast<unsigned char>(key[0]) < 0x20 || key[0] == '\x7F')
+    return KeyAction::kRefuse;
   return KeyAction::kType;
 }
 

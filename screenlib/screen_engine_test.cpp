@@ -216,6 +216,22 @@ TEST_F(ScreenEngineTest, TypingReplacesAFieldFromItsFirstPosition) {
   EXPECT_EQ(engine.FieldText(1, 3), "NEW       ");
 }
 
+// Keys without a meaning in a field (Ctrl+Right, F11, Ctrl+C) are refused
+// with the warning and never put a byte into the field.
+TEST_F(ScreenEngineTest, KeysWithoutAMeaningAreNotTyped) {
+  std::vector<std::string> keys = {"\t", "N", std::string("\0t", 2), std::string("\0\x85", 2),
+                                   "\x03", "E", "\x1b"};
+  size_t next = 0;
+  engine.read_key = [&] {
+    f.GetKeySwitchC = 0;
+    f.KeyAnswer = keys[next++];
+  };
+  const long beeps = rt::BeepCount();
+  engine.EditFields();
+  EXPECT_EQ(engine.FieldText(1, 3), "NE        ");
+  EXPECT_EQ(rt::BeepCount() - beeps, 3);
+}
+
 // Values given by the program are the ones typing, loading and clearing
 // work on.
 TEST_F(ScreenEngineTest, WorksOnTheValuesTheProgramGives) {
