@@ -91,11 +91,14 @@ bool MapDosPath(const std::string& dos_path, std::string& host_path) {
   return true;
 }
 
-bool ProgramInstalled(const std::string& program_name) {
+std::string ProgramNotInstalled(const std::string& program_name) {
   S().LoadInstallation();
   std::string canonical;
   std::string path = S().ResolveProgram(program_name, canonical);
-  return !path.empty() && ::access(path.c_str(), X_OK) == 0;
+  if (path.empty()) return canonical + " is not installed";
+  if (::access(path.c_str(), X_OK) != 0)
+    return canonical + " is not installed: no program file " + path;
+  return "";
 }
 
 void Start(const std::string& program_name, HandOverArea* area, StartKind kind) {
@@ -148,10 +151,8 @@ int RunChain(const std::string& program_name, std::string& message) {
   RuntimeState& st = S();
   std::string canonical;
   std::string path = st.ResolveProgram(program_name, canonical);
-  if (path.empty() || ::access(path.c_str(), X_OK) != 0) {
-    message = canonical + " is not installed";
-    return -1;
-  }
+  message = ProgramNotInstalled(program_name);
+  if (!message.empty()) return -1;
   std::string error;
   if (!st.SaveImage(error)) {
     message = error;
@@ -212,8 +213,8 @@ void RtHandOver(const std::string& program_name) {
                                     rt::ProgramKey(program_name).ends_with("MENU"))) {
     rt::SaveAndEnd(0);
   }
-  if (path.empty() || ::access(path.c_str(), X_OK) != 0) {
-    rt::TellUser(canonical + " is not installed.");
+  if (std::string missing = rt::ProgramNotInstalled(program_name); !missing.empty()) {
+    rt::TellUser(missing + ".");
     rt::SaveAndEnd(0);
   }
   std::string error;
@@ -438,8 +439,8 @@ void RtRunCommand(const std::string& command_line, int16_t& status) {
   if (args.empty()) return;
   std::string canonical;
   std::string path = st.ResolveProgram(args[0], canonical);
-  if (path.empty() || ::access(path.c_str(), X_OK) != 0) {
-    rt::TellUser(canonical + " is not installed.");
+  if (std::string missing = rt::ProgramNotInstalled(args[0]); !missing.empty()) {
+    rt::TellUser(missing + ".");
     return;
   }
   args[0] = canonical;
