@@ -348,15 +348,19 @@ void RtExt55(const std::string& source, const std::string& destination, int16_t&
 
 namespace {
 // Per-user drives grow their directories on demand: a user's work tree
-// exists the first time it is used.
+// exists the first time it is used, each folder of it made 0700 whatever
+// the umask, so that only its user can read it.
 void PrepareUserDirectory(const std::string& host_path, const std::string& dos_path) {
   RuntimeState& st = RuntimeState::Get();
+  if (!st.mapper().OnPerUserDrive(dos_path)) return;
   auto canon = st.mapper().Canonical(dos_path);
-  if (!canon) return;
-  auto drive = st.settings().drives.find((*canon)[0]);
-  if (drive == st.settings().drives.end() || !drive->second.per_user) return;
-  std::error_code ec;
-  fs::create_directories(fs::path(host_path).parent_path(), ec);
+  const fs::path base = st.settings().drives.at((*canon)[0]).host_dir;
+  fs::path at = base;
+  const fs::path parent = fs::path(host_path).parent_path();
+  for (const auto& part : parent.lexically_relative(base)) {
+    at /= part;
+    if (::mkdir(at.c_str(), 0700) == 0) ::chmod(at.c_str(), 0700);
+  }
 }
 }  // namespace
 
@@ -364,8 +368,12 @@ int RtOpenRandom(int file_number, const std::string& dos_path, int record_length
   std::string host;
   if (!rt::MapDosPath(dos_path, host)) return rt::kErrPathNotFound;
   PrepareUserDirectory(host, dos_path);
-  return RuntimeState::Get().random_files().Open(file_number, host, rt::CutAtZero(dos_path),
-                                                 record_length);
+  // The folders just made are looked at again: the path must still stay
+  // inside its drive.
+  if (!rt::MapDosPath(dos_path, host)) return rt::kErrPathNotFound;
+  RuntimeState& st = RuntimeState::Get();
+  return st.random_files().Open(file_number, host, rt::CutAtZero(dos_path), record_length,
+                                st.mapper().OnPerUserDrive(dos_path));
 }
 
 int RtGetRecord(int file_number, long record_number, std::string& buffer) {
@@ -387,10 +395,22 @@ int RtRandomRecordCount(int file_number, long& count) {
 int RtReadTextFile(const std::string& dos_path, std::vector<std::string>& lines) {
   std::string host;
   if (!rt::MapDosPath(dos_path, host)) return rt::kErrPathNotFound;
-  std::ifstream in(host, std::ios::binary);
-  if (!in) return fs::exists(fs::path(host).parent_path()) ? rt::kErrFileNotFound
-                                                           : rt::kErrPathNotFound;
+  const int fd = rt::OpenHostFile(host, O_RDONLY, false);
+  if (fd < 0) {
+    if (errno != ENOENT) return rt::ErrorNumberFromErrno(errno);
+    return fs::exists(fs::path(host).parent_path()) ? rt::kErrFileNotFound : rt::kErrPathNotFound;
+  }
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
   lines.clear();
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -404,12 +424,22 @@ int RtWriteTextFile(const std::string& dos_path, const std::vector<std::string>&
   std::string host;
   if (!rt::MapDosPath(dos_path, host)) return rt::kErrPathNotFound;
   PrepareUserDirectory(host, dos_path);
+  if (!rt::MapDosPath(dos_path, host)) return rt::kErrPathNotFound;
   if (!fs::is_directory(fs::path(host).parent_path())) return rt::kErrPathNotFound;
-  std::ofstream out(host, std::ios::binary | std::ios::trunc);
-  if (!out) return rt::ErrorNumberFromErrno(errno);
-  for (const auto& l : lines) out << l << "\r\n";
-  out.flush();
-  return out ? rt::kErrNone : rt::kErrDiskFull;
+  const int fd = rt::OpenHostFile(host, O_WRONLY | O_CREAT | O_TRUNC,
+                                  RuntimeState::Get().mapper().OnPerUserDrive(dos_path));
+  if (fd < 0) return rt::ErrorNumberFromErrno(errno);
+  std::string text;
+  for (const auto& l : lines) text += l + "\r\n";
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  return done == text.size() ? rt::kErrNone : rt::kErrDiskFull;
 }
 
 int RtDeleteFile(const std::string& dos_path) {

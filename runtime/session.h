@@ -18,7 +18,7 @@ constexpr size_t kSharedAreaSize = 1024;
 struct LocalFileEntry {
   int16_t file_number = 0;
   std::string dos_path;
-  std::string host_path;
+  std::string host_path;    // for a reader of the image only: restoring maps dos_path again
   int32_t record_length = 0;
 };
 
