@@ -1,6 +1,7 @@
 // Start, hand-over, chains and the services that are not screen or keys.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,6 +51,33 @@ void TellUser(const std::string& text) {
   std::string error;
   if (!S().SaveImage(error)) std::fprintf(stderr, "%s\n", error.c_str());
   EndProcess(status);
+}
+
+// A user's menu holds the user's folder of each per-user drive while it
+// runs, so that a second menu of the same user cannot share its work files:
+// a lock on a file in that folder, which the system releases when the menu
+// ends, however it ends. Returns false with error set when another menu
+// holds one.
+bool HoldUserDrives(std::string& error) {
+  RuntimeState& st = S();
+  for (const auto& [letter, drive] : st.settings().drives) {
+    if (!drive.per_user) continue;
+    const std::string root = *st.mapper().DriveRoot(letter);
+    if (::mkdir(root.c_str(), 0700) == 0) ::chmod(root.c_str(), 0700);
+    struct stat sb;
+    if (::lstat(root.c_str(), &sb) != 0 || !S_ISDIR(sb.st_mode) || sb.st_uid != ::getuid()) {
+      error = "The folder " + root + " is not this user's own";
+      return false;
+    }
+    const int fd = OpenHostFile(root + "/.menu-lock", O_RDWR | O_CREAT, true);
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      error = "A menu of this user is running already; one menu at a time";
+      if (fd >= 0) ::close(fd);
+      return false;
+    }
+    st.held_drives.push_back(fd);
+  }
+  return true;
 }
 
 bool IsMenuName(const std::string& canonical) {
@@ -134,6 +162,14 @@ void Start(const std::string& program_name, HandOverArea* area, StartKind kind) 
   std::string screen_error;
   if (!InitScreen(loaded ? st.image().screen : std::string(), screen_error) && error.empty())
     error = screen_error;
+  if (st.created_session) {
+    RemoveSessionDirOnSignals(st.session_dir);
+    std::string held_error;
+    if (!HoldUserDrives(held_error)) {
+      TellUser(held_error + ".");
+      EndProcess(kNoMenuStatus);
+    }
+  }
   if (st.is_menu && st.image().menu_name.empty()) st.image().menu_name = st.program_name;
   if (!error.empty()) {
     TellUser(error + ".");

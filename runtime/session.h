@@ -44,6 +44,12 @@ std::optional<std::string> CreateSessionDir(std::string& error);
 // Removes a session directory made by CreateSessionDir.
 void RemoveSessionDir(const std::string& dir);
 
+// From now on, a SIGHUP or SIGTERM removes the session directory dir (its
+// image files and the folder) before the process ends by the signal; a
+// handler that was there before (the terminal library's) runs after it.
+// One directory per process.
+void RemoveSessionDirOnSignals(const std::string& dir);
+
 // Checks that dir is a directory of this user that nobody else can read.
 bool SessionDirIsPrivate(const std::string& dir);
 

@@ -2,9 +2,15 @@
 // the first probe program (HOA) writes a local file on the per-user drive,
 // the second (HOB) reads it back from what the session image says.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "runtime/session.h"
 #include "tests/e2e/harness.h"
@@ -94,6 +100,61 @@ TEST(Confinement, AUsersWorkTreeIsTheirsAloneWhateverTheUmask) {
   EXPECT_EQ(mode("users/SESSIONUSER/SUITE"), 0700u);
   EXPECT_EQ(mode("users/SESSIONUSER/SUITE/WORK"), 0700u);
   EXPECT_EQ(mode("users/SESSIONUSER/SUITE/WORK/HOTEST.TMP"), 0600u);
+}
+
+}  // namespace
+
+namespace {
+
+// The session folders under an installation's TMPDIR.
+int SessionFolders(const Installation& inst) {
+  int n = 0;
+  std::error_code ec;
+  for (auto& base : fs::directory_iterator(inst.Path("tmp"), ec))
+    for (auto& e : fs::directory_iterator(base.path(), ec)) n += e.path().filename().string().rfind("s-", 0) == 0;
+  return n;
+}
+
+TEST(Confinement, ASecondMenuOfTheUserIsRefusedAndAnEndedMenuLeavesNoSessionFolder) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    Installation inst;
+    // "MIVO" is a stand-in that waits: the menu waits for it, running.
+    const std::string waiter = inst.Path("waiter.sh");
+    e2e::WriteFile(waiter, "#!/bin/sh\necho $$ > " + inst.Path("waiter.pid") + "\nexec sleep 20\n");
+    ::chmod(waiter.c_str(), 0755);
+    e2e::WriteFile(inst.home() + "/suite.toml",
+                   e2e::ReadFile(inst.home() + "/suite.toml") + "MIVO = \"" + waiter + "\"\n");
+    e2e::WriteFile(inst.Path("first.keys"), "1");
+    std::vector<std::string> vars = {"SUITE_HOME=" + inst.home(),
+                                     "SUITE_KEYS=" + inst.Path("first.keys"),
+                                     "SUITE_SCREEN=" + inst.Path("first.screen"),
+                                     "TMPDIR=" + inst.Path("tmp"), "PATH=/usr/bin:/bin"};
+    std::vector<char*> envp;
+    for (auto& v : vars) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    char name[] = "TOLVIN";
+    char* argv[] = {name, nullptr};
+    pid_t menu = 0;
+    ASSERT_EQ(posix_spawn(&menu, SUITE_BIN_DIR "/TOLVIN", nullptr, nullptr, argv, envp.data()), 0);
+    for (int i = 0; i < 200 && !fs::exists(inst.Path("waiter.pid")); ++i) ::usleep(25000);
+    ASSERT_TRUE(fs::exists(inst.Path("waiter.pid")));
+    EXPECT_EQ(SessionFolders(inst), 1);
+
+    auto second = inst.Run("TOLVIN", "<Enter><Esc>");
+    EXPECT_EQ(second.exit_code, 4);
+    EXPECT_NE(second.log.find("A menu of this user is running already"), std::string::npos)
+        << second.log;
+
+    ::kill(menu, sig);
+    int status = 0;
+    ::waitpid(menu, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+    ::kill(std::stoi(e2e::ReadFile(inst.Path("waiter.pid"))), SIGKILL);
+    EXPECT_EQ(SessionFolders(inst), 0) << "signal " << sig;
+
+    auto third = inst.Run("TOLVIN", "<Esc>");
+    EXPECT_EQ(third.exit_code, 0) << third.log;
+  }
 }
 
 }  // namespace
