@@ -63,6 +63,8 @@ bool HoldUserDrives(std::string& error) {
   for (const auto& [letter, drive] : st.settings().drives) {
     if (!drive.per_user) continue;
     const std::string root = *st.mapper().DriveRoot(letter);
+    std::error_code ec;
+    fs::create_directories(drive.host_dir, ec);
     if (::mkdir(root.c_str(), 0700) == 0) ::chmod(root.c_str(), 0700);
     struct stat sb;
     if (::lstat(root.c_str(), &sb) != 0 || !S_ISDIR(sb.st_mode) || sb.st_uid != ::getuid()) {
@@ -391,6 +393,8 @@ void PrepareUserDirectory(const std::string& host_path, const std::string& dos_p
   if (!st.mapper().OnPerUserDrive(dos_path)) return;
   auto canon = st.mapper().Canonical(dos_path);
   const fs::path base = st.settings().drives.at((*canon)[0]).host_dir;
+  std::error_code ec;
+  fs::create_directories(base, ec);  // the drive's shared folder, as the settings name it
   fs::path at = base;
   const fs::path parent = fs::path(host_path).parent_path();
   for (const auto& part : parent.lexically_relative(base)) {

@@ -115,6 +115,14 @@ int SessionFolders(const Installation& inst) {
   return n;
 }
 
+TEST(Confinement, AMenuMakesTheUsersFolderWhenThePerUserDriveHasNone) {
+  Installation inst;
+  fs::remove_all(inst.Path("users"));
+  auto r = inst.Run("TOLVIN", "<Esc>");
+  EXPECT_EQ(r.exit_code, 0) << r.log;
+  EXPECT_TRUE(fs::is_directory(inst.Path("users")));
+}
+
 TEST(Confinement, ASecondMenuOfTheUserIsRefusedAndAnEndedMenuLeavesNoSessionFolder) {
   for (int sig : {SIGTERM, SIGHUP}) {
     Installation inst;
