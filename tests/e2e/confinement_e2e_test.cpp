@@ -73,6 +73,15 @@ TEST(Confinement, PlantedSymlinksAreRefusedAndTheFilesBehindThemKept) {
   }
 }
 
+TEST(Confinement, TheViewerDoesNotShowAFileOutsideThroughASymlinkedListFile) {
+  Installation inst;
+  e2e::WriteFile(inst.Path("outside/secret.txt"), "SECRET LINE\r\n");
+  fs::create_symlink(inst.Path("outside/secret.txt"), inst.Path("c/SUITE/WORK/VIEW.TXT"));
+  auto r = inst.Run("KASPEL", "<Esc>", {"C:\\SUITE\\WORK\\VIEW.TXT"});
+  EXPECT_EQ(r.log.find("SECRET LINE"), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find("Cannot show C:\\SUITE\\WORK\\VIEW.TXT"), std::string::npos) << r.log;
+}
+
 TEST(Confinement, SessionImageOpensFilesByTheirDosPathNeverItsHostPath) {
   Installation inst;
   e2e::WriteFile(inst.Path("users/SESSIONUSER/SUITE/WORK/HOTEST.TMP"), "          INSIDE    ");
