@@ -7,6 +7,7 @@
 #include "frame/common_functions.h"
 #include "recman/status_codes.h"
 #include "runtime/cp437.h"
+#include "runtime/utf8.h"
 #include "runtime/rt.h"
 #include "runtime/text.h"
 #include "screenlib/screen_engine_tables.h"
@@ -28,23 +29,8 @@ const char* const kRowCaptions[] = {
 std::string Cp437(std::string_view utf8) {
   std::string out;
   for (size_t i = 0; i < utf8.size();) {
-    const unsigned char c = static_cast<unsigned char>(utf8[i]);
-    char32_t cp = c;
-    int extra = 0;
-    if (c >= 0xF0) {
-      cp = c & 0x07;
-      extra = 3;
-    } else if (c >= 0xE0) {
-      cp = c & 0x0F;
-      extra = 2;
-    } else if (c >= 0xC0) {
-      cp = c & 0x1F;
-      extra = 1;
-    }
-    ++i;
-    for (int k = 0; k < extra && i < utf8.size(); ++k, ++i)
-      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
-    const int byte = rt::UnicodeToCp437(cp);
+    char32_t cp = 0;
+    const int byte = rt::DecodeUtf8(utf8, i, cp) ? rt::UnicodeToCp437(cp) : -1;
     out += static_cast<char>(byte < 0 ? '?' : byte);
   }
   return out;

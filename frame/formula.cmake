@@ -15,20 +15,8 @@ suite_test(formula_test
   LIBS formula)
 
 # libFuzzer needs clang: configure with CXX=clang++ to get this target.
-# Its test is a short run (20 seconds) from the corpus kept in the tree,
-# fuzz_corpus/; what the run adds to the corpus and any input that fails
-# go to the build folder, never into the tree.
-if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  add_executable(formula_fuzz billing_formula_fuzz.cpp ${FORMULA_SOURCES})
-  target_compile_options(formula_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_options(formula_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
-  set(FORMULA_FUZZ_OUT ${CMAKE_CURRENT_BINARY_DIR}/formula_fuzz)
-  file(MAKE_DIRECTORY ${FORMULA_FUZZ_OUT}/corpus)
-  add_test(NAME formula_fuzz
-    COMMAND formula_fuzz -max_total_time=20 -timeout=10 -artifact_prefix=${FORMULA_FUZZ_OUT}/
-            ${FORMULA_FUZZ_OUT}/corpus ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_corpus)
-  set_tests_properties(formula_fuzz PROPERTIES LABELS fuzz TIMEOUT 120)
-endif()
+suite_fuzz(formula_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_corpus
+  billing_formula_fuzz.cpp ${FORMULA_SOURCES})
 
 if(SUITE_BENCHMARKS)
   add_executable(formula_bench billing_formula_bench.cpp)

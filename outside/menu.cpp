@@ -101,8 +101,8 @@ void CloseMenuFiles(frame::JobCostArea& area) {
 }
 
 int StartProgram(const MenuDefinition& menu, const MenuEntry& entry, frame::JobCostArea& area) {
-  if (!rt::ProgramInstalled(entry.program)) {
-    Tell(entry.program + " is not installed");
+  if (std::string missing = rt::ProgramNotInstalled(entry.program); !missing.empty()) {
+    Tell(missing);
     return -1;
   }
   FillCommonPart(area.common, rt::CurrentSettings(), menu.app_prefix);

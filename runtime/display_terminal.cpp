@@ -159,7 +159,7 @@ struct TerminalDisplay::Impl {
 TerminalDisplay::TerminalDisplay(std::FILE* in, std::FILE* out,
                                  std::string term_type)
     : impl_(std::make_unique<Impl>()),
-      decoder_([this](bool short_wait) { return ReadInput(short_wait); }) {
+      decoder_([this](bool short_wait) { return ReadInput(short_wait); }, [this] { Beep(); }) {
   impl_->in = in;
   impl_->out = out;
   impl_->term_type = std::move(term_type);
@@ -322,30 +322,31 @@ void TerminalDisplay::HandleResize() {
   Draw();
 }
 
+// Characters arrive as the bytes the terminal sent, so that the key
+// decoder alone judges their UTF-8 (ncurses' own wide-character reading
+// waits on after a byte that is not UTF-8 and swallows what follows).
 TerminalInput TerminalDisplay::ReadInput(bool short_wait) {
   for (;;) {
     wtimeout(stdscr, short_wait ? kEscWaitMs : -1);
-    wint_t wch = 0;
-    const int got = wget_wch(stdscr, &wch);
+    const int got = wgetch(stdscr);
     TerminalInput in;
     if (got == ERR) {
       if (short_wait) return in;
       continue;
     }
-    if (got == KEY_CODE_YES) {
-      if (wch == KEY_RESIZE) {
-        HandleResize();
-        continue;
-      }
-      if (impl_->too_small) continue;
+    if (got == KEY_RESIZE) {
+      HandleResize();
+      continue;
+    }
+    if (impl_->too_small) continue;
+    if (got >= KEY_MIN) {
       in.kind = TerminalInput::Kind::kKeyName;
-      const char* name = keyname(static_cast<int>(wch));
+      const char* name = keyname(got);
       in.key_name = name != nullptr ? name : "";
       return in;
     }
-    if (impl_->too_small) continue;
-    in.kind = TerminalInput::Kind::kCharacter;
-    in.ch = static_cast<char32_t>(wch);
+    in.kind = TerminalInput::Kind::kByte;
+    in.ch = static_cast<char32_t>(got & 0xFF);
     return in;
   }
 }

@@ -92,6 +92,26 @@ TEST_F(TerminalDisplayTest, EscapeSequencesDecodeToDosKeys) {
   }
 }
 
+TEST_F(TerminalDisplayTest, KeysWithNoMeaningAreDroppedWithABeepAndTheNextKeyArrives) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"Latin-1 byte", "\xE9"},      {"stray lead byte", "\xC3"},
+      {"never a lead byte", "\xFF"}, {"overlong zero", "\xC0\x80"},
+      {"F11", "\x1b[23~"},          {"F12", "\x1b[24~"},
+      {"Shift+F1", "\x1b[1;2P"},    {"Ctrl+C", "\x03"},
+      {"Ctrl+@", std::string(1, '\0')},
+      {"Alt+Enter", "\x1b\r"},      {"Alt+Backspace", "\x1b\x7f"},
+  };
+  for (const auto& [what, typed] : cases) {
+    const std::size_t before = terminal_.OutputSize();
+    terminal_.Type(typed + "ab");
+    std::string first, second;
+    ASSERT_TRUE(display_->ReadKey(first));
+    ASSERT_TRUE(display_->ReadKey(second));
+    EXPECT_EQ(first + second, "ab") << what;
+    EXPECT_NE(terminal_.Output().substr(before).find('\a'), std::string::npos) << what;
+  }
+}
+
 TEST(TerminalDisplaySize, SmallTerminalAsksToBeEnlargedUntilResized) {
   TestTerminal terminal;
   ASSERT_TRUE(terminal.ok());

@@ -4,9 +4,41 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <filesystem>
 #include <vector>
 
 namespace rt {
+namespace {
+
+namespace fs = std::filesystem;
+
+// True when host (a path below base) stays inside base on disk: the
+// deepest part of it that exists resolves, through any symlinks, to base
+// or a folder below it, and host itself, when it exists, is no symlink.
+// A base that does not exist holds nothing that could lead out of it.
+bool StaysInside(const std::string& base, const std::string& host) {
+  std::error_code ec;
+  const fs::path real_base = fs::canonical(base, ec);
+  if (ec) return true;
+  fs::path existing = base;
+  fs::path at = base;
+  bool whole = true;
+  for (const auto& part : fs::path(host).lexically_relative(base)) {
+    at /= part;
+    if (!fs::exists(fs::symlink_status(at, ec))) {
+      whole = false;
+      break;
+    }
+    existing = at;
+  }
+  if (whole && fs::is_symlink(fs::symlink_status(host, ec))) return false;
+  const fs::path real = fs::canonical(existing, ec);
+  if (ec) return false;
+  const auto rel = real.lexically_relative(real_base);
+  return !rel.empty() && *rel.begin() != "..";
+}
+
+}  // namespace
 
 std::string CutAtZero(const std::string& dos_path) {
   auto z = dos_path.find('\0');
@@ -97,7 +129,14 @@ std::optional<std::string> DosPathMapper::ToHost(const std::string& dos_path) co
   if (!root) return std::nullopt;
   std::string host = *root;
   for (size_t i = 2; i < canon->size(); ++i) host += (*canon)[i] == '\\' ? '/' : (*canon)[i];
+  const std::string& base = settings_.drives.at((*canon)[0]).host_dir;
+  if (!StaysInside(base, host)) return std::nullopt;
   return host;
+}
+
+bool DosPathMapper::OnPerUserDrive(const std::string& dos_path) const {
+  auto canon = Canonical(dos_path);
+  return canon && settings_.drives.at((*canon)[0]).per_user;
 }
 
 }  // namespace rt

@@ -23,8 +23,15 @@ class DosPathMapper {
   // without a leading "\" after its drive from the drive's root. Gives
   // nullopt for a path that would leave the configured roots: "..", a
   // control character before the end, an absolute host path, a drive that
-  // is not configured, or an empty name.
+  // is not configured, or an empty name. On disk, too, the path stays
+  // inside the drive's directory: it gives nullopt for a path that is itself
+  // a symlink, or whose folders (the user's folder of a per-user drive
+  // included) lead outside that directory through a symlink.
   std::optional<std::string> ToHost(const std::string& dos_path) const;
+
+  // True when dos_path is on a per-user drive (its files are the user's
+  // own); false for it or for a path ToHost refuses by its text.
+  bool OnPerUserDrive(const std::string& dos_path) const;
 
   // The canonical DOS spelling ("C:\SUITE\DATA\JCJOBMST") of a path, or
   // nullopt as for ToHost.

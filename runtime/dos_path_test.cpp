@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace rt {
 namespace {
 
@@ -67,6 +70,51 @@ TEST(DosPathMapper, EachUserHasOwnWorkDrive) {
   DosPathMapper ann(s, "ann"), bob(s, "bob");
   EXPECT_NE(ann.ToHost("W:\\SUITE\\WORK\\X.TMP"), bob.ToHost("W:\\SUITE\\WORK\\X.TMP"));
   EXPECT_EQ(ann.ToHost("C:\\SUITE\\DATA\\X"), bob.ToHost("C:\\SUITE\\DATA\\X"));
+}
+
+}  // namespace
+}  // namespace rt
+
+namespace rt {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(DosPathMapper, OnDiskAPathStaysInsideItsDrive) {
+  const fs::path home = fs::path(::testing::TempDir()) / "dos-path-disk";
+  fs::remove_all(home);
+  for (const char* d : {"c/SUITE/DATA", "c/SUITE/INNER", "users/ann/SUITE/WORK", "users/bob",
+                        "outside/SUITE/WORK"})
+    fs::create_directories(home / d);
+  std::ofstream(home / "outside/secret") << "x";
+  fs::create_symlink(home / "outside/secret", home / "c/SUITE/DATA/LINKED");
+  fs::create_symlink(home / "outside", home / "c/SUITE/OUT");
+  fs::create_symlink(home / "c/SUITE/INNER", home / "c/SUITE/ALIAS");
+  fs::create_symlink(home / "outside", home / "users/eve");
+  Settings s;
+  s.home = home.string();
+  s.drives['C'] = {(home / "c").string(), false};
+  s.drives['W'] = {(home / "users").string(), true};
+  s.current_dir = "C:\\SUITE";
+  struct Case {
+    const char* user;
+    const char* dos;
+    bool mapped;
+  };
+  const Case cases[] = {
+      {"ann", "C:\\SUITE\\DATA\\ARCUST", true},         // not there yet: a name to create
+      {"ann", "C:\\SUITE\\NEW\\DEEPER\\X", true},       // folders not there yet
+      {"ann", "C:\\SUITE\\DATA\\LINKED", false},        // a symlink itself
+      {"ann", "C:\\SUITE\\OUT\\SUITE\\WORK\\X", false}, // a folder leading outside
+      {"ann", "C:\\SUITE\\ALIAS\\X", true},             // a folder leading inside
+      {"ann", "W:\\SUITE\\WORK\\X.TMP", true},
+      {"eve", "W:\\SUITE\\WORK\\X.TMP", false},         // the user's folder leads outside
+  };
+  for (const Case& c : cases) {
+    DosPathMapper m(s, c.user);
+    EXPECT_EQ(m.ToHost(c.dos).has_value(), c.mapped) << c.user << " " << c.dos;
+  }
+  fs::remove_all(home);
 }
 
 }  // namespace

@@ -1,9 +1,16 @@
 #include "runtime/key_script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 
 #include "runtime/cp437.h"
 #include "runtime/keyboard.h"
+#include "runtime/utf8.h"
 
 namespace rt {
 namespace {
@@ -38,34 +45,6 @@ std::string Lower(std::string_view s) {
     out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
   return out;
-}
-
-// Decodes one UTF-8 character at `i`; returns false for a malformed one.
-bool DecodeUtf8(std::string_view text, std::size_t& i, char32_t& cp) {
-  const unsigned char lead = static_cast<unsigned char>(text[i]);
-  int extra = 0;
-  if (lead < 0x80) {
-    cp = lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    cp = lead & 0x1F;
-    extra = 1;
-  } else if ((lead & 0xF0) == 0xE0) {
-    cp = lead & 0x0F;
-    extra = 2;
-  } else if ((lead & 0xF8) == 0xF0) {
-    cp = lead & 0x07;
-    extra = 3;
-  } else {
-    return false;
-  }
-  if (i + extra >= text.size()) return false;
-  for (int k = 1; k <= extra; ++k) {
-    const unsigned char next = static_cast<unsigned char>(text[i + k]);
-    if ((next & 0xC0) != 0x80) return false;
-    cp = (cp << 6) | (next & 0x3F);
-  }
-  i += extra + 1;
-  return true;
 }
 
 }  // namespace
@@ -143,6 +122,43 @@ bool ParseKeyScript(std::string_view text, std::vector<std::string>& keys,
     keys.emplace_back(1, static_cast<char>(code));
   }
   return true;
+}
+
+bool ReadKeyScriptFile(const std::string& path, std::string& text, std::string& error) {
+  // Opened without waiting, so that a pipe or a device is refused rather
+  // than read until it ends.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot read the key script " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  const std::string too_large =
+      "the key script " + path + " is larger than " + std::to_string(kKeyScriptLimit) + " bytes";
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (!ok) error = "the key script " + path + " is not a regular file";
+  if (ok && static_cast<std::size_t>(st.st_size) > kKeyScriptLimit) {
+    error = too_large;
+    ok = false;
+  }
+  text.clear();
+  char buffer[65536];
+  while (ok) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = "cannot read the key script " + path + ": " + std::strerror(errno);
+      ok = false;
+    }
+    if (n <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+    if (text.size() > kKeyScriptLimit) {
+      error = too_large;
+      ok = false;
+    }
+  }
+  ::close(fd);
+  return ok;
 }
 
 bool ScriptKeySource::Next(std::string& key) {

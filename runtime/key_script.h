@@ -27,6 +27,14 @@ namespace rt {
 bool ParseKeyScript(std::string_view text, std::vector<std::string>& keys,
                     std::string& error);
 
+// The largest key script read, in bytes.
+constexpr std::size_t kKeyScriptLimit = 1 << 20;
+
+// Reads the key script file at `path` into `text`. Returns false and sets
+// `error` when it cannot be read, is not a regular file (a directory, a
+// device or a pipe), or is larger than kKeyScriptLimit.
+bool ReadKeyScriptFile(const std::string& path, std::string& text, std::string& error);
+
 // Returns the key text for a key name as written between "<" and ">", or ""
 // when the name is unknown.
 std::string KeyForScriptName(std::string_view name);

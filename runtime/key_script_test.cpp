@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "runtime/keyboard.h"
 
 namespace rt {
@@ -45,12 +47,41 @@ TEST(KeyScript, RejectsMalformedScripts) {
       {"<#256>", "unknown key <#256>"},
       {"€", "not in code page 437"},
       {"\xC3", "not UTF-8"},
+      {"a\xC0\x80", "line 1, column 2: text is not UTF-8"},
+      {"\xE0\x80\x80", "not UTF-8"},
   };
   for (const auto& [script, message] : cases) {
     std::vector<std::string> keys;
     std::string error;
     EXPECT_FALSE(ParseKeyScript(script, keys, error)) << script;
     EXPECT_NE(error.find(message), std::string::npos) << error;
+  }
+}
+
+TEST(KeyScript, FileIsReadOnlyWhenRegularAndWithinTheLimit) {
+  const std::string dir = ::testing::TempDir();
+  const std::string small = dir + "/keys-small", big = dir + "/keys-big";
+  std::ofstream(small) << "ab<Enter>";
+  std::ofstream(big) << std::string(kKeyScriptLimit + 1, 'x');
+  struct Case {
+    std::string path;
+    bool ok;
+    const char* message;
+  };
+  const Case cases[] = {
+      {small, true, ""},
+      {big, false, "is larger than"},
+      {dir, false, "is not a regular file"},
+      {"/dev/zero", false, "is not a regular file"},
+      {dir + "/no-such-keys", false, "cannot read the key script"},
+  };
+  for (const Case& c : cases) {
+    std::string text, error;
+    EXPECT_EQ(ReadKeyScriptFile(c.path, text, error), c.ok) << c.path;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.path << ": " << error;
+    if (c.ok) {
+      EXPECT_EQ(text, "ab<Enter>");
+    }
   }
 }
 

@@ -36,13 +36,18 @@ constexpr NamedKey kNamedKeys[] = {
 
 // Scan code of function key number n as ncurses counts them on xterm-like
 // terminals: 1-12 plain, 13-24 with Shift, 25-36 with Ctrl, 49-60 with Alt.
+// Only F1-F10 mean something to the programs; F11, F12 and the function
+// keys with Shift, Ctrl or Alt (13-60) have no key text.
 int FunctionKeyScan(int n) {
   if (n >= 1 && n <= 10) return scan::kF1 + n - 1;
-  if (n == 11 || n == 12) return 133 + n - 11;
-  if (n >= 13 && n <= 22) return 84 + n - 13;
-  if (n >= 25 && n <= 34) return 94 + n - 25;
-  if (n >= 49 && n <= 58) return 104 + n - 49;
   return 0;
+}
+
+bool IsControl(char32_t ch) { return ch < 0x20 || ch == 0x7F; }
+
+// The control keys the programs give a meaning: Enter, Esc, Backspace, Tab.
+bool IsMeaningfulControlKey(const std::string& key) {
+  return key == "\r" || key == "\x1b" || key == "\x08" || key == "\t";
 }
 
 constexpr char32_t kEsc = 27;
@@ -107,7 +112,7 @@ std::string JobCostKey(const std::string& key, int& action_key) {
   return key;
 }
 
-TerminalInput KeyDecoder::Take(bool short_wait) {
+TerminalInput KeyDecoder::TakeRaw(bool short_wait) {
   if (!pending_.empty()) {
     TerminalInput in = std::move(pending_.front());
     pending_.pop_front();
@@ -116,12 +121,40 @@ TerminalInput KeyDecoder::Take(bool short_wait) {
   return read_(short_wait);
 }
 
+void KeyDecoder::Refuse() {
+  if (refused_) refused_();
+}
+
+TerminalInput KeyDecoder::Take(bool short_wait) {
+  for (;;) {
+    TerminalInput in = TakeRaw(short_wait);
+    if (in.kind != TerminalInput::Kind::kByte) {
+      if (utf8_.in_character()) {
+        utf8_.Reset();
+        Refuse();
+      }
+      return in;
+    }
+    switch (utf8_.Feed(static_cast<unsigned char>(in.ch))) {
+      case Utf8Decoder::Step::kMore:
+        continue;
+      case Utf8Decoder::Step::kCharacter:
+        return TerminalInput{TerminalInput::Kind::kCharacter, utf8_.character(), ""};
+      case Utf8Decoder::Step::kMalformed:
+        Refuse();
+        if (utf8_.byte_starts_anew()) pending_.push_front(std::move(in));
+        continue;
+    }
+  }
+}
+
 std::string KeyDecoder::NextKey() {
   for (;;) {
     TerminalInput in = Take(false);
     if (in.kind == TerminalInput::Kind::kKeyName) {
       std::string key = KeyForKeyName(in.key_name);
       if (!key.empty()) return key;
+      Refuse();
       continue;
     }
     if (in.kind != TerminalInput::Kind::kCharacter) continue;
@@ -131,13 +164,24 @@ std::string KeyDecoder::NextKey() {
         const int alt = AltScanCode(next.ch);
         if (alt != 0) return ExtendedKey(alt);
       }
+      const std::string after = next.kind == TerminalInput::Kind::kKeyName
+                                    ? KeyForKeyName(next.key_name)
+                                : next.kind == TerminalInput::Kind::kCharacter
+                                    ? KeyForCharacter(next.ch)
+                                    : std::string();
+      if (after.size() == 1 && IsControl(static_cast<unsigned char>(after[0])) &&
+          after != "\x1b") {
+        Refuse();
+        continue;
+      }
       if (next.kind != TerminalInput::Kind::kNothing) {
         pending_.push_back(std::move(next));
       }
       return "\x1b";
     }
     std::string key = KeyForCharacter(in.ch);
-    if (!key.empty()) return key;
+    if (!key.empty() && (!IsControl(in.ch) || IsMeaningfulControlKey(key))) return key;
+    Refuse();
   }
 }
 

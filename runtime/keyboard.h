@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/utf8.h"
+
 namespace rt {
 
 // Scan codes of the extended keys the suite uses.
@@ -64,16 +66,23 @@ std::string JobCostKey(const std::string& key, int& action_key);
 
 // One thing the terminal delivered.
 struct TerminalInput {
-  enum class Kind { kCharacter, kKeyName, kNothing };
+  enum class Kind { kCharacter, kKeyName, kNothing, kByte };
   Kind kind = Kind::kNothing;
-  char32_t ch = 0;        // kCharacter
+  char32_t ch = 0;        // kCharacter; kByte: one byte of UTF-8 text
   std::string key_name;   // kKeyName
 };
 
 // Turns terminal input into DOS key texts, applying the Esc-prefix rule:
 // Esc followed at once by a key that has an Alt form is that Alt key; an Esc
-// that nothing follows within the short wait is Esc. Anything else after an
-// Esc is kept and decoded as the next key.
+// that nothing follows within the short wait is Esc. Esc followed at once by
+// a control character (Alt+Enter, Alt+Backspace ...) is a key with no
+// meaning. Anything else after an Esc is kept and decoded as the next key.
+//
+// Only keys that mean something reach the programs: bytes that are not
+// UTF-8, characters code page 437 lacks, control characters other than
+// Enter, Esc, Backspace and Tab (Ctrl+C, Ctrl+@ ...), and function keys the
+// suite does not know (F11, F12, Shift+F1 ...) are dropped, each with a
+// call of `refused` (the warning beep). The keys after them arrive as typed.
 class KeyDecoder {
  public:
   // `read(short_wait)` returns the next input; with short_wait it returns
@@ -81,16 +90,21 @@ class KeyDecoder {
   // waits for input.
   using Reader = std::function<TerminalInput(bool short_wait)>;
 
-  explicit KeyDecoder(Reader read) : read_(std::move(read)) {}
+  explicit KeyDecoder(Reader read, std::function<void()> refused = {})
+      : read_(std::move(read)), refused_(std::move(refused)) {}
 
   // Returns the next key; input with no DOS key is skipped.
   std::string NextKey();
 
  private:
   TerminalInput Take(bool short_wait);
+  TerminalInput TakeRaw(bool short_wait);
+  void Refuse();
 
   Reader read_;
+  std::function<void()> refused_;
   std::deque<TerminalInput> pending_;
+  Utf8Decoder utf8_;
 };
 
 }  // namespace rt

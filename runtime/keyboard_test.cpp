@@ -86,6 +86,41 @@ TEST(Keyboard, EscPrefixGivesAltKeys) {
   }
 }
 
+TerminalInput B(unsigned char byte) {
+  return TerminalInput{TerminalInput::Kind::kByte, byte, ""};
+}
+
+TEST(Keyboard, OnlyKeysWithAMeaningArriveTheRestAreRefused) {
+  struct Case {
+    const char* what;
+    std::vector<TerminalInput> inputs;
+    std::vector<std::string> keys;
+    int refused;
+  };
+  const Case cases[] = {
+      {"UTF-8 bytes", {B(0xC3), B(0xA9), B('x')}, {"\x82", "x"}, 0},
+      {"Latin-1 byte", {B(0xE9), B('a'), B('b')}, {"a", "b"}, 1},
+      {"cut-off character", {B(0xE2), B(0x95), Name("KEY_UP")}, {X(72)}, 1},
+      {"overlong zero", {B(0xC0), B(0x80), B('a')}, {"a"}, 2},
+      {"F11 and Shift+F1", {Name("KEY_F(11)"), Name("KEY_F(13)"), B('a')}, {"a"}, 2},
+      {"Ctrl+C", {B(3), B('a')}, {"a"}, 1},
+      {"Ctrl+@", {Ch(0), B('a')}, {"a"}, 1},
+      {"Alt+Enter", {Ch(27), Ch('\r'), Ch('a')}, {"a"}, 1},
+      {"Alt+Backspace", {Ch(27), Name("KEY_BACKSPACE"), Ch('a')}, {"a"}, 1},
+      {"not in code page 437", {Ch(U'€'), Ch('a')}, {"a"}, 1},
+      {"keys that mean something", {B('\r'), B('\t'), B(8), B(27), Pause()}, {"\r", "\t", "\x08", "\x1b"}, 0},
+  };
+  for (const Case& c : cases) {
+    FakeTerminal terminal{c.inputs};
+    int refused = 0;
+    KeyDecoder decoder([&](bool w) { return terminal.Read(w); }, [&] { ++refused; });
+    std::vector<std::string> got;
+    for (std::size_t i = 0; i < c.keys.size(); ++i) got.push_back(decoder.NextKey());
+    EXPECT_EQ(got, c.keys) << c.what;
+    EXPECT_EQ(refused, c.refused) << c.what;
+  }
+}
+
 TEST(Keyboard, JobCostFormOfAltLetters) {
   struct Case {
     std::string key;

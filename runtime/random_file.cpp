@@ -11,6 +11,7 @@ namespace rt {
 int ErrorNumberFromErrno(int err) {
   switch (err) {
     case ENOENT: return kErrFileNotFound;
+    case ELOOP: return kErrPermission;  // a symlink where a file was asked for
     case ENOTDIR: return kErrPathNotFound;
     case EACCES:
     case EPERM:
@@ -25,10 +26,25 @@ int ErrorNumberFromErrno(int err) {
   }
 }
 
+int OpenHostFile(const std::string& host_path, int flags, bool private_file) {
+  const mode_t mode = private_file ? 0600 : 0644;
+  flags |= O_NOFOLLOW | O_CLOEXEC;
+  if (flags & O_CREAT) {
+    const int made = ::open(host_path.c_str(), flags | O_EXCL, mode);
+    if (made >= 0) {
+      if (private_file) ::fchmod(made, mode);
+      return made;
+    }
+    if (errno != EEXIST) return -1;
+    flags &= ~O_CREAT;
+  }
+  return ::open(host_path.c_str(), flags);
+}
+
 RandomFiles::~RandomFiles() { CloseAll(); }
 
 int RandomFiles::Open(int file_number, const std::string& host_path,
-                      const std::string& dos_path, int record_length) {
+                      const std::string& dos_path, int record_length, bool private_file) {
   if (file_number < 1 || file_number > 255) return kErrBadFileNumber;
   if (files_.count(file_number)) return kErrFileAlreadyOpen;
   if (record_length < 1 || record_length > 32767) return kErrBadRecordNumber;
@@ -38,9 +54,8 @@ int RandomFiles::Open(int file_number, const std::string& host_path,
     std::string dir = host_path.substr(0, slash);
     if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kErrPathNotFound;
   }
-  int fd = ::open(host_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0 && (errno == EACCES || errno == EROFS))
-    fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenHostFile(host_path, O_RDWR | O_CREAT, private_file);
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = OpenHostFile(host_path, O_RDONLY, false);
   if (fd < 0) return ErrorNumberFromErrno(errno);
   struct stat st;
   if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {

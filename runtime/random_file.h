@@ -31,9 +31,12 @@ class RandomFiles {
   RandomFiles& operator=(const RandomFiles&) = delete;
 
   // Opens (creating when missing) host_path under file_number with records
-  // of record_length bytes. dos_path is kept for the session image.
+  // of record_length bytes. dos_path is kept for the session image. A
+  // symlink is never followed. A file made here for a `private_file` (one
+  // of a user's own) is readable by its owner only (0600), whatever the
+  // umask; others are 0644 less the umask.
   int Open(int file_number, const std::string& host_path, const std::string& dos_path,
-           int record_length);
+           int record_length, bool private_file = false);
   // Reads record record_number (from 1) into buffer, record_length bytes;
   // blanks past the end of the file.
   int Get(int file_number, long record_number, std::string& buffer);
@@ -61,5 +64,10 @@ class RandomFiles {
 
 // The errno of a failed file operation as a run-time error number.
 int ErrorNumberFromErrno(int err);
+
+// Opens host_path with `flags` (O_NOFOLLOW and O_CLOEXEC added): a file
+// made by the call gets `private_file` ? 0600 : 0644 less the umask, and
+// 0600 exactly when private. Returns the descriptor, or -1 with errno set.
+int OpenHostFile(const std::string& host_path, int flags, bool private_file);
 
 }  // namespace rt

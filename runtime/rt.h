@@ -52,9 +52,10 @@ void PutOtherArea(const HandOverArea& area);
 // Gives false for a path that may not be used.
 bool MapDosPath(const std::string& dos_path, std::string& host_path);
 
-// True when program_name (with or without ".EXE") is in the program table
-// and its executable is there.
-bool ProgramInstalled(const std::string& program_name);
+// "" when program_name (with or without ".EXE") is in the program table
+// and its executable is there; else the message for the user: "NAME is not
+// installed", with the file looked for when the table names one.
+std::string ProgramNotInstalled(const std::string& program_name);
 
 }  // namespace rt
 

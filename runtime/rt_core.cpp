@@ -1,6 +1,7 @@
 // Start, hand-over, chains and the services that are not screen or keys.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,6 +54,35 @@ void TellUser(const std::string& text) {
   EndProcess(status);
 }
 
+// A user's menu holds the user's folder of each per-user drive while it
+// runs, so that a second menu of the same user cannot share its work files:
+// a lock on a file in that folder, which the system releases when the menu
+// ends, however it ends. Returns false with error set when another menu
+// holds one.
+bool HoldUserDrives(std::string& error) {
+  RuntimeState& st = S();
+  for (const auto& [letter, drive] : st.settings().drives) {
+    if (!drive.per_user) continue;
+    const std::string root = *st.mapper().DriveRoot(letter);
+    std::error_code ec;
+    fs::create_directories(drive.host_dir, ec);
+    if (::mkdir(root.c_str(), 0700) == 0) ::chmod(root.c_str(), 0700);
+    struct stat sb;
+    if (::lstat(root.c_str(), &sb) != 0 || !S_ISDIR(sb.st_mode) || sb.st_uid != ::getuid()) {
+      error = "The folder " + root + " is not this user's own";
+      return false;
+    }
+    const int fd = OpenHostFile(root + "/.menu-lock", O_RDWR | O_CREAT, true);
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      error = "A menu of this user is running already; one menu at a time";
+      if (fd >= 0) ::close(fd);
+      return false;
+    }
+    st.held_drives.push_back(fd);
+  }
+  return true;
+}
+
 bool IsMenuName(const std::string& canonical) {
   return !S().image().menu_name.empty() && canonical == S().image().menu_name;
 }
@@ -92,11 +122,14 @@ bool MapDosPath(const std::string& dos_path, std::string& host_path) {
   return true;
 }
 
-bool ProgramInstalled(const std::string& program_name) {
+std::string ProgramNotInstalled(const std::string& program_name) {
   S().LoadInstallation();
   std::string canonical;
   std::string path = S().ResolveProgram(program_name, canonical);
-  return !path.empty() && ::access(path.c_str(), X_OK) == 0;
+  if (path.empty()) return canonical + " is not installed";
+  if (::access(path.c_str(), X_OK) != 0)
+    return canonical + " is not installed: no program file " + path;
+  return "";
 }
 
 void Start(const std::string& program_name, HandOverArea* area, StartKind kind) {
@@ -139,6 +172,14 @@ void Start(const std::string& program_name, HandOverArea* area, StartKind kind) 
     }
     if (error.empty()) error = screen_error;
   }
+  if (st.created_session) {
+    RemoveSessionDirOnSignals(st.session_dir);
+    std::string held_error;
+    if (!HoldUserDrives(held_error)) {
+      TellUser(held_error + ".");
+      EndProcess(kNoMenuStatus);
+    }
+  }
   if (st.is_menu && st.image().menu_name.empty()) st.image().menu_name = st.program_name;
   if (!error.empty()) {
     TellUser(error + ".");
@@ -156,10 +197,8 @@ int RunChain(const std::string& program_name, std::string& message) {
   RuntimeState& st = S();
   std::string canonical;
   std::string path = st.ResolveProgram(program_name, canonical);
-  if (path.empty() || ::access(path.c_str(), X_OK) != 0) {
-    message = canonical + " is not installed";
-    return -1;
-  }
+  message = ProgramNotInstalled(program_name);
+  if (!message.empty()) return -1;
   std::string error;
   if (!st.SaveImage(error)) {
     message = error;
@@ -220,8 +259,8 @@ void RtHandOver(const std::string& program_name) {
                                     rt::ProgramKey(program_name).ends_with("MENU"))) {
     rt::SaveAndEnd(0);
   }
-  if (path.empty() || ::access(path.c_str(), X_OK) != 0) {
-    rt::TellUser(canonical + " is not installed.");
+  if (std::string missing = rt::ProgramNotInstalled(program_name); !missing.empty()) {
+    rt::TellUser(missing + ".");
     rt::SaveAndEnd(0);
   }
   std::string error;
@@ -355,15 +394,21 @@ void RtExt55(const std::string& source, const std::string& destination, int16_t&
 
 namespace {
 // Per-user drives grow their directories on demand: a user's work tree
-// exists the first time it is used.
+// exists the first time it is used, each folder of it made 0700 whatever
+// the umask, so that only its user can read it.
 void PrepareUserDirectory(const std::string& host_path, const std::string& dos_path) {
   RuntimeState& st = RuntimeState::Get();
+  if (!st.mapper().OnPerUserDrive(dos_path)) return;
   auto canon = st.mapper().Canonical(dos_path);
-  if (!canon) return;
-  auto drive = st.settings().drives.find((*canon)[0]);
-  if (drive == st.settings().drives.end() || !drive->second.per_user) return;
+  const fs::path base = st.settings().drives.at((*canon)[0]).host_dir;
   std::error_code ec;
-  fs::create_directories(fs::path(host_path).parent_path(), ec);
+  fs::create_directories(base, ec);  // the drive's shared folder, as the settings name it
+  fs::path at = base;
+  const fs::path parent = fs::path(host_path).parent_path();
+  for (const auto& part : parent.lexically_relative(base)) {
+    at /= part;
+    if (::mkdir(at.c_str(), 0700) == 0) ::chmod(at.c_str(), 0700);
+  }
 }
 }  // namespace
 
@@ -371,8 +416,12 @@ int RtOpenRandom(int file_number, const std::string& dos_path, int record_length
   std::string host;
   if (!rt::MapDosPath(dos_path, host)) return rt::kErrPathNotFound;
   PrepareUserDirectory(host, dos_path);
-  return RuntimeState::Get().random_files().Open(file_number, host, rt::CutAtZero(dos_path),
-                                                 record_length);
+  // The folders just made are looked at again: the path must still stay
+  // inside its drive.
+  if (!rt::MapDosPath(dos_path, host)) return rt::kErrPathNotFound;
+  RuntimeState& st = RuntimeState::Get();
+  return st.random_files().Open(file_number, host, rt::CutAtZero(dos_path), record_length,
+                                st.mapper().OnPerUserDrive(dos_path));
 }
 
 int RtGetRecord(int file_number, long record_number, std::string& buffer) {
@@ -394,10 +443,22 @@ int RtRandomRecordCount(int file_number, long& count) {
 int RtReadTextFile(const std::string& dos_path, std::vector<std::string>& lines) {
   std::string host;
   if (!rt::MapDosPath(dos_path, host)) return rt::kErrPathNotFound;
-  std::ifstream in(host, std::ios::binary);
-  if (!in) return fs::exists(fs::path(host).parent_path()) ? rt::kErrFileNotFound
-                                                           : rt::kErrPathNotFound;
+  const int fd = rt::OpenHostFile(host, O_RDONLY, false);
+  if (fd < 0) {
+    if (errno != ENOENT) return rt::ErrorNumberFromErrno(errno);
+    return fs::exists(fs::path(host).parent_path()) ? rt::kErrFileNotFound : rt::kErrPathNotFound;
+  }
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
   lines.clear();
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -411,12 +472,22 @@ int RtWriteTextFile(const std::string& dos_path, const std::vector<std::string>&
   std::string host;
   if (!rt::MapDosPath(dos_path, host)) return rt::kErrPathNotFound;
   PrepareUserDirectory(host, dos_path);
+  if (!rt::MapDosPath(dos_path, host)) return rt::kErrPathNotFound;
   if (!fs::is_directory(fs::path(host).parent_path())) return rt::kErrPathNotFound;
-  std::ofstream out(host, std::ios::binary | std::ios::trunc);
-  if (!out) return rt::ErrorNumberFromErrno(errno);
-  for (const auto& l : lines) out << l << "\r\n";
-  out.flush();
-  return out ? rt::kErrNone : rt::kErrDiskFull;
+  const int fd = rt::OpenHostFile(host, O_WRONLY | O_CREAT | O_TRUNC,
+                                  RuntimeState::Get().mapper().OnPerUserDrive(dos_path));
+  if (fd < 0) return rt::ErrorNumberFromErrno(errno);
+  std::string text;
+  for (const auto& l : lines) text += l + "\r\n";
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  return done == text.size() ? rt::kErrNone : rt::kErrDiskFull;
 }
 
 int RtDeleteFile(const std::string& dos_path) {
@@ -446,8 +517,8 @@ void RtRunCommand(const std::string& command_line, int16_t& status) {
   if (args.empty()) return;
   std::string canonical;
   std::string path = st.ResolveProgram(args[0], canonical);
-  if (path.empty() || ::access(path.c_str(), X_OK) != 0) {
-    rt::TellUser(canonical + " is not installed.");
+  if (std::string missing = rt::ProgramNotInstalled(args[0]); !missing.empty()) {
+    rt::TellUser(missing + ".");
     return;
   }
   args[0] = canonical;

@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "runtime/display_terminal.h"
 #include "runtime/key_script.h"
@@ -131,16 +129,13 @@ bool InitScreen(const std::string& restored_state, std::string& error, bool* no_
   const char* keys_path = std::getenv("SUITE_KEYS");
   if (keys_path != nullptr && *keys_path != '\0') {
     const char* screen_path = std::getenv("SUITE_SCREEN");
-    std::ifstream file(keys_path, std::ios::binary);
-    std::ostringstream text;
-    if (file) {
-      text << file.rdbuf();
-    } else {
-      error = std::string("cannot read the key script ") + keys_path;
+    std::string text;
+    if (!ReadKeyScriptFile(keys_path, text, error)) {
+      text.clear();
       ok = false;
     }
     std::string parse_error;
-    if (!StartHeadless(text.str(), screen_path ? screen_path : "", parse_error)) {
+    if (!StartHeadless(text, screen_path ? screen_path : "", parse_error)) {
       error = parse_error;
       ok = false;
     }

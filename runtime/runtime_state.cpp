@@ -104,8 +104,17 @@ bool RuntimeState::LoadImage(std::string& error, bool keys_only) {
   }
   image_ = std::move(*loaded);
   random_files_.CloseAll();
-  for (const auto& f : image_.local_files)
-    random_files_.Open(f.file_number, f.host_path, f.dos_path, f.record_length);
+  // Each open file is found again by its DOS path, never by the host path
+  // the image carries: an image made by hand cannot open a file elsewhere.
+  for (const auto& f : image_.local_files) {
+    auto host = mapper().ToHost(f.dos_path);
+    if (!host) {
+      error = "The open files in the session image are damaged";
+      return false;
+    }
+    random_files_.Open(f.file_number, *host, f.dos_path, f.record_length,
+                       mapper().OnPerUserDrive(f.dos_path));
+  }
   if (!image_.record_manager.empty() && !record_manager().RestoreOpenState(image_.record_manager)) {
     error = "The open files in the session image are damaged";
     return false;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "recman/record_manager.h"
 #include "runtime/dos_path.h"
@@ -20,6 +21,7 @@ class RuntimeState {
   static RuntimeState& Get();
 
   bool created_session = false;  // this menu made the session folder
+  std::vector<int> held_drives;  // locks on the user's per-user folders
 
   // Loads settings (exits with a message when they cannot be read).
   void LoadInstallation();

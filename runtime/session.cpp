@@ -1,10 +1,13 @@
 #include "runtime/session.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -33,7 +36,49 @@ std::string SessionBase() {
   return base + "/jobbill-sessions-" + std::to_string(getuid());
 }
 
+// What the signal handler removes, laid out beforehand: a handler may
+// call only the system's async-signal-safe services.
+struct SignalCleanup {
+  char image[PATH_MAX] = {};
+  char image_new[PATH_MAX] = {};
+  char dir[PATH_MAX] = {};
+  struct sigaction before[2] = {};
+};
+SignalCleanup cleanup;
+constexpr int kCleanupSignals[2] = {SIGHUP, SIGTERM};
+
+void CopyPath(char (&to)[PATH_MAX], const std::string& from) {
+  const size_t n = std::min(from.size(), sizeof to - 1);
+  std::memcpy(to, from.data(), n);
+  to[n] = '\0';
+}
+
+void RemoveOnSignal(int sig) {
+  ::unlink(cleanup.image);
+  ::unlink(cleanup.image_new);
+  ::rmdir(cleanup.dir);
+  for (int i = 0; i < 2; ++i) {
+    if (kCleanupSignals[i] != sig) continue;
+    const struct sigaction& was = cleanup.before[i];
+    ::sigaction(sig, &was, nullptr);
+    if (!(was.sa_flags & SA_SIGINFO) && was.sa_handler != SIG_DFL && was.sa_handler != SIG_IGN)
+      was.sa_handler(sig);
+  }
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
 }  // namespace
+
+void RemoveSessionDirOnSignals(const std::string& dir) {
+  CopyPath(cleanup.image, SessionImagePath(dir));
+  CopyPath(cleanup.image_new, SessionImagePath(dir) + ".new");
+  CopyPath(cleanup.dir, dir);
+  struct sigaction action = {};
+  action.sa_handler = RemoveOnSignal;
+  sigemptyset(&action.sa_mask);
+  for (int i = 0; i < 2; ++i) ::sigaction(kCleanupSignals[i], &action, &cleanup.before[i]);
+}
 
 template <class V>
 void SessionImage::VisitFields(V& v) {

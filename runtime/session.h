@@ -18,7 +18,7 @@ constexpr size_t kSharedAreaSize = 1024;
 struct LocalFileEntry {
   int16_t file_number = 0;
   std::string dos_path;
-  std::string host_path;
+  std::string host_path;    // for a reader of the image only: restoring maps dos_path again
   int32_t record_length = 0;
 };
 
@@ -43,6 +43,12 @@ std::optional<std::string> CreateSessionDir(std::string& error);
 
 // Removes a session directory made by CreateSessionDir.
 void RemoveSessionDir(const std::string& dir);
+
+// From now on, a SIGHUP or SIGTERM removes the session directory dir (its
+// image files and the folder) before the process ends by the signal; a
+// handler that was there before (the terminal library's) runs after it.
+// One directory per process.
+void RemoveSessionDirOnSignals(const std::string& dir);
 
 // Checks that dir is a directory of this user that nobody else can read.
 bool SessionDirIsPrivate(const std::string& dir);

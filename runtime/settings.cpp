@@ -1,11 +1,18 @@
 #include "runtime/settings.h"
 
 #include <toml++/toml.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+#include "runtime/utf8.h"
 
 namespace rt {
 namespace {
@@ -29,6 +36,263 @@ void Take(const toml::table& t, std::string_view key, T& out) {
   if (auto v = t[key].value<T>()) out = *v;
 }
 
+// The kinds of value a setting takes.
+enum class Kind {
+  kText,          // a quoted text; `choices` lists the only values allowed
+  kBoolean,
+  kInteger,       // a whole number from `low` to `high`
+  kTextList,      // a list of at most `high` texts
+  kNumberList,    // a list of at most three numbers from `low` to `high`
+  kDrive,         // a directory, or a table of the rules under "<table>.*"
+  kDriveLetters,  // one or two drive letters
+  kOpenList,      // a list of [file number from `low` to `high`, "NAME"] pairs
+  kProgram,       // an executable; checked once its path is known
+};
+
+// Every setting of suite.toml: its table ("menu.opens" is [menu.opens]),
+// its key ("*" stands for any key of that table, a name the installation
+// chooses), its kind and what it allows. A new setting is a new row here
+// and its reading in ParseSettings.
+struct Rule {
+  std::string_view table;
+  std::string_view key;
+  Kind kind;
+  double low = 0;
+  double high = 0;
+  std::vector<std::string_view> choices = {};
+};
+
+const std::vector<Rule>& Rules() {
+  static const std::vector<Rule> rules = {
+      {"store", "database", Kind::kText},
+      {"drives", "*", Kind::kDrive},
+      {"drives.*", "dir", Kind::kText},
+      {"drives.*", "per_user", Kind::kBoolean},
+      {"modules", "order", Kind::kTextList, 0, 32},
+      {"modules", "*", Kind::kDriveLetters},
+      {"directories", "current", Kind::kText},
+      {"directories", "root_path", Kind::kText},
+      {"directories", "data", Kind::kText},
+      {"directories", "work", Kind::kText},
+      {"directories", "utility", Kind::kText},
+      {"directories", "subdirs", Kind::kTextList, 0, 3},
+      {"directories", "initial_files", Kind::kText},
+      {"user", "right", Kind::kText, 0, 0, {"", "R"}},
+      {"user", "job_lookup_mode", Kind::kText},
+      {"user", "aging_limits", Kind::kNumberList, 0, 32767},
+      {"locks", "delay_count", Kind::kInteger, 0, 32767},
+      {"locks", "retry_limit", Kind::kInteger, 0, 32767},
+      {"security", "dictionary_owner", Kind::kText},
+      {"printers", "output_dir", Kind::kText},
+      {"printers.ports", "*", Kind::kText},
+      {"programs", "bin", Kind::kText},
+      {"programs", "*", Kind::kProgram},
+      {"aliases", "*", Kind::kText},
+      {"menu.opens", "*", Kind::kOpenList, 1, 255},
+      {"test", "fault_injection", Kind::kBoolean},
+  };
+  return rules;
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string Allowed(const Rule& r) {
+  auto range = [&r] {
+    std::ostringstream out;
+    out << r.low << " to " << r.high;
+    return out.str();
+  };
+  switch (r.kind) {
+    case Kind::kText: {
+      if (r.choices.empty()) return "a quoted text";
+      std::string list;
+      for (size_t i = 0; i < r.choices.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == r.choices.size() ? " or " : ", ") + Quoted(r.choices[i]);
+      return list;
+    }
+    case Kind::kBoolean: return "true or false";
+    case Kind::kInteger: return "a whole number from " + range();
+    case Kind::kTextList: return "a list of at most " + range().substr(5) + " quoted texts";
+    case Kind::kNumberList: return "a list of at most three numbers from " + range();
+    case Kind::kDrive: return "a directory, or { dir = \"...\", per_user = true or false }";
+    case Kind::kDriveLetters: return "one or two drive letters, such as \"CW\"";
+    case Kind::kOpenList: return "a list of [file number from " + range() + ", \"NAME\"] pairs";
+    case Kind::kProgram: return "the path of the program's executable";
+  }
+  return "";
+}
+
+std::string Shown(const toml::node& node) {
+  if (auto text = node.value_exact<std::string>()) return Quoted(*text);
+  if (auto list = node.as_array()) {
+    std::string out = "[";
+    for (size_t i = 0; i < list->size(); ++i) out += (i ? ", " : "") + Shown(*list->get(i));
+    return out + "]";
+  }
+  std::ostringstream out;
+  node.visit([&out](const auto& v) { out << v; });
+  return out.str();
+}
+
+bool InRange(const toml::node& n, const Rule& r, bool whole) {
+  std::optional<double> v;
+  if (auto i = n.as_integer()) v = static_cast<double>(i->get());
+  if (!whole)
+    if (auto f = n.as_floating_point()) v = f->get();
+  return v && *v >= r.low && *v <= r.high;
+}
+
+bool Fits(const toml::node& n, const Rule& r) {
+  switch (r.kind) {
+    case Kind::kText: {
+      auto text = n.value<std::string>();
+      if (!n.is_string()) return false;
+      if (r.choices.empty()) return true;
+      for (auto c : r.choices)
+        if (*text == c) return true;
+      return false;
+    }
+    case Kind::kBoolean: return n.is_boolean();
+    case Kind::kInteger: return InRange(n, r, true);
+    case Kind::kTextList: {
+      auto list = n.as_array();
+      if (!list || static_cast<double>(list->size()) > r.high) return false;
+      for (auto&& e : *list)
+        if (!e.is_string()) return false;
+      return true;
+    }
+    case Kind::kNumberList: {
+      auto list = n.as_array();
+      if (!list || list->size() > 3) return false;
+      for (auto&& e : *list)
+        if (!InRange(e, r, false)) return false;
+      return true;
+    }
+    case Kind::kDrive: return n.is_string() || n.is_table();
+    case Kind::kDriveLetters: {
+      auto text = n.value<std::string>();
+      if (!n.is_string() || text->empty() || text->size() > 2) return false;
+      for (char c : *text)
+        if (!std::isalpha(static_cast<unsigned char>(c))) return false;
+      return true;
+    }
+    case Kind::kOpenList: {
+      auto list = n.as_array();
+      if (!list) return false;
+      for (auto&& e : *list) {
+        auto pair = e.as_array();
+        if (!pair || pair->size() != 2 || !InRange(*pair->get(0), r, true) ||
+            !pair->get(1)->is_string())
+          return false;
+      }
+      return true;
+    }
+    case Kind::kProgram: return n.is_string();
+  }
+  return false;
+}
+
+std::string AtLine(const std::string& file, const toml::node& n) {
+  return "Settings file " + file + ", line " + std::to_string(n.source().begin.line) + ": ";
+}
+
+// Checks every key of `table` against the rules; sets error for the first
+// that breaks them. `prefix` is the table's name in the rules ("" for the
+// whole file, "drives.*" for a drive's table), `shown` its name in messages.
+bool Check(const toml::table& table, const std::string& prefix, const std::string& shown,
+           const std::string& file, std::string& error) {
+  for (auto&& [k, v] : table) {
+    const std::string key(k.str());
+    const std::string name = prefix.empty() ? key : prefix + "." + key;
+    const std::string shown_name = shown.empty() ? key : shown + "." + key;
+    const Rule* rule = nullptr;
+    bool is_table_name = false;
+    for (const Rule& r : Rules()) {
+      if (r.table == prefix && r.key == key) rule = &r;
+      if (!rule && r.table == prefix && r.key == "*") rule = &r;
+      if (r.table == name || r.table.starts_with(name + ".")) is_table_name = true;
+    }
+    if (!rule && is_table_name && v.is_table()) {
+      if (!Check(*v.as_table(), name, shown_name, file, error)) return false;
+      continue;
+    }
+    if (!rule) {
+      std::string known;
+      for (const Rule& r : Rules())
+        if (r.table == prefix && r.key != "*") known += (known.empty() ? "" : ", ") + std::string(r.key);
+      error = AtLine(file, v) + "unknown setting " + shown_name +
+              (known.empty() ? "" : "; the settings of [" + prefix + "] are " + known);
+      return false;
+    }
+    if (!Fits(v, *rule)) {
+      error = AtLine(file, v) + shown_name + " is " + Shown(v) + "; allowed: " + Allowed(*rule);
+      return false;
+    }
+    if (rule->kind == Kind::kDrive && v.is_table() &&
+        !Check(*v.as_table(), std::string(rule->table) + ".*", shown_name, file, error))
+      return false;
+  }
+  return true;
+}
+
+// toml++ 3.3 reaches an unreachable point when it asks whether some
+// characters above 127 are blanks (U+00A1-U+0499 among them), and it asks
+// that of any character of a key, a value or a table name. Where it reads
+// a character as a blank, a key or a value cannot be told from outside it,
+// so the rule is plain: a settings file is ASCII, but for its comment lines
+// (a line whose first character other than a blank is "#"), which are any
+// UTF-8. A quoted text writes another character as \uXXXX.
+bool CheckText(std::string_view text, const std::string& file, std::string& error) {
+  int line = 1;
+  for (std::size_t start = 0; start < text.size(); ++line) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view row = text.substr(start, end - start);
+    const std::size_t first = row.find_first_not_of(" \t");
+    const bool comment = first != std::string_view::npos && row[first] == '#';
+    for (char c : row) {
+      if (!comment && static_cast<unsigned char>(c) >= 0x80) {
+        error = "Settings file " + file + ", line " + std::to_string(line) +
+                ": a character other than ASCII outside a comment line (in a quoted text, "
+                "write it as \\uXXXX)";
+        return false;
+      }
+    }
+    if (!IsUtf8(row)) {
+      error = "Settings file " + file + ", line " + std::to_string(line) + ": the line is not UTF-8";
+      return false;
+    }
+    start = end + 1;
+  }
+  return true;
+}
+
+// Checks each program file the table names: an empty entry, a folder or a
+// file that cannot be run is an error of the settings. A missing file is
+// not: the menu says which file it looked for when the program is chosen.
+bool CheckPrograms(const toml::table& progs, const Settings& s, const std::string& file,
+                   std::string& error) {
+  for (auto&& [k, v] : progs) {
+    if (k.str() == "bin") continue;
+    const std::string name = "programs." + std::string(k.str());
+    const std::string& path = s.programs.at(Upper(std::string(k.str())));
+    struct stat st;
+    std::string wrong;
+    if (v.value<std::string>()->empty()) {
+      wrong = "is empty";
+    } else if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      wrong = "names the folder " + path;
+    } else if (::stat(path.c_str(), &st) == 0 && ::access(path.c_str(), X_OK) != 0) {
+      wrong = "names " + path + ", which is not executable";
+    }
+    if (!wrong.empty()) {
+      error = AtLine(file, v) + name + " " + wrong + "; allowed: the path of the program's executable";
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string ExecutableDir() {
@@ -48,16 +312,33 @@ std::string InstallationHome() {
 }
 
 std::optional<Settings> LoadSettings(const std::string& home, std::string& error) {
-  Settings s;
-  s.home = home;
-  fs::path file = fs::path(home) / "suite.toml";
-  toml::table root;
-  try {
-    root = toml::parse_file(file.string());
-  } catch (const toml::parse_error& e) {
-    error = "Settings file " + file.string() + ": " + std::string(e.description());
+  const std::string file = (fs::path(home) / "suite.toml").string();
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  if (!in) {
+    error = "Settings file " + file + ": cannot be read";
     return std::nullopt;
   }
+  return ParseSettings(text.str(), home, file, error);
+}
+
+std::optional<Settings> ParseSettings(std::string_view text, const std::string& given_home,
+                                      const std::string& file, std::string& error) {
+  std::error_code ec;
+  const std::string home = fs::absolute(given_home, ec).lexically_normal().string();
+  Settings s;
+  s.home = home;
+  if (!CheckText(text, file, error)) return std::nullopt;
+  toml::table root;
+  try {
+    root = toml::parse(text, file);
+  } catch (const toml::parse_error& e) {
+    error = "Settings file " + file + ", line " + std::to_string(e.source().begin.line) + ": " +
+            std::string(e.description());
+    return std::nullopt;
+  }
+  if (!Check(root, "", "", file, error)) return std::nullopt;
 
   if (auto store = root["store"].as_table()) {
     std::string db = "store/suite.db";
@@ -71,7 +352,7 @@ std::optional<Settings> LoadSettings(const std::string& home, std::string& error
     for (auto&& [k, v] : *drives) {
       std::string letter = Upper(std::string(k.str()));
       if (letter.size() != 1 || letter[0] < 'A' || letter[0] > 'Z') {
-        error = "Settings: drive name '" + std::string(k.str()) + "' is not a letter";
+        error = "Settings file " + file + ": drive name '" + std::string(k.str()) + "' is not a letter";
         return std::nullopt;
       }
       DriveMapping m;
@@ -83,14 +364,14 @@ std::optional<Settings> LoadSettings(const std::string& home, std::string& error
         m.host_dir = FromHome(home, dir);
         Take(*tbl, "per_user", m.per_user);
       } else {
-        error = "Settings: drive " + letter + " needs a directory";
+        error = "Settings file " + file + ": drive " + letter + " needs a directory";
         return std::nullopt;
       }
       s.drives[letter[0]] = m;
     }
   }
   if (s.drives.empty()) {
-    error = "Settings: no [drives] given";
+    error = "Settings file " + file + ": no [drives] given";
     return std::nullopt;
   }
 
@@ -103,7 +384,7 @@ std::optional<Settings> LoadSettings(const std::string& home, std::string& error
       if (k.str() == "order") continue;
       auto str = v.value<std::string>();
       if (!str || str->empty() || str->size() > 2) {
-        error = "Settings: module " + std::string(k.str()) + " needs one or two drive letters";
+        error = "Settings file " + file + ": module " + std::string(k.str()) + " needs one or two drive letters";
         return std::nullopt;
       }
       std::string d = Upper(*str);
@@ -170,6 +451,8 @@ std::optional<Settings> LoadSettings(const std::string& home, std::string& error
             ? *str : (fs::path(bin) / *str).lexically_normal().string();
     }
   }
+  if (auto progs = root["programs"].as_table(); progs && !CheckPrograms(*progs, s, file, error))
+    return std::nullopt;
   if (auto al = root["aliases"].as_table()) {
     for (auto&& [k, v] : *al)
       if (auto str = v.value<std::string>()) s.aliases[Upper(std::string(k.str()))] = Upper(*str);

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rt {
@@ -51,9 +52,18 @@ struct Settings {
   std::string job_lookup_mode = "C";
 };
 
-// Reads <home>/suite.toml. Relative directories in it are taken from home.
-// On failure returns nullopt and sets error to a message for the user.
+// Reads <home>/suite.toml. Relative directories in it are taken from home,
+// never from the current directory. On failure returns nullopt and sets
+// error to a message for the user.
 std::optional<Settings> LoadSettings(const std::string& home, std::string& error);
+
+// Reads settings from `text`, the settings file `file` of the installation
+// `home`. Every setting has a kind and a range: an unknown key, a value of
+// the wrong kind or out of its range, a user right other than "" or "R",
+// and a program entry that is empty, a folder or not executable are errors
+// naming the file, the line, the setting and what it allows.
+std::optional<Settings> ParseSettings(std::string_view text, const std::string& home,
+                                      const std::string& file, std::string& error);
 
 // The installation folder: SUITE_HOME, or the demo installation next to the
 // programs (<bin>/../demo-home).

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "runtime/cp437.h"
+#include "runtime/utf8.h"
 #include "screenlib/zoom_definition.h"
 
 namespace screen {
@@ -15,20 +16,6 @@ struct Token {
   std::string text;
   bool quoted = false;
 };
-
-// Decodes one UTF-8 character at `i`; gives -1 for a bad sequence.
-long NextCodePoint(const std::string& s, std::size_t& i) {
-  const auto b = static_cast<unsigned char>(s[i]);
-  int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-  if (extra < 0) return -1;
-  long cp = extra == 0 ? b : b & (0x3F >> extra);
-  ++i;
-  for (; extra > 0; --extra, ++i) {
-    if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return -1;
-    cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
-  }
-  return cp;
-}
 
 bool Tokenize(const std::string& line, std::vector<Token>& tokens, std::string& error) {
   tokens.clear();
@@ -77,8 +64,12 @@ bool Tokenize(const std::string& line, std::vector<Token>& tokens, std::string& 
         error = "bad escape";
         return false;
       }
-      const long cp = NextCodePoint(line, i);
-      const int ch = cp < 0 ? -1 : rt::UnicodeToCp437(static_cast<char32_t>(cp));
+      char32_t cp = 0;
+      if (!rt::DecodeUtf8(line, i, cp)) {
+        error = "text is not UTF-8";
+        return false;
+      }
+      const int ch = rt::UnicodeToCp437(cp);
       if (ch < 0) {
         error = "a character code page 437 does not have";
         return false;

@@ -103,6 +103,8 @@ const BadCase kBadCases[] = {
     {"BadSeparator", "definition A\ndisplay\n  text 1 2 sep dots", "line 3: sep is"},
     {"OpenQuote", "definition A\ntitle \"x", "line 2: unterminated quote"},
     {"NotCp437", "definition A\ntitle \"\xE2\x82\xAC\"", "line 2: a character"},
+    {"OverlongZero", "definition A\ntitle \"\xC0\x80\"", "line 2: text is not UTF-8"},
+    {"LatinOneByte", "definition A\ntitle \"\xE9\"", "line 2: text is not UTF-8"},
     {"WindowOffScreen", "definition A\nplace 20 1 40 10", "line 2: the window does not fit"},
     {"AliasOffScreen", "alias A B place 1 50 40 5", "line 1: alias NAME"},
     {"TitleTooLong", "definition A\ntitle \"" "0123456789012345678901234567890123456789X\"",

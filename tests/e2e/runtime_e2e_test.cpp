@@ -81,6 +81,17 @@ TEST(Menu, ProgramNotBuiltGivesNotInstalled) {
   EXPECT_NE(r.log.find("MIVOMNT is not installed"), std::string::npos) << r.log;
 }
 
+TEST(Menu, ProgramWhoseFileIsMissingSaysWhichFileItLookedFor) {
+  Installation inst;
+  e2e::WriteFile(inst.home() + "/suite.toml", e2e::ReadFile(inst.home() + "/suite.toml") +
+                                                  "MIVOMNT = \"/not-built/MIVOMNT\"\n");
+  auto r = inst.Run("TOLVIN", "2<Enter><Esc>");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_NE(r.log.find("MIVOMNT is not installed: no program file /not-built/MIVOMNT"),
+            std::string::npos)
+      << r.log;
+}
+
 TEST(Headless, ScriptThatRunsOutEndsWithItsOwnCode) {
   Installation inst;
   auto r = inst.Run("TOLVIN", "<Down>");

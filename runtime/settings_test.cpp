@@ -1,0 +1,111 @@
+#include "runtime/settings.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace rt {
+namespace {
+
+constexpr const char* kMinimal = "[drives]\nC = \"c\"\n";
+
+std::optional<Settings> Parse(const std::string& text, std::string& error) {
+  return ParseSettings(text, "/inst", "/inst/suite.toml", error);
+}
+
+TEST(Settings, DemoSettingsAreValid) {
+  std::ifstream in(SUITE_SOURCE_DIR "/demo/suite.toml");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  auto s = ParseSettings(text.str(), "/inst", "suite.toml", error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_EQ(s->lock_retry_limit, 3);
+  EXPECT_EQ(s->user_right, "");
+}
+
+TEST(Settings, RelativePathsAreTakenFromTheInstallationFolder) {
+  std::string error;
+  auto s = Parse(std::string(kMinimal) + "[store]\ndatabase = \"store/x.db\"\n"
+                 "[printers]\noutput_dir = \"out\"\n"
+                 "[programs]\nbin = \"../bin\"\nMIVO = \"MIVO\"\n", error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_EQ(s->store_path, "/inst/store/x.db");
+  EXPECT_EQ(s->drives.at('C').host_dir, "/inst/c");
+  EXPECT_EQ(s->printer_dir, "/inst/out");
+  EXPECT_EQ(s->programs.at("MIVO"), "/bin/MIVO");
+}
+
+struct BadSetting {
+  const char* name;
+  std::string text;
+  const char* message;
+  bool alone = false;  // the text is the whole file, without a [drives] table
+};
+
+const BadSetting kBadSettings[] = {
+    {"RightLowerCase", "[user]\nright = \"r\"\n",
+     "line 4: user.right is \"r\"; allowed: \"\" or \"R\""},
+    {"RightWithBlank", "[user]\nright = \"R \"\n", "user.right is \"R \""},
+    {"RightSpelledOut", "[user]\nright = \"READ\"\n", "user.right is \"READ\""},
+    {"RightNumber", "[user]\nright = 1\n", "user.right is 1"},
+    {"RightList", "[user]\nright = [\"R\"]\n", "user.right is [\"R\"]"},
+    {"MisspeltRight", "[user]\nrihgt = \"R\"\n",
+     "line 4: unknown setting user.rihgt; the settings of [user] are right"},
+    {"RetryLimitTooLarge", "[locks]\nretry_limit = 70000\n",
+     "line 4: locks.retry_limit is 70000; allowed: a whole number from 0 to 32767"},
+    {"DelayCountText", "[locks]\ndelay_count = \"fast\"\n",
+     "locks.delay_count is \"fast\"; allowed: a whole number"},
+    {"NegativeDelay", "[locks]\ndelay_count = -1\n", "locks.delay_count is -1"},
+    {"UnknownTable", "[colours]\nmenu = 1\n", "line 3: unknown setting colours"},
+    {"UnknownTopLevelKey", "debug = true\n[drives]\nC = \"c\"\n", "line 1: unknown setting debug", true},
+    {"FaultInjectionText", "[test]\nfault_injection = \"yes\"\n",
+     "test.fault_injection is \"yes\"; allowed: true or false"},
+    {"PerUserNotBoolean", "[drives]\nW = { dir = \"u\", per_user = 1 }\n",
+     "line 2: drives.W.per_user is 1", true},
+    {"ModuleDrivesTooLong", "[modules]\nAR = \"CWX\"\n", "modules.AR is \"CWX\""},
+    {"TooManySubdirs", "[directories]\nsubdirs = [\"A\", \"B\", \"C\", \"D\"]\n",
+     "directories.subdirs is"},
+    {"OpenFileNumberOutOfRange", "[menu.opens]\nMIVO = [[300, \"ARCUST\"]]\n",
+     "menu.opens.MIVO is"},
+    {"AgingLimitText", "[user]\naging_limits = [30, \"sixty\"]\n", "user.aging_limits is"},
+    {"EmptyProgram", "[programs]\nMIVO = \"\"\n",
+     "line 4: programs.MIVO is empty; allowed: the path of the program's executable"},
+    {"ProgramIsAFolder", "[programs]\nMIVO = \"/tmp\"\n", "programs.MIVO names the folder /tmp"},
+    {"ProgramNotExecutable", "[programs]\nMIVO = \"" SUITE_SOURCE_DIR "/demo/suite.toml\"\n",
+     "suite.toml, which is not executable"},
+    {"NonAsciiOutsideQuotes", "\xC8\xA3x", "line 1: a character other than ASCII", true},
+    {"NonAsciiTableName", "[\xC9\xA3]\n", "line 1: a character other than ASCII", true},
+    {"NonAsciiInAText", "[security]\ndictionary_owner = \"\xC3\xA9\"\n",
+     "line 4: a character other than ASCII"},
+    {"NotUtf8InAComment", "# \xE9\n", "line 3: the line is not UTF-8"},
+};
+
+class SettingsRefused : public ::testing::TestWithParam<BadSetting> {};
+
+TEST_P(SettingsRefused, NamingTheLineTheKeyAndWhatIsAllowed) {
+  std::string error;
+  const BadSetting& c = GetParam();
+  const std::string text = c.alone ? c.text : std::string(kMinimal) + c.text;
+  EXPECT_FALSE(Parse(text, error));
+  EXPECT_NE(error.find(c.message), std::string::npos) << error;
+  EXPECT_EQ(error.rfind("Settings file /inst/suite.toml", 0), 0u) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsRefused, ::testing::ValuesIn(kBadSettings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Settings, CommentLinesMayBeAnyUtf8AndTextsEscapeOtherCharacters) {
+  std::string error;
+  auto s = Parse(std::string(kMinimal) +
+                     "  # Grüße\n[security]\ndictionary_owner = \"\\u00C9T\\u00C9\"\n",
+                 error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_EQ(s->dictionary_owner, "ÉTÉ");
+}
+
+}  // namespace
+}  // namespace rt
