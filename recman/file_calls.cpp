@@ -37,12 +37,22 @@ int RecordManager::Impl::Open(const std::string& key_buffer, int mode,
   f.locks = store->NewLockOwner();
   const int marked = LockStatus(f.locks->MarkOpen(f.file.id, f.mode == kOpenExclusive));
   if (marked != status::kOk) return marked;
-  files.insert_or_assign(file_number, std::move(f));
+  if (files.count(file_number) != 0) Close(file_number);
+  files.emplace(file_number, std::move(f));
   return status::kOk;
 }
 
 int RecordManager::Impl::Close(int file_number) {
-  return files.erase(file_number) == 1 ? status::kOk : status::kNotOpen;
+  auto found = files.find(file_number);
+  if (found == files.end()) return status::kNotOpen;
+  OpenFile& f = found->second;
+  if (in_transaction && !f.transaction_locks.empty()) {
+    ReleaseSingleLock(f);
+    f.locks->ClearOpen(f.file.id);
+    closed_in_transaction.push_back(std::move(f.locks));
+  }
+  files.erase(found);
+  return status::kOk;
 }
 
 int RecordManager::Impl::ShutOthersOut(std::int64_t file_id, std::unique_ptr<LockOwner>* probe) {
@@ -106,6 +116,7 @@ int RecordManager::Impl::EndTransaction(bool commit) {
       if (f.locked_record != position) f.locks->UnlockRecord(f.file.id, position);
     f.transaction_locks.clear();
   }
+  closed_in_transaction.clear();
   return StatusOf(code);
 }
 

@@ -76,8 +76,10 @@ LockResult RecordManager::Impl::TakeSingleLock(OpenFile& f, std::uint32_t positi
       result = f.locks->LockRecord(f.file.id, position);
     }
   }
+  // A refused request leaves the lock the handle held as it was.
+  if (result != LockResult::kTaken) return result;
   ReleaseSingleLock(f);
-  if (result == LockResult::kTaken) f.locked_record = position;
+  f.locked_record = position;
   return result;
 }
 

@@ -35,9 +35,14 @@ RecordManager::RecordManager(StoreOptions options, LocationResolver resolver)
   impl_->options = std::move(options);
   impl_->resolver = std::move(resolver);
   StoreCode code;
-  impl_->store = OpenSqliteStore(impl_->options.database_path, impl_->options.busy_timeout_ms,
-                                 impl_->options.store_check_interval_ms, &code);
+  impl_->store = OpenSqliteStore(impl_->options, &code);
+  if (!impl_->store)
+    impl_->store_fault = (code == StoreCode::kNotFound ? "no data store at "
+                                                        : "cannot open the data store ") +
+                         impl_->options.database_path;
 }
+
+const std::string& RecordManager::StoreFault() const { return impl_->store_fault; }
 
 RecordManager::~RecordManager() {
   if (impl_->store && impl_->in_transaction) impl_->store->Rollback();
@@ -127,6 +132,16 @@ std::optional<std::string> RecordManager::Impl::Locate(const std::string& path_t
   return location;
 }
 
+int RecordManager::Impl::FindOwned(const std::string& location, std::string_view owner_name,
+                                   FileEntry* entry) {
+  const StoreCode found = store->FindFile(location, entry);
+  if (found == StoreCode::kNotFound) return status::kFileNotFound;
+  if (found != StoreCode::kOk) return StatusOf(found);
+  if (!entry->owner_hash.empty() && !OwnerNameMatches(entry->owner_hash, owner_name))
+    return status::kBadOwner;
+  return status::kOk;
+}
+
 int RecordManager::Impl::StatusOf(StoreCode code) {
   switch (code) {
     case StoreCode::kOk:
@@ -196,20 +211,23 @@ bool RecordManager::FileExists(const std::string& location) {
 
 const std::string& RecordManager::Directory() const { return impl_->directory; }
 
-int RecordManager::DeleteFile(const std::string& location) {
+int RecordManager::DeleteFile(const std::string& location, std::string_view owner_name) {
   if (!impl_->store) return status::kIoError;
   FileEntry entry;
-  const StoreCode found = impl_->store->FindFile(location, &entry);
-  if (found == StoreCode::kNotFound) return status::kFileNotFound;
-  if (found != StoreCode::kOk) return Impl::StatusOf(found);
+  const int found = impl_->FindOwned(location, owner_name, &entry);
+  if (found != status::kOk) return found;
   std::unique_ptr<LockOwner> probe;
   const int shut = impl_->ShutOthersOut(entry.id, &probe);
   if (shut != status::kOk) return shut;
   return Impl::StatusOf(impl_->store->DropFile(location));
 }
 
-int RecordManager::SetOwnerName(const std::string& location, std::string_view name) {
+int RecordManager::SetOwnerName(const std::string& location, std::string_view name,
+                                std::string_view current_name) {
   if (!impl_->store) return status::kIoError;
+  FileEntry entry;
+  const int found = impl_->FindOwned(location, current_name, &entry);
+  if (found != status::kOk) return found;
   std::string hash;
   if (!name.empty()) {
     hash = HashOwnerName(name);

@@ -57,6 +57,9 @@ using LocationResolver =
 
 struct StoreOptions {
   std::string database_path;          // the store's SQLite database
+  // False: a database that is not there is not made; every call gives 2
+  // and StoreFault names the path.
+  bool create_missing = true;
   bool fault_injection = false;       // test-only: honour injected faults
   int busy_timeout_ms = 10000;        // longest wait for another user's write
   // How often a read looks whether the database file is still there (a
@@ -73,7 +76,7 @@ struct FileSummary {
 
 class RecordManager {
  public:
-  // Opens (creating when missing) the store. Never throws; a store that
+  // Opens the store (creating it when missing and the options allow). Never throws; a store that
   // cannot be opened makes every later call give status 2 (or 91 once it
   // was open and went away).
   RecordManager(StoreOptions options, LocationResolver resolver);
@@ -102,11 +105,14 @@ class RecordManager {
   // Administration (recutil, tests). Locations are store locations, not
   // DOS paths. Each returns a status as Call would.
   //
-  // Removes a file and its records; 12 when there is none, 85 while a
-  // handle has it open.
-  int DeleteFile(const std::string& location);
-  // Gives the file an owner name, or takes it away when name is empty.
-  int SetOwnerName(const std::string& location, std::string_view name);
+  // Removes a file and its records; 12 when there is none, 51 when it has
+  // an owner name and owner_name is not that name, 85 while a handle has it
+  // open.
+  int DeleteFile(const std::string& location, std::string_view owner_name);
+  // Gives the file an owner name, or takes it away when name is empty. A
+  // file that has one already changes only for its current name (51).
+  int SetOwnerName(const std::string& location, std::string_view name,
+                   std::string_view current_name);
   int ListFiles(std::vector<FileSummary>* files);
   // Test faults: the next count calls of operation (its code without lock
   // bias; -1 any) on the file at location ("*" any, including operations
@@ -114,6 +120,8 @@ class RecordManager {
   // so that any process of the store meets them; honoured only by a
   // RecordManager whose options switch fault injection on.
   int ArmFault(const std::string& location, int operation, int status, int count);
+  // Why the store could not be opened, for a message ("" when it is open).
+  const std::string& StoreFault() const;
   // The path of the last successful set directory ("" before one).
   const std::string& Directory() const;
 

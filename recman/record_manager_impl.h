@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "recman/open_file.h"
 #include "recman/record_manager.h"
@@ -17,7 +18,11 @@ struct RecordManager::Impl {
   StoreOptions options;
   LocationResolver resolver;
   std::unique_ptr<Store> store;  // null when the store could not be opened
+  std::string store_fault;       // why it could not
   std::map<int, OpenFile> files;
+  // Handles closed inside a transaction that wrote records: their locks
+  // hold those records until the transaction ends.
+  std::vector<std::unique_ptr<LockOwner>> closed_in_transaction;
   bool in_transaction = false;
   std::string directory;
 
@@ -28,6 +33,9 @@ struct RecordManager::Impl {
 
   // The location a path text names, or nullopt.
   std::optional<std::string> Locate(const std::string& path_text) const;
+  // Finds the file at location for an administrative change: 12 when there
+  // is none, 51 when it has an owner name and owner_name is not it.
+  int FindOwned(const std::string& location, std::string_view owner_name, FileEntry* entry);
   // Status of a store result that is not kOk.
   static int StatusOf(StoreCode code);
 

@@ -5,6 +5,8 @@
 //     is AUTOINCREMENT so that positions are never reused, k<i> holds the
 //     sortable form of key i under an index (unique unless the key allows
 //     duplicates, then on (k<i>, pos) so that duplicates keep their order).
+//   rm_floors(location, floor): the highest position a removed file of
+//     that location handed out; a file created there later starts above it.
 //   rm_faults(location, operation, status, remaining): armed test faults.
 // Table names are built from file ids only, never from outside text; every
 // value is a bound parameter.
@@ -16,6 +18,7 @@
 #include <unordered_map>
 
 #include "recman/file_locks.h"
+#include "recman/record_manager.h"
 #include "recman/stat_buffer.h"
 #include "recman/store.h"
 
@@ -29,6 +32,8 @@ enum StatementKind {
   kInsertFile,
   kDeleteFile,
   kReadSequence,
+  kReadFloor,
+  kSaveFloor,
   kSetOwner,
   kFindFault,
   kCountFault,
@@ -61,6 +66,9 @@ const char* kSchema =
     " location TEXT NOT NULL UNIQUE,"
     " layout BLOB NOT NULL,"
     " owner_hash TEXT);"
+    "CREATE TABLE IF NOT EXISTS rm_floors("
+    " location TEXT PRIMARY KEY,"
+    " floor INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS rm_faults("
     " location TEXT NOT NULL,"
     " operation INTEGER NOT NULL,"
@@ -173,15 +181,15 @@ class SqliteStore : public Store {
                        FileEntry* created) override {
     WriteScope scope(this);
     if (scope.code() != StoreCode::kOk) return scope.code();
-    std::int64_t floor = 0;
     FileEntry old;
     StoreCode code = FindFile(location, &old);
     if (code == StoreCode::kOk) {
-      code = ReadSequence(old.id, &floor);
-      if (code == StoreCode::kOk) code = RemoveFile(old.id);
+      code = RemoveFile(old);
     } else if (code == StoreCode::kNotFound) {
       code = StoreCode::kOk;
     }
+    std::int64_t floor = 0;
+    if (code == StoreCode::kOk) code = ReadFloor(location, &floor);
     if (code != StoreCode::kOk) return code;
 
     sqlite3_stmt* s = Statement(0, kInsertFile, 0);
@@ -226,7 +234,7 @@ class SqliteStore : public Store {
     if (scope.code() != StoreCode::kOk) return scope.code();
     FileEntry old;
     StoreCode code = FindFile(location, &old);
-    if (code == StoreCode::kOk) code = RemoveFile(old.id);
+    if (code == StoreCode::kOk) code = RemoveFile(old);
     if (code == StoreCode::kOk) code = scope.Commit();
     return code;
   }
@@ -445,7 +453,32 @@ class SqliteStore : public Store {
     return rc == SQLITE_ROW || rc == SQLITE_DONE ? StoreCode::kOk : Map(rc);
   }
 
-  StoreCode RemoveFile(std::int64_t id) {
+  StoreCode ReadFloor(const std::string& location, std::int64_t* floor) {
+    sqlite3_stmt* s = Statement(0, kReadFloor, 0);
+    if (!s) return Failure();
+    ResetOnExit reset(s);
+    BindText(s, 1, location);
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) *floor = sqlite3_column_int64(s, 0);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? StoreCode::kOk : Map(rc);
+  }
+
+  // Removes the file's table and entry, keeping the highest position it
+  // handed out as the floor of its location.
+  StoreCode RemoveFile(const FileEntry& file) {
+    const std::int64_t id = file.id;
+    std::int64_t floor = 0;
+    StoreCode code = ReadSequence(id, &floor);
+    if (code != StoreCode::kOk) return code;
+    if (floor > 0) {
+      sqlite3_stmt* s = Statement(0, kSaveFloor, 0);
+      if (!s) return Failure();
+      ResetOnExit reset(s);
+      BindText(s, 1, file.location);
+      sqlite3_bind_int64(s, 2, floor);
+      const int rc = sqlite3_step(s);
+      if (rc != SQLITE_DONE) return Map(rc);
+    }
     ForgetStatements(id);
     const std::string sql = "DROP TABLE IF EXISTS " + TableName(id) + ";";
     int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
@@ -582,6 +615,11 @@ class SqliteStore : public Store {
         return "DELETE FROM rm_files WHERE id = ?1";
       case kReadSequence:
         return "SELECT seq FROM sqlite_sequence WHERE name = ?1";
+      case kReadFloor:
+        return "SELECT floor FROM rm_floors WHERE location = ?1";
+      case kSaveFloor:
+        return "INSERT INTO rm_floors(location, floor) VALUES(?1, ?2) ON CONFLICT(location)"
+               " DO UPDATE SET floor = max(floor, excluded.floor)";
       case kSetOwner:
         return "UPDATE rm_files SET owner_hash = ?2 WHERE location = ?1";
       case kFindFault:
@@ -653,10 +691,18 @@ class SqliteStore : public Store {
 
 }  // namespace
 
-std::unique_ptr<Store> OpenSqliteStore(const std::string& path, int busy_timeout_ms,
-                                       int check_interval_ms, StoreCode* code) {
+std::unique_ptr<Store> OpenSqliteStore(const StoreOptions& options, StoreCode* code) {
+  const std::string& path = options.database_path;
+  const int busy_timeout_ms = options.busy_timeout_ms;
+  const int check_interval_ms = options.store_check_interval_ms;
+  struct stat there;
+  if (!options.create_missing && ::stat(path.c_str(), &there) != 0) {
+    *code = StoreCode::kNotFound;
+    return nullptr;
+  }
   sqlite3* db = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  const int flags = SQLITE_OPEN_READWRITE | (options.create_missing ? SQLITE_OPEN_CREATE : 0) |
+                    SQLITE_OPEN_NOMUTEX;
   int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_extended_result_codes(db, 1);

@@ -120,10 +120,12 @@ class Store {
   virtual std::unique_ptr<LockOwner> NewLockOwner() = 0;
 };
 
-// Opens (creating when missing) the SQLite store at path; nullptr with
-// *code set when that fails. Health looks at the path at most once per
-// check_interval_ms (0: at every call).
-std::unique_ptr<Store> OpenSqliteStore(const std::string& path, int busy_timeout_ms,
-                                       int check_interval_ms, StoreCode* code);
+struct StoreOptions;
+
+// Opens the SQLite store at options.database_path, creating it when missing
+// if options.create_missing (else *code is kNotFound); nullptr with *code
+// set when that fails. Health looks at the path at most once per
+// options.store_check_interval_ms (0: at every call).
+std::unique_ptr<Store> OpenSqliteStore(const StoreOptions& options, StoreCode* code);
 
 }  // namespace recman

@@ -106,7 +106,7 @@ TEST_F(recman_TwoProcesses, FileInUseGives85AndIsNeverWiped) {
   ASSERT_EQ(There(op::kClose, kKey), 0);
   ASSERT_EQ(peer_->Call(op::kOpen, kPath, kOpenExclusive, std::string(1, '\0'), 2).status, 0);
   EXPECT_EQ(testing::OpenAs(*rm_, kFile, 1), status::kFileInUse);
-  EXPECT_EQ(rm_->DeleteFile(kFile), status::kFileInUse);
+  EXPECT_EQ(rm_->DeleteFile(kFile, ""), status::kFileInUse);
   peer_->Kill();
   ASSERT_EQ(testing::OpenAs(*rm_, kFile, 1), 0);
   EXPECT_EQ(testing::Walk(*rm_, 1, 0, 12).size(), 3u) << "no record was lost";
