@@ -185,13 +185,11 @@ bool RecordManager::RestoreOpenState(const std::string& blob) {
   if (!impl_->store) return true;
   for (SavedHandle& h : session.handles) {
     OpenFile f;
-    if (impl_->store->FindFile(h.location, &f.file) != StoreCode::kOk) continue;
-    f.locks = impl_->store->NewLockOwner();
     f.mode = h.mode;
-    if (f.locks->MarkOpen(f.file.id, f.mode == kOpenExclusive) != LockResult::kTaken) {
+    if (impl_->FindAndMark(h.location, f.mode == kOpenExclusive, &f) != status::kOk) {
       if (f.mode != kOpenExclusive) continue;
       f.mode = kOpenNormal;
-      if (f.locks->MarkOpen(f.file.id, false) != LockResult::kTaken) continue;
+      if (impl_->FindAndMark(h.location, false, &f) != status::kOk) continue;
     }
     f.owner_accepted = h.owner_accepted;
     if (!f.file.owner_hash.empty() && !f.owner_accepted) continue;

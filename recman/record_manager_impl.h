@@ -43,6 +43,9 @@ struct RecordManager::Impl {
   int Open(const std::string& key_buffer, int mode, const std::string& data_buffer,
            int file_number);
   int Close(int file_number);
+  // Finds the file at location and marks it open for f (its file and locks
+  // set): 12 when there is none, 85 when the mark is refused.
+  int FindAndMark(const std::string& location, bool exclusive, OpenFile* f);
   int Create(const std::string& key_buffer, int key_number, const std::string& data_buffer);
   int Stat(OpenFile& f, std::string& data_buffer);
   int SetDirectory(const std::string& key_buffer);

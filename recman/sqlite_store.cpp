@@ -178,15 +178,15 @@ class SqliteStore : public Store {
   }
 
   StoreCode CreateFile(const std::string& location, const FileLayout& layout,
-                       FileEntry* created) override {
+                       std::int64_t replaced, FileEntry* created) override {
     WriteScope scope(this);
     if (scope.code() != StoreCode::kOk) return scope.code();
     FileEntry old;
     StoreCode code = FindFile(location, &old);
     if (code == StoreCode::kOk) {
-      code = RemoveFile(old);
+      code = old.id == replaced ? RemoveFile(old) : StoreCode::kConflict;
     } else if (code == StoreCode::kNotFound) {
-      code = StoreCode::kOk;
+      code = replaced == 0 ? StoreCode::kOk : StoreCode::kConflict;
     }
     std::int64_t floor = 0;
     if (code == StoreCode::kOk) code = ReadFloor(location, &floor);

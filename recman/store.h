@@ -79,11 +79,13 @@ class Store {
 
   virtual StoreCode FindFile(const std::string& location, FileEntry* entry) = 0;
   virtual StoreCode ListFiles(std::vector<FileEntry>* entries) = 0;
-  // Creates the file empty, replacing one of that location (whose
-  // positions the new file does not reuse). The caller has made sure no
-  // handle has the old one open.
+  // Creates the file empty, replacing the one of that location whose id is
+  // replaced (0: there is none); kConflict when the location holds another
+  // file (or one where none was expected) by now. No position of the
+  // location is handed out again. The caller has made sure no handle has
+  // the replaced file open.
   virtual StoreCode CreateFile(const std::string& location, const FileLayout& layout,
-                               FileEntry* created) = 0;
+                               std::int64_t replaced, FileEntry* created) = 0;
   virtual StoreCode DropFile(const std::string& location) = 0;
   // An empty hash removes the owner name.
   virtual StoreCode SetOwnerHash(const std::string& location, const std::string& hash) = 0;

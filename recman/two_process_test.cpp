@@ -2,8 +2,11 @@
 // test and a recman_peer it spawns on the same store.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
+#include <thread>
 
 #include "recman/peer_process.h"
 #include "recman/status_codes.h"
@@ -140,6 +143,32 @@ TEST_F(recman_TwoProcesses, RecordsChangedInAnOpenTransactionAreInUse) {
   EXPECT_EQ(seen.data, "A003XYZthird") << "uncommitted changes are not seen";
   ASSERT_EQ(There(op::kAbortTransaction, kKey), 0);
   EXPECT_EQ(Here(205, "A003"), 0);
+}
+
+// A second user on a thread of its own (its own store connection and lock
+// descriptions) re-creates a file over and over while this one opens and
+// reads it: an open meets the old file or the new one, never a file that
+// is going away.
+TEST_F(recman_TwoProcesses, OpenWhileAnotherReCreatesNeverMeetsAVanishedFile) {
+  const std::string race = "C:\\DATA\\RACE";
+  const std::string description = "length 12 key 1+4";
+  ASSERT_EQ(testing::MakeFile(*rm_, race, description), 0);
+  std::atomic<bool> done{false};
+  std::thread recreator([this, &race, &description, &done] {
+    RecordManager other(testing::TestOptions(store_), testing::UpperCaseLocation);
+    for (int i = 0; i < 1500; ++i) testing::MakeFile(other, race, description);
+    done = true;
+  });
+  std::map<int, int> seen;
+  while (!done) {
+    const int opened = testing::OpenAs(*rm_, race, 2);
+    ++seen[opened == 0 ? testing::Run(*rm_, op::kGetFirst, kKey, 0, kBlanks, 2).status : opened];
+    testing::Run(*rm_, op::kClose, kKey, 0, kBlanks, 2);
+  }
+  recreator.join();
+  for (const auto& [status_code, count] : seen)
+    EXPECT_TRUE(status_code == status::kEndOfFile || status_code == status::kFileInUse)
+        << "status " << status_code << " seen " << count << " times";
 }
 
 }  // namespace
