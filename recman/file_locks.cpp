@@ -1,6 +1,7 @@
 #include "recman/file_locks.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,8 +14,15 @@ off_t FileBase(std::int64_t file_id) { return static_cast<off_t>(file_id) << 33;
 
 class FileLockOwner : public LockOwner {
  public:
-  explicit FileLockOwner(const std::string& path)
-      : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {}
+  FileLockOwner(const std::string& path, const LockFileIdentity& identity)
+      : fd_(identity.valid ? ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW) : -1) {
+    struct stat opened;
+    if (fd_ >= 0 && (::fstat(fd_, &opened) != 0 || opened.st_dev != identity.device ||
+                     opened.st_ino != identity.inode)) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
   ~FileLockOwner() override {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -53,8 +61,27 @@ class FileLockOwner : public LockOwner {
 
 }  // namespace
 
-std::unique_ptr<LockOwner> NewFileLockOwner(const std::string& lock_path) {
-  return std::make_unique<FileLockOwner>(lock_path);
+LockFileIdentity IdentityOf(const std::string& path) {
+  LockFileIdentity identity;
+  struct stat there;
+  if (::lstat(path.c_str(), &there) != 0 || !S_ISREG(there.st_mode)) return identity;
+  identity.device = there.st_dev;
+  identity.inode = there.st_ino;
+  identity.valid = true;
+  return identity;
+}
+
+bool MakeLockFile(const std::string& lock_path, mode_t mode) {
+  const int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (fd < 0) return errno == EEXIST;
+  const bool made = ::fchmod(fd, mode) == 0;
+  ::close(fd);
+  return made;
+}
+
+std::unique_ptr<LockOwner> NewFileLockOwner(const std::string& lock_path,
+                                            const LockFileIdentity& identity) {
+  return std::make_unique<FileLockOwner>(lock_path, identity);
 }
 
 }  // namespace recman

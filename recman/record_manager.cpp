@@ -42,7 +42,14 @@ RecordManager::RecordManager(StoreOptions options, LocationResolver resolver)
                          impl_->options.database_path;
 }
 
-const std::string& RecordManager::StoreFault() const { return impl_->store_fault; }
+const std::string& RecordManager::StoreFault() const {
+  return impl_->store ? impl_->store->LockFault() : impl_->store_fault;
+}
+
+int RecordManager::AdoptLockFile() {
+  if (!impl_->store) return status::kIoError;
+  return Impl::StatusOf(impl_->store->AdoptLockFile());
+}
 
 RecordManager::~RecordManager() {
   if (impl_->store && impl_->in_transaction) impl_->store->Rollback();

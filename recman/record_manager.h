@@ -62,6 +62,11 @@ struct StoreOptions {
   bool create_missing = true;
   bool fault_injection = false;       // test-only: honour injected faults
   int busy_timeout_ms = 10000;        // longest wait for another user's write
+  // True: the store, its journal files and its lock side file are made
+  // readable and writable by the owner's group (a shared installation's
+  // users share a group); false: a new database gets the usual mode (0644
+  // less the umask) and the lock side file 0600.
+  bool group_shared = false;
   // How often a read looks whether the database file is still there (a
   // write always looks first); 0 looks at every call.
   int store_check_interval_ms = 100;
@@ -120,8 +125,12 @@ class RecordManager {
   // so that any process of the store meets them; honoured only by a
   // RecordManager whose options switch fault injection on.
   int ArmFault(const std::string& location, int operation, int status, int count);
-  // Why the store could not be opened, for a message ("" when it is open).
+  // Why the store could not be opened or its locks cannot be taken, for a
+  // message ("" when all is well).
   const std::string& StoreFault() const;
+  // Takes the lock side file that is there now as the store's own; only
+  // for when every program that used the store has ended (recutil relock).
+  int AdoptLockFile();
   // The path of the last successful set directory ("" before one).
   const std::string& Directory() const;
 

@@ -10,6 +10,7 @@
 //   recutil --store DB list
 //   recutil --store DB owner LOCATION [--clear]     (the new name is read from stdin)
 //   recutil --store DB fault LOCATION|* OPERATION STATUS [--count N]
+//   recutil --store DB relock
 //
 // load, dump, stat, delete and owner take --owner-file PATH for a file with
 // an owner name (owner: its current one). Only create makes a store that is
@@ -271,6 +272,12 @@ int Owner(const std::string& store, const std::string& file, bool clear,
   return status == 0 ? 0 : Fail("cannot set the owner name of " + *location, status);
 }
 
+int Relock(const std::string& store) {
+  Session s(store);
+  const int status = s.rm.AdoptLockFile();
+  return status == 0 ? 0 : Fail("cannot take on the lock file of " + store, status);
+}
+
 int Fault(const std::string& store, const std::string& file, int operation, int status_code,
           int count) {
   const std::optional<std::string> location = file == "*" ? file : ResolveLocation(file);
@@ -326,6 +333,9 @@ int main(int argc, char** argv) {
     sub->add_option("--owner-file", owner_file,
                     "file whose first line is the file's (current) owner name");
 
+  CLI::App* relock = app.add_subcommand(
+      "relock", "take the lock file there is now as the store's own (no program may run)");
+
   CLI::App* fault = app.add_subcommand("fault", "arm a test fault");
   fault->add_option("location", file, "the file, or * for any")->required();
   fault->add_option("operation", operation, "operation code without lock bias, -1 any")
@@ -342,6 +352,7 @@ int main(int argc, char** argv) {
   if (remove->parsed()) return Delete(store, file, owner_file);
   if (list->parsed()) return List(store);
   if (owner->parsed()) return Owner(store, file, clear, owner_file);
+  if (relock->parsed()) return Relock(store);
   if (fault->parsed()) return Fault(store, file, operation, status_code, count);
   return 1;
 }

@@ -8,10 +8,14 @@
 //   rm_floors(location, floor): the highest position a removed file of
 //     that location handed out; a file created there later starts above it.
 //   rm_faults(location, operation, status, remaining): armed test faults.
+//   rm_meta(name, value): "lock_file" = "DEV:INO:DBDEV:DBINO", the identity
+//     of the lock side file and of the database when it was taken on.
 // Table names are built from file ids only, never from outside text; every
 // value is a bound parameter.
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -34,6 +38,8 @@ enum StatementKind {
   kReadSequence,
   kReadFloor,
   kSaveFloor,
+  kReadMeta,
+  kWriteMeta,
   kSetOwner,
   kFindFault,
   kCountFault,
@@ -69,6 +75,9 @@ const char* kSchema =
     "CREATE TABLE IF NOT EXISTS rm_floors("
     " location TEXT PRIMARY KEY,"
     " floor INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS rm_meta("
+    " name TEXT PRIMARY KEY,"
+    " value TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS rm_faults("
     " location TEXT NOT NULL,"
     " operation INTEGER NOT NULL,"
@@ -387,7 +396,50 @@ class SqliteStore : public Store {
   }
 
   std::unique_ptr<LockOwner> NewLockOwner() override {
-    return NewFileLockOwner(path_ + "-rmlock");
+    return NewFileLockOwner(LockPath(), lock_identity_);
+  }
+
+  const std::string& LockFault() const override { return lock_fault_; }
+
+  // The side file is the store's own when the store has none on record,
+  // when it is the one on record, or when the database itself is another
+  // file than the one on record (a copied or restored store: the holders
+  // of the old side file use the old database). Any other side file may
+  // be a second one while holders of the first hold locks still.
+  StoreCode CheckLockFile() {
+    lock_identity_ = IdentityOf(LockPath());
+    lock_fault_.clear();
+    if (!lock_identity_.valid) {
+      lock_fault_ = "cannot make the lock file " + LockPath();
+      return StoreCode::kIoError;
+    }
+    std::string recorded;
+    StoreCode code = ReadMeta("lock_file", &recorded);
+    if (code == StoreCode::kNotFound) return AdoptLockFile();
+    if (code != StoreCode::kOk) return code;
+    if (recorded == LockRecord(true)) return StoreCode::kOk;
+    const std::size_t db = recorded.find(':', recorded.find(':') + 1);
+    if (db == std::string::npos || recorded.substr(db + 1) != LockRecord(false))
+      return AdoptLockFile();
+    lock_identity_.valid = false;
+    lock_fault_ = "the lock file " + LockPath() +
+                  " was removed or replaced while the store was in use; once no program "
+                  "uses the store, run: recutil --store " + path_ + " relock";
+    return StoreCode::kOk;
+  }
+
+  StoreCode AdoptLockFile() override {
+    lock_identity_ = IdentityOf(LockPath());
+    if (!lock_identity_.valid) return StoreCode::kIoError;
+    sqlite3_stmt* s = Statement(0, kWriteMeta, 0);
+    if (!s) return Failure();
+    ResetOnExit reset(s);
+    BindText(s, 1, "lock_file");
+    BindText(s, 2, LockRecord(true));
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE) return Map(rc);
+    lock_fault_.clear();
+    return StoreCode::kOk;
   }
 
  private:
@@ -418,6 +470,29 @@ class SqliteStore : public Store {
     bool open_ = false;
     StoreCode code_;
   };
+
+  std::string LockPath() const { return path_ + "-rmlock"; }
+
+  // "DEV:INO:DBDEV:DBINO" of the side file and the database, or only
+  // "DBDEV:DBINO" without with_lock.
+  std::string LockRecord(bool with_lock) const {
+    std::string db = std::to_string(dev_) + ":" + std::to_string(ino_);
+    if (!with_lock) return db;
+    return std::to_string(lock_identity_.device) + ":" + std::to_string(lock_identity_.inode) +
+           ":" + db;
+  }
+
+  StoreCode ReadMeta(const char* name, std::string* value) {
+    sqlite3_stmt* s = Statement(0, kReadMeta, 0);
+    if (!s) return Failure();
+    ResetOnExit reset(s);
+    BindText(s, 1, name);
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) return StoreCode::kNotFound;
+    if (rc != SQLITE_ROW) return Map(rc);
+    *value = ColumnText(s, 0);
+    return StoreCode::kOk;
+  }
 
   StoreCode Exec(const char* sql) {
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
@@ -615,6 +690,11 @@ class SqliteStore : public Store {
         return "DELETE FROM rm_files WHERE id = ?1";
       case kReadSequence:
         return "SELECT seq FROM sqlite_sequence WHERE name = ?1";
+      case kReadMeta:
+        return "SELECT value FROM rm_meta WHERE name = ?1";
+      case kWriteMeta:
+        return "INSERT INTO rm_meta(name, value) VALUES(?1, ?2) ON CONFLICT(name)"
+               " DO UPDATE SET value = excluded.value";
       case kReadFloor:
         return "SELECT floor FROM rm_floors WHERE location = ?1";
       case kSaveFloor:
@@ -687,6 +767,8 @@ class SqliteStore : public Store {
   std::chrono::steady_clock::duration check_interval_;
   std::chrono::steady_clock::time_point next_check_;
   std::unordered_map<std::int64_t, sqlite3_stmt*> statements_;
+  LockFileIdentity lock_identity_;
+  std::string lock_fault_;
 };
 
 }  // namespace
@@ -699,6 +781,16 @@ std::unique_ptr<Store> OpenSqliteStore(const StoreOptions& options, StoreCode* c
   if (!options.create_missing && ::stat(path.c_str(), &there) != 0) {
     *code = StoreCode::kNotFound;
     return nullptr;
+  }
+  // A shared store is made with its group's rights; SQLite gives its
+  // journal files the database's mode.
+  const mode_t lock_mode = options.group_shared ? 0660 : 0600;
+  if (options.group_shared && options.create_missing && ::stat(path.c_str(), &there) != 0) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, lock_mode);
+    if (fd >= 0) {
+      ::fchmod(fd, lock_mode);
+      ::close(fd);
+    }
   }
   sqlite3* db = nullptr;
   const int flags = SQLITE_OPEN_READWRITE | (options.create_missing ? SQLITE_OPEN_CREATE : 0) |
@@ -719,9 +811,12 @@ std::unique_ptr<Store> OpenSqliteStore(const StoreOptions& options, StoreCode* c
     *code = (rc & 0xff) == SQLITE_BUSY ? StoreCode::kBusy : StoreCode::kIoError;
     return nullptr;
   }
-  *code = StoreCode::kOk;
-  return std::make_unique<SqliteStore>(db, path, identity.st_dev, identity.st_ino,
-                                       check_interval_ms);
+  auto store = std::make_unique<SqliteStore>(db, path, identity.st_dev, identity.st_ino,
+                                             check_interval_ms);
+  MakeLockFile(path + "-rmlock", lock_mode);
+  *code = store->CheckLockFile();
+  if (*code != StoreCode::kOk) return nullptr;
+  return store;
 }
 
 }  // namespace recman

@@ -120,6 +120,12 @@ class Store {
   virtual StoreCode TakeFault(const std::string& location, int operation, int* status) = 0;
 
   virtual std::unique_ptr<LockOwner> NewLockOwner() = 0;
+  // Why no lock can be taken ("" when they can): the lock side file is not
+  // the one the store knows, so another one may hold locks still.
+  virtual const std::string& LockFault() const = 0;
+  // Makes the side file that is there now the store's own (after its
+  // holders are known to be gone).
+  virtual StoreCode AdoptLockFile() = 0;
 };
 
 struct StoreOptions;

@@ -1,9 +1,12 @@
 // Locks, file use and update conflicts between two real processes: this
 // test and a recman_peer it spawns on the same store.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <functional>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <thread>
@@ -143,6 +146,59 @@ TEST_F(recman_TwoProcesses, RecordsChangedInAnOpenTransactionAreInUse) {
   EXPECT_EQ(seen.data, "A003XYZthird") << "uncommitted changes are not seen";
   ASSERT_EQ(There(op::kAbortTransaction, kKey), 0);
   EXPECT_EQ(Here(205, "A003"), 0);
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
+}
+
+TEST_F(recman_TwoProcesses, LockFileIsTheOwnersOrItsGroupsAlone) {
+  EXPECT_EQ(ModeOf(store_ + "-rmlock"), 0600u);
+  testing::TempDir shared_dir;
+  StoreOptions shared = testing::TestOptions(shared_dir.path() + "/shared.db");
+  shared.group_shared = true;
+  RecordManager rm(shared, testing::UpperCaseLocation);
+  ASSERT_EQ(testing::MakeFile(rm, kFile, "length 12 key 1+4"), 0);
+  EXPECT_EQ(ModeOf(shared.database_path), 0660u);
+  EXPECT_EQ(ModeOf(shared.database_path + "-rmlock"), 0660u);
+}
+
+// Whatever happens to the lock file while the peer holds a lock, no other
+// handle is granted that lock or an open mark on a second file; once the
+// holders are gone, relock takes the new file on.
+TEST_F(recman_TwoProcesses, ALockFileRemovedOrReplacedGrantsNothingTwice) {
+  const std::string lock_file = store_ + "-rmlock";
+  const std::vector<std::pair<const char*, std::function<void()>>> mishaps = {
+      {"removed", [&] { ::unlink(lock_file.c_str()); }},
+      {"replaced",
+       [&] {
+         std::ofstream(lock_file + ".new") << "";
+         ::rename((lock_file + ".new").c_str(), lock_file.c_str());
+       }},
+  };
+  for (const auto& [name, mishap] : mishaps) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(There(205, "A001"), 0);
+    mishap();
+    RecordManager late(testing::TestOptions(store_), testing::UpperCaseLocation);
+    EXPECT_NE(late.StoreFault().find("relock"), std::string::npos) << late.StoreFault();
+    EXPECT_EQ(testing::OpenAs(late, kFile, 1), status::kIoError);
+    EXPECT_EQ(peer_->Call(op::kOpen, kPath, 0, std::string(1, '\0'), 2).status,
+              status::kIoError)
+        << "a new handle of the holder's process is no exception";
+    EXPECT_EQ(Here(205, "A001"), status::kRecordInUse) << "the old file still holds the lock";
+    ASSERT_EQ(There(op::kUnlock, kKey), 0);
+  }
+  peer_.reset();
+  rm_.reset();
+  ASSERT_EQ(std::system((testing::ProgramDir() + "/recutil --store '" + store_ + "' relock")
+                            .c_str()),
+            0);
+  RecordManager after(testing::TestOptions(store_), testing::UpperCaseLocation);
+  EXPECT_EQ(after.StoreFault(), "");
+  ASSERT_EQ(testing::OpenAs(after, kFile, 1), 0);
+  EXPECT_EQ(testing::Run(after, 205, "A001", 0, kBlanks, 1).status, 0);
 }
 
 // A second user on a thread of its own (its own store connection and lock

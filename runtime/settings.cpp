@@ -63,6 +63,7 @@ std::optional<Settings> LoadSettings(const std::string& home, std::string& error
     std::string db = "store/suite.db";
     Take(*store, "database", db);
     s.store_path = FromHome(home, db);
+    Take(*store, "group_shared", s.store_group_shared);
   } else {
     s.store_path = FromHome(home, "store/suite.db");
   }
