@@ -61,6 +61,13 @@ struct RecordManager::Impl {
   int GetDirect(OpenFile& f, int lock_bias, std::string& key_buffer, int key_number,
                 std::string& data_buffer);
   int Unlock(OpenFile& f);
+  // The current record's place among the records of its value of key (a
+  // key with duplicates), or nullopt when it is not known (the record is
+  // gone).
+  std::optional<std::int64_t> OrderOnKey(const OpenFile& f, int key);
+  // Looks up the current record's place on its key path when it has
+  // duplicates and the place is not known.
+  void NoteOrder(OpenFile& f);
   LockResult TakeSingleLock(OpenFile& f, std::uint32_t position, bool wait);
   void ReleaseSingleLock(OpenFile& f);
 

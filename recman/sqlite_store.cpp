@@ -1,10 +1,13 @@
 // The store on one SQLite database in WAL mode. Tables:
 //   rm_files(id, location, layout, owner_hash): one row a file; layout is
 //     the file's stat buffer (stat_buffer.h) with a record count of 0.
-//   rm_rec_<id>(pos, ver, data, k0, k1, ...): the records of file id; pos
-//     is AUTOINCREMENT so that positions are never reused, k<i> holds the
-//     sortable form of key i under an index (unique unless the key allows
-//     duplicates, then on (k<i>, pos) so that duplicates keep their order).
+//   rm_rec_<id>(pos, ver, data, k0, k1, ..., o<i>...): the records of file
+//     id; pos is AUTOINCREMENT so that positions are never reused, k<i>
+//     holds the sortable form of key i under an index (unique unless the
+//     key allows duplicates). A key with duplicates has o<i> as well, the
+//     record's place among those of its value (one above the highest there
+//     when it was inserted or updated into that value), indexed on
+//     (k<i>, o<i>) so that duplicates come in the order they arrived.
 //   rm_floors(location, floor): the highest position a removed file of
 //     that location handed out; a file created there later starts above it.
 //   rm_faults(location, operation, status, remaining): armed test faults.
@@ -48,6 +51,7 @@ enum StatementKind {
   kUpdateRecord,
   kDeleteRecord,
   kFetchRecord,
+  kOrderOf,
   kCountRecords,
   kSeekEqual,
   kSeekGreater,
@@ -62,9 +66,27 @@ enum StatementKind {
   kKindCount,
 };
 
+// The format of the tables below; Upgrade brings older stores to it.
+constexpr char kFormat[] = "2";
+
 std::string TableName(std::int64_t id) { return "rm_rec_" + std::to_string(id); }
 
 std::string KeyColumn(int key) { return "k" + std::to_string(key); }
+
+std::string OrderColumn(int key) { return "o" + std::to_string(key); }
+
+std::string DuplicateIndex(std::int64_t id, int key) {
+  const std::string table = TableName(id);
+  return "CREATE INDEX " + table + "_" + KeyColumn(key) + " ON " + table + "(" + KeyColumn(key) +
+         ", " + OrderColumn(key) + ");";
+}
+
+// The place a record takes among the records of its value of key (bound
+// as ?value) when it arrives there.
+std::string NextOrder(const std::string& table, int key, const std::string& value) {
+  return "(SELECT coalesce(max(" + OrderColumn(key) + "), 0) + 1 FROM " + table + " WHERE " +
+         KeyColumn(key) + " = " + value + ")";
+}
 
 const char* kSchema =
     "CREATE TABLE IF NOT EXISTS rm_files("
@@ -215,14 +237,18 @@ class SqliteStore : public Store {
     std::string sql = "CREATE TABLE " + table +
                       "(pos INTEGER PRIMARY KEY AUTOINCREMENT, ver INTEGER NOT NULL,"
                       " data BLOB NOT NULL";
-    for (std::size_t k = 0; k < layout.keys.size(); ++k)
+    for (std::size_t k = 0; k < layout.keys.size(); ++k) {
       sql += ", " + KeyColumn(static_cast<int>(k)) + " BLOB NOT NULL";
+      if (layout.keys[k].duplicates)
+        sql += ", " + OrderColumn(static_cast<int>(k)) + " INTEGER NOT NULL DEFAULT 0";
+    }
     sql += ");";
     for (std::size_t k = 0; k < layout.keys.size(); ++k) {
       const std::string column = KeyColumn(static_cast<int>(k));
-      sql += layout.keys[k].duplicates ? "CREATE INDEX " : "CREATE UNIQUE INDEX ";
-      sql += table + "_" + column + " ON " + table + "(" + column +
-             (layout.keys[k].duplicates ? ", pos);" : ");");
+      if (layout.keys[k].duplicates)
+        sql += DuplicateIndex(id, static_cast<int>(k));
+      else
+        sql += "CREATE UNIQUE INDEX " + table + "_" + column + " ON " + table + "(" + column + ");";
     }
     if (floor > 0)
       sql += "INSERT INTO sqlite_sequence(name, seq) VALUES('" + table + "', " +
@@ -317,6 +343,17 @@ class SqliteStore : public Store {
     return sqlite3_changes(db_) == 0 ? StoreCode::kConflict : StoreCode::kOk;
   }
 
+  StoreCode OrderOf(const FileEntry& file, int key, std::uint32_t position,
+                    std::int64_t* order) override {
+    sqlite3_stmt* s = Statement(file, kOrderOf, key);
+    if (!s) return Failure();
+    ResetOnExit reset(s);
+    sqlite3_bind_int64(s, 1, position);
+    const StoreCode code = StepToRow(s);
+    if (code == StoreCode::kOk) *order = sqlite3_column_int64(s, 0);
+    return code;
+  }
+
   StoreCode Fetch(const FileEntry& file, std::uint32_t position, StoredRecord* record) override {
     sqlite3_stmt* s = Statement(file, kFetchRecord, 0);
     if (!s) return Failure();
@@ -332,7 +369,8 @@ class SqliteStore : public Store {
   }
 
   StoreCode SeekRecord(const FileEntry& file, int key, Seek seek, std::string_view value,
-                       std::uint32_t position, StoredRecord* record) override {
+                       std::int64_t after, StoredRecord* record) override {
+    const std::int64_t position = after;
     const bool duplicates = file.layout.keys[key].duplicates;
     switch (seek) {
       case Seek::kEqual:
@@ -428,18 +466,60 @@ class SqliteStore : public Store {
     return StoreCode::kOk;
   }
 
-  StoreCode AdoptLockFile() override {
-    lock_identity_ = IdentityOf(LockPath());
-    if (!lock_identity_.valid) return StoreCode::kIoError;
+  // Brings a store made by an earlier version to this one's format, once,
+  // in one transaction: format 2 gives each key with duplicates its order
+  // column (the records keep their position order).
+  StoreCode Upgrade() {
+    std::string format;
+    StoreCode code = ReadMeta("format", &format);
+    if (code == StoreCode::kOk && format == kFormat) return StoreCode::kOk;
+    if (code != StoreCode::kOk && code != StoreCode::kNotFound) return code;
+    WriteScope scope(this);
+    if (scope.code() != StoreCode::kOk) return scope.code();
+    code = ReadMeta("format", &format);
+    if (code == StoreCode::kOk && format == kFormat) return StoreCode::kOk;
+    std::vector<FileEntry> files;
+    code = ListFiles(&files);
+    if (code != StoreCode::kOk) return code;
+    for (const FileEntry& file : files) {
+      for (std::size_t k = 0; k < file.layout.keys.size(); ++k) {
+        if (!file.layout.keys[k].duplicates) continue;
+        const int n = static_cast<int>(k);
+        const std::string t = TableName(file.id);
+        const std::string probe = "SELECT " + OrderColumn(n) + " FROM " + t + " LIMIT 0";
+        sqlite3_stmt* s = nullptr;
+        const int found = sqlite3_prepare_v2(db_, probe.c_str(), -1, &s, nullptr);
+        sqlite3_finalize(s);
+        if (found == SQLITE_OK) continue;
+        const std::string sql = "ALTER TABLE " + t + " ADD COLUMN " + OrderColumn(n) +
+                                " INTEGER NOT NULL DEFAULT 0; UPDATE " + t + " SET " +
+                                OrderColumn(n) + " = pos; DROP INDEX IF EXISTS " + t + "_" +
+                                KeyColumn(n) + ";" + DuplicateIndex(file.id, n);
+        const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return Map(rc);
+      }
+    }
+    code = WriteMeta("format", kFormat);
+    if (code != StoreCode::kOk) return code;
+    return scope.Commit();
+  }
+
+  StoreCode WriteMeta(const char* name, const std::string& value) {
     sqlite3_stmt* s = Statement(0, kWriteMeta, 0);
     if (!s) return Failure();
     ResetOnExit reset(s);
-    BindText(s, 1, "lock_file");
-    BindText(s, 2, LockRecord(true));
+    BindText(s, 1, name);
+    BindText(s, 2, value);
     const int rc = sqlite3_step(s);
-    if (rc != SQLITE_DONE) return Map(rc);
-    lock_fault_.clear();
-    return StoreCode::kOk;
+    return rc == SQLITE_DONE ? StoreCode::kOk : Map(rc);
+  }
+
+  StoreCode AdoptLockFile() override {
+    lock_identity_ = IdentityOf(LockPath());
+    if (!lock_identity_.valid) return StoreCode::kIoError;
+    const StoreCode code = WriteMeta("lock_file", LockRecord(true));
+    if (code == StoreCode::kOk) lock_fault_.clear();
+    return code;
   }
 
  private:
@@ -487,11 +567,16 @@ class SqliteStore : public Store {
     if (!s) return Failure();
     ResetOnExit reset(s);
     BindText(s, 1, name);
+    const StoreCode code = StepToRow(s);
+    if (code == StoreCode::kOk) *value = ColumnText(s, 0);
+    return code;
+  }
+
+  // kOk with the statement on its first row, kNotFound when it has none.
+  StoreCode StepToRow(sqlite3_stmt* s) {
     const int rc = sqlite3_step(s);
     if (rc == SQLITE_DONE) return StoreCode::kNotFound;
-    if (rc != SQLITE_ROW) return Map(rc);
-    *value = ColumnText(s, 0);
-    return StoreCode::kOk;
+    return rc == SQLITE_ROW ? StoreCode::kOk : Map(rc);
   }
 
   StoreCode Exec(const char* sql) {
@@ -598,7 +683,7 @@ class SqliteStore : public Store {
   // Unique keys: at most one row carries value, so the walk from value
   // (inclusive) passes over that row when it is not beyond position.
   StoreCode StepPast(const FileEntry& file, StatementKind kind, int key, std::string_view value,
-                     std::uint32_t position, StoredRecord* record) {
+                     std::int64_t position, StoredRecord* record) {
     sqlite3_stmt* s = Statement(file, kind, key);
     if (!s) return Failure();
     ResetOnExit reset(s);
@@ -606,7 +691,7 @@ class SqliteStore : public Store {
     const bool upwards = kind == kSeekGreaterOrEqual;
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-      const std::uint32_t at = static_cast<std::uint32_t>(sqlite3_column_int64(s, 0));
+      const std::int64_t at = sqlite3_column_int64(s, 0);
       const bool same = ColumnBlob(s, 3) == value;
       if (!same || (upwards ? at > position : at < position)) {
         Read(s, record);
@@ -619,14 +704,14 @@ class SqliteStore : public Store {
   // Keys with duplicates: first among the records of the same value, then
   // beyond the value.
   StoreCode StepAfterSame(const FileEntry& file, StatementKind same, StatementKind beyond,
-                          int key, std::string_view value, std::uint32_t position,
+                          int key, std::string_view value, std::int64_t order,
                           StoredRecord* record) {
     sqlite3_stmt* s = Statement(file, same, key);
     if (!s) return Failure();
     {
       ResetOnExit reset(s);
       BindBlob(s, 1, value);
-      sqlite3_bind_int64(s, 2, position);
+      sqlite3_bind_int64(s, 2, order);
       const int rc = sqlite3_step(s);
       if (rc == SQLITE_ROW) {
         Read(s, record);
@@ -641,17 +726,20 @@ class SqliteStore : public Store {
     record->position = static_cast<std::uint32_t>(sqlite3_column_int64(s, 0));
     record->version = sqlite3_column_int64(s, 1);
     record->data = ColumnBlob(s, 2);
+    record->order = sqlite3_column_int64(s, 4);
   }
 
   sqlite3_stmt* Statement(const FileEntry& file, StatementKind kind, int key) {
-    return Statement(file.id, kind, key, file.layout.keys.size());
+    return Statement(file.id, kind, key, &file.layout);
   }
 
-  sqlite3_stmt* Statement(std::int64_t id, StatementKind kind, int key, std::size_t keys = 0) {
+  sqlite3_stmt* Statement(std::int64_t id, StatementKind kind, int key,
+                          const FileLayout* layout = nullptr) {
     const std::int64_t cache_key = (id * kKindCount + kind) * 64 + key;
     auto found = statements_.find(cache_key);
     if (found != statements_.end()) return found->second;
-    const std::string sql = Sql(id, kind, key, keys);
+    static const FileLayout kNoLayout;
+    const std::string sql = Sql(id, kind, key, layout ? *layout : kNoLayout);
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) !=
         SQLITE_OK) {
@@ -673,12 +761,16 @@ class SqliteStore : public Store {
     }
   }
 
-  static std::string Sql(std::int64_t id, StatementKind kind, int key, std::size_t keys) {
+  static std::string Sql(std::int64_t id, StatementKind kind, int key, const FileLayout& layout) {
     const std::string t = TableName(id);
     const std::string k = KeyColumn(key);
-    const std::string select = "SELECT pos, ver, data, " + k + " FROM " + t + " ";
-    const std::string up = " ORDER BY " + k + ", pos LIMIT 1";
-    const std::string down = " ORDER BY " + k + " DESC, pos DESC LIMIT 1";
+    const std::size_t keys = layout.keys.size();
+    const bool duplicates = key < static_cast<int>(keys) && layout.keys[key].duplicates;
+    // Among records of one value: their order for a key with duplicates.
+    const std::string o = duplicates ? OrderColumn(key) : "pos";
+    const std::string select = "SELECT pos, ver, data, " + k + ", " + o + " FROM " + t + " ";
+    const std::string up = " ORDER BY " + k + ", " + o + " LIMIT 1";
+    const std::string down = " ORDER BY " + k + " DESC, " + o + " DESC LIMIT 1";
     switch (kind) {
       case kFindFile:
         return "SELECT id, layout, owner_hash FROM rm_files WHERE location = ?1";
@@ -716,17 +808,31 @@ class SqliteStore : public Store {
         std::string columns = "ver, data";
         std::string values = "1, ?1";
         for (std::size_t i = 0; i < keys; ++i) {
-          columns += ", " + KeyColumn(static_cast<int>(i));
-          values += ", ?" + std::to_string(i + 2);
+          const int n = static_cast<int>(i);
+          const std::string value = "?" + std::to_string(i + 2);
+          columns += ", " + KeyColumn(n);
+          values += ", " + value;
+          if (layout.keys[i].duplicates) {
+            columns += ", " + OrderColumn(n);
+            values += ", " + NextOrder(t, n, value);
+          }
         }
         return "INSERT INTO " + t + "(" + columns + ") VALUES(" + values + ")";
       }
       case kUpdateRecord: {
         std::string sets = "ver = ver + 1, data = ?1";
-        for (std::size_t i = 0; i < keys; ++i)
-          sets += ", " + KeyColumn(static_cast<int>(i)) + " = ?" + std::to_string(i + 4);
+        for (std::size_t i = 0; i < keys; ++i) {
+          const int n = static_cast<int>(i);
+          const std::string value = "?" + std::to_string(i + 4);
+          sets += ", " + KeyColumn(n) + " = " + value;
+          if (layout.keys[i].duplicates)
+            sets += ", " + OrderColumn(n) + " = CASE WHEN " + KeyColumn(n) + " = " + value +
+                    " THEN " + OrderColumn(n) + " ELSE " + NextOrder(t, n, value) + " END";
+        }
         return "UPDATE " + t + " SET " + sets + " WHERE pos = ?2 AND ver = ?3";
       }
+      case kOrderOf:
+        return "SELECT " + o + " FROM " + t + " WHERE pos = ?1";
       case kDeleteRecord:
         return "DELETE FROM " + t + " WHERE pos = ?1 AND ver = ?2";
       case kFetchRecord:
@@ -738,7 +844,7 @@ class SqliteStore : public Store {
       case kSeekGreater:
         return select + "WHERE " + k + " > ?1" + up;
       case kSeekGreaterOrEqual:
-        return select + "WHERE " + k + " >= ?1 ORDER BY " + k + ", pos";
+        return select + "WHERE " + k + " >= ?1 ORDER BY " + k + ", " + o;
       case kSeekLess:
         return select + "WHERE " + k + " < ?1" + down;
       case kSeekLessOrEqual:
@@ -748,11 +854,11 @@ class SqliteStore : public Store {
       case kSeekLast:
         return select + down;
       case kSeekNextSame:
-        return select + "WHERE " + k + " = ?1 AND pos > ?2 ORDER BY pos LIMIT 1";
+        return select + "WHERE " + k + " = ?1 AND " + o + " > ?2 ORDER BY " + o + " LIMIT 1";
       case kSeekPreviousSame:
-        return select + "WHERE " + k + " = ?1 AND pos < ?2 ORDER BY pos DESC LIMIT 1";
+        return select + "WHERE " + k + " = ?1 AND " + o + " < ?2 ORDER BY " + o + " DESC LIMIT 1";
       case kSeekFromAbove:
-        return select + "WHERE " + k + " <= ?1 ORDER BY " + k + " DESC, pos DESC";
+        return select + "WHERE " + k + " <= ?1 ORDER BY " + k + " DESC, " + o + " DESC";
       case kKindCount:
         break;
     }
@@ -814,7 +920,8 @@ std::unique_ptr<Store> OpenSqliteStore(const StoreOptions& options, StoreCode* c
   auto store = std::make_unique<SqliteStore>(db, path, identity.st_dev, identity.st_ino,
                                              check_interval_ms);
   MakeLockFile(path + "-rmlock", lock_mode);
-  *code = store->CheckLockFile();
+  *code = store->Upgrade();
+  if (*code == StoreCode::kOk) *code = store->CheckLockFile();
   if (*code != StoreCode::kOk) return nullptr;
   return store;
 }

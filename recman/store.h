@@ -35,6 +35,9 @@ struct StoredRecord {
   std::uint32_t position = 0;  // stable for the record's life, never reused
   std::int64_t version = 0;    // grows with every update of the record
   std::string data;
+  // Found by a seek on a key with duplicates: the record's place among the
+  // records of its value (see OrderOf); otherwise 0.
+  std::int64_t order = 0;
 };
 
 enum class Seek {
@@ -101,11 +104,16 @@ class Store {
                            std::int64_t version) = 0;
   virtual StoreCode Fetch(const FileEntry& file, std::uint32_t position,
                           StoredRecord* record) = 0;
-  // Records with equal keys come in position order, which is the order
-  // they were inserted in. value is ignored by kFirst and kLast, position
-  // is used by kNext and kPrevious only.
+  // Records with equal keys come in the order they arrived at that value
+  // (inserted, or updated into it). value is ignored by kFirst and kLast;
+  // after is used by kNext and kPrevious only: the position of the record
+  // to go on from, or on a key with duplicates its order.
   virtual StoreCode SeekRecord(const FileEntry& file, int key, Seek seek, std::string_view value,
-                               std::uint32_t position, StoredRecord* record) = 0;
+                               std::int64_t after, StoredRecord* record) = 0;
+  // The place of the record at position among the records of its value of
+  // key, which allows duplicates; kNotFound when there is no such record.
+  virtual StoreCode OrderOf(const FileEntry& file, int key, std::uint32_t position,
+                            std::int64_t* order) = 0;
 
   // One transaction across every file of the store.
   virtual StoreCode Begin() = 0;
