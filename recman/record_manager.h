@@ -49,14 +49,19 @@
 namespace recman {
 
 // Maps the path text of an open, create or set-directory request (a DOS
-// path that ends at its first zero character) to the file's location in
-// the store: the canonical host path of the file. Gives nullopt for a path
-// that may not be used (it leaves the configured roots).
+// path that ends at its first zero character) to the file's location: the
+// canonical host path of the file. Gives nullopt for a path that may not
+// be used (it leaves the configured roots).
 using LocationResolver =
     std::function<std::optional<std::string>(const std::string& dos_path)>;
 
 struct StoreOptions {
   std::string database_path;          // the store's SQLite database
+  // The installation folder (absolute). When the database lies inside it,
+  // a file below it is kept under its place there ("c/SUITE/DATA/ARCUST")
+  // rather than its host path, so that a copied or moved installation finds
+  // its files; a store that knew its files by host path is converted once.
+  std::string installation_home;
   // False: a database that is not there is not made; every call gives 2
   // and StoreFault names the path.
   bool create_missing = true;
@@ -74,7 +79,7 @@ struct StoreOptions {
 
 // One file of the store, as ListFiles reports it.
 struct FileSummary {
-  std::string location;
+  std::string location;    // its place in the installation, or its host path
   std::string stat;        // its stat buffer (stat_buffer.h), record count included
   bool has_owner = false;  // the name itself is never given out
 };
@@ -107,8 +112,8 @@ class RecordManager {
   // True when the location names a file of the store.
   bool FileExists(const std::string& location);
 
-  // Administration (recutil, tests). Locations are store locations, not
-  // DOS paths. Each returns a status as Call would.
+  // Administration (recutil, tests). Locations are host paths or places as
+  // ListFiles gives them, not DOS paths. Each returns a status as Call would.
   //
   // Removes a file and its records; 12 when there is none, 51 when it has
   // an owner name and owner_name is not that name, 85 while a handle has it
@@ -131,6 +136,9 @@ class RecordManager {
   // Takes the lock side file that is there now as the store's own; only
   // for when every program that used the store has ended (recutil relock).
   int AdoptLockFile();
+  // Converts the files kept under host paths below folder (the folder an
+  // installation had before it moved) to places of this installation.
+  int TakeOverPlaces(const std::string& folder);
   // The path of the last successful set directory ("" before one).
   const std::string& Directory() const;
 

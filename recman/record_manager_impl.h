@@ -25,13 +25,18 @@ struct RecordManager::Impl {
   std::vector<std::unique_ptr<LockOwner>> closed_in_transaction;
   bool in_transaction = false;
   std::string directory;
+  // The installation folder when the store lies inside it ("" otherwise):
+  // locations below it are kept as places (the rest of the path).
+  std::string home;
 
   int Dispatch(int operation, std::string& key_buffer, int key_number, std::string& data_buffer,
                int file_number);
   std::optional<int> InjectedFault(int base_operation, const std::string& key_buffer,
                                    int file_number);
 
-  // The location a path text names, or nullopt.
+  // The store's name for a location: its place below home, or itself.
+  std::string Key(const std::string& location) const;
+  // The location a path text names, as Key gives it, or nullopt.
   std::optional<std::string> Locate(const std::string& path_text) const;
   // Finds the file at location for an administrative change: 12 when there
   // is none, 51 when it has an owner name and owner_name is not it.

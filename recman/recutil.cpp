@@ -11,6 +11,12 @@
 //   recutil --store DB owner LOCATION [--clear]     (the new name is read from stdin)
 //   recutil --store DB fault LOCATION|* OPERATION STATUS [--count N]
 //   recutil --store DB relock
+//   recutil --store DB rehome FORMER_FOLDER
+//
+// A store inside an installation (a folder above it holds suite.toml)
+// keeps the files below that folder by their place in it, so that the
+// installation may be copied or moved; rehome takes over the files a
+// store made before places knew under the installation's former folder.
 //
 // load, dump, stat, delete and owner take --owner-file PATH for a file with
 // an owner name (owner: its current one). Only create makes a store that is
@@ -19,6 +25,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -66,9 +73,25 @@ int Fail(const std::string& message) {
   return 1;
 }
 
+// The installation a store belongs to: the nearest folder above it that
+// holds the installation's settings (suite.toml); "" when none does.
+std::string InstallationOf(const std::string& store) {
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::absolute(store, ec).lexically_normal();
+  if (ec) return "";
+  while (folder.has_relative_path()) {
+    folder = folder.parent_path();
+    if (std::filesystem::exists(folder / "suite.toml", ec)) return folder.string();
+  }
+  return "";
+}
+
 recman::StoreOptions Options(const std::string& store, bool create_missing) {
   recman::StoreOptions options;
-  options.database_path = store;
+  std::error_code ec;
+  options.database_path = std::filesystem::absolute(store, ec).lexically_normal().string();
+  if (ec) options.database_path = store;
+  options.installation_home = InstallationOf(store);
   options.create_missing = create_missing;
   return options;
 }
@@ -272,6 +295,18 @@ int Owner(const std::string& store, const std::string& file, bool clear,
   return status == 0 ? 0 : Fail("cannot set the owner name of " + *location, status);
 }
 
+int Rehome(const std::string& store, const std::string& folder) {
+  Session s(store);
+  if (!s.Ready()) return 1;
+  std::error_code ec;
+  const std::string from = std::filesystem::absolute(folder, ec).lexically_normal().string();
+  const int status = s.rm.TakeOverPlaces(ec ? folder : from);
+  return status == 0 ? 0
+                     : Fail("cannot take over the files of " + folder +
+                                " (the store must lie in an installation folder)",
+                            status);
+}
+
 int Relock(const std::string& store) {
   Session s(store);
   const int status = s.rm.AdoptLockFile();
@@ -336,6 +371,11 @@ int main(int argc, char** argv) {
   CLI::App* relock = app.add_subcommand(
       "relock", "take the lock file there is now as the store's own (no program may run)");
 
+  std::string old_home;
+  CLI::App* rehome = app.add_subcommand(
+      "rehome", "keep the files an installation had at its old folder as files of this one");
+  rehome->add_option("folder", old_home, "the installation's former folder")->required();
+
   CLI::App* fault = app.add_subcommand("fault", "arm a test fault");
   fault->add_option("location", file, "the file, or * for any")->required();
   fault->add_option("operation", operation, "operation code without lock bias, -1 any")
@@ -353,6 +393,7 @@ int main(int argc, char** argv) {
   if (list->parsed()) return List(store);
   if (owner->parsed()) return Owner(store, file, clear, owner_file);
   if (relock->parsed()) return Relock(store);
+  if (rehome->parsed()) return Rehome(store, old_home);
   if (fault->parsed()) return Fault(store, file, operation, status_code, count);
   return 1;
 }

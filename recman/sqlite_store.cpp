@@ -12,7 +12,9 @@
 //     that location handed out; a file created there later starts above it.
 //   rm_faults(location, operation, status, remaining): armed test faults.
 //   rm_meta(name, value): "lock_file" = "DEV:INO:DBDEV:DBINO", the identity
-//     of the lock side file and of the database when it was taken on.
+//     of the lock side file and of the database when it was taken on;
+//     "format", the format of these tables; "places" once files below the
+//     installation are kept by their place there.
 // Table names are built from file ids only, never from outside text; every
 // value is a bound parameter.
 #include <sqlite3.h>
@@ -500,6 +502,33 @@ class SqliteStore : public Store {
       }
     }
     code = WriteMeta("format", kFormat);
+    if (code != StoreCode::kOk) return code;
+    return scope.Commit();
+  }
+
+  StoreCode PlacesBelow(const std::string& folder, bool once) override {
+    std::string done;
+    StoreCode code = ReadMeta("places", &done);
+    if (code != StoreCode::kOk && code != StoreCode::kNotFound) return code;
+    if (once && code == StoreCode::kOk) return StoreCode::kOk;
+    WriteScope scope(this);
+    if (scope.code() != StoreCode::kOk) return scope.code();
+    const std::string prefix = folder + "/";
+    for (const char* table : {"rm_files", "rm_floors", "rm_faults"}) {
+      const std::string sql = std::string("UPDATE OR IGNORE ") + table +
+                              " SET location = substr(location, ?2)"
+                              " WHERE substr(location, 1, ?2 - 1) = ?1 AND length(location) >= ?2";
+      sqlite3_stmt* s = nullptr;
+      int rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr);
+      if (rc == SQLITE_OK) {
+        BindText(s, 1, prefix);
+        sqlite3_bind_int64(s, 2, static_cast<std::int64_t>(prefix.size()) + 1);
+        rc = sqlite3_step(s);
+      }
+      sqlite3_finalize(s);
+      if (rc != SQLITE_DONE) return Map(rc);
+    }
+    code = WriteMeta("places", "1");
     if (code != StoreCode::kOk) return code;
     return scope.Commit();
   }

@@ -134,6 +134,10 @@ class Store {
   // Makes the side file that is there now the store's own (after its
   // holders are known to be gone).
   virtual StoreCode AdoptLockFile() = 0;
+  // Files whose locations are host paths below folder get the rest of that
+  // path as their location (their place in the installation). With once,
+  // only when the store has never done so (a store made before places).
+  virtual StoreCode PlacesBelow(const std::string& folder, bool once) = 0;
 };
 
 struct StoreOptions;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <optional>
+
 #include "recman/status_codes.h"
 #include "recman/test_support.h"
 
@@ -41,6 +44,50 @@ TEST(recman_StoreFormat, AKeyWithDuplicatesOfAnEarlierStoreGetsItsOrder) {
             (std::vector<std::string>{"A003ABCworld", "A001XYZhello", "A002XYZthird"}));
   ASSERT_EQ(testing::InsertAll(rm, 1, {"A004XYZfours"}), 0);
   EXPECT_EQ(testing::Walk(rm, 1, 1, 12).back(), "A004XYZfours");
+}
+
+StoreOptions InInstallation(const std::string& home) {
+  StoreOptions options = testing::TestOptions(home + "/store/suite.db");
+  options.installation_home = home;
+  return options;
+}
+
+std::optional<std::string> AsIs(const std::string& path) { return path; }
+
+std::vector<std::string> Locations(RecordManager& rm) {
+  std::vector<FileSummary> files;
+  rm.ListFiles(&files);
+  std::vector<std::string> locations;
+  for (const FileSummary& f : files) locations.push_back(f.location);
+  return locations;
+}
+
+// A store that knew its files by host path: converted when first opened in
+// its installation; one that moved before that is taken over by rehome.
+TEST(recman_StoreFormat, HostPathsBecomePlacesOnce) {
+  testing::TempDir dir;
+  const std::string home = dir.path() + "/inst";
+  const std::string file = home + "/c/SUITE/DATA/CUST";
+  const std::string outside = "/elsewhere/CUST";
+  std::filesystem::create_directories(home + "/store");
+  {
+    RecordManager rm(testing::TestOptions(home + "/store/suite.db"), AsIs);
+    ASSERT_EQ(testing::MakeFile(rm, file, "length 12 key 1+4"), 0);
+    ASSERT_EQ(testing::MakeFile(rm, outside, "length 12 key 1+4"), 0);
+    EXPECT_EQ(Locations(rm), (std::vector<std::string>{outside, file}));
+  }
+  std::filesystem::copy(home, dir.path() + "/moved", std::filesystem::copy_options::recursive);
+  {
+    RecordManager rm(InInstallation(home), AsIs);
+    EXPECT_EQ(Locations(rm), (std::vector<std::string>{outside, "c/SUITE/DATA/CUST"}));
+    EXPECT_EQ(testing::OpenAs(rm, file, 1), 0);
+  }
+  const std::string moved = dir.path() + "/moved";
+  RecordManager rm(InInstallation(moved), AsIs);
+  EXPECT_EQ(testing::OpenAs(rm, moved + "/c/SUITE/DATA/CUST", 1), status::kFileNotFound);
+  ASSERT_EQ(rm.TakeOverPlaces(home), 0);
+  EXPECT_EQ(testing::OpenAs(rm, moved + "/c/SUITE/DATA/CUST", 1), 0);
+  EXPECT_EQ(Locations(rm), (std::vector<std::string>{outside, "c/SUITE/DATA/CUST"}));
 }
 
 }  // namespace

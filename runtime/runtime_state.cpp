@@ -54,6 +54,7 @@ recman::RecordManager& RuntimeState::record_manager() {
     options.fault_injection = settings_->fault_injection;
     options.create_missing = false;
     options.group_shared = settings_->store_group_shared;
+    options.installation_home = settings_->home;
     record_manager_ = std::make_unique<recman::RecordManager>(
         options, [this](const std::string& dos) { return mapper().ToHost(dos); });
     if (!record_manager_->StoreFault().empty())
