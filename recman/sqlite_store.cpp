@@ -146,8 +146,10 @@ std::string ColumnText(sqlite3_stmt* s, int column) {
 
 class SqliteStore : public Store {
  public:
-  SqliteStore(sqlite3* db, std::string path, dev_t dev, ino_t ino, int check_interval_ms)
-      : db_(db),
+  SqliteStore(sqlite3* db, std::string path, dev_t dev, ino_t ino, int check_interval_ms,
+              int busy_timeout_ms)
+      : busy_timeout_ms_(busy_timeout_ms),
+        db_(db),
         path_(std::move(path)),
         dev_(dev),
         ino_(ino),
@@ -277,6 +279,8 @@ class SqliteStore : public Store {
   }
 
   StoreCode SetOwnerHash(const std::string& location, const std::string& hash) override {
+    Turn turn(this);
+    if (!turn.ok()) return StoreCode::kBusy;
     sqlite3_stmt* s = Statement(0, kSetOwner, 0);
     if (!s) return Failure();
     ResetOnExit reset(s);
@@ -302,6 +306,8 @@ class SqliteStore : public Store {
 
   StoreCode Insert(const FileEntry& file, std::string_view data,
                    const std::vector<std::string>& keys, StoredRecord* stored) override {
+    Turn turn(this);
+    if (!turn.ok()) return StoreCode::kBusy;
     sqlite3_stmt* s = Statement(file, kInsertRecord, 0);
     if (!s) return Failure();
     ResetOnExit reset(s);
@@ -320,6 +326,8 @@ class SqliteStore : public Store {
   StoreCode Update(const FileEntry& file, std::uint32_t position, std::int64_t version,
                    std::string_view data, const std::vector<std::string>& keys,
                    std::int64_t* new_version) override {
+    Turn turn(this);
+    if (!turn.ok()) return StoreCode::kBusy;
     sqlite3_stmt* s = Statement(file, kUpdateRecord, 0);
     if (!s) return Failure();
     ResetOnExit reset(s);
@@ -335,6 +343,8 @@ class SqliteStore : public Store {
   }
 
   StoreCode Delete(const FileEntry& file, std::uint32_t position, std::int64_t version) override {
+    Turn turn(this);
+    if (!turn.ok()) return StoreCode::kBusy;
     sqlite3_stmt* s = Statement(file, kDeleteRecord, 0);
     if (!s) return Failure();
     ResetOnExit reset(s);
@@ -399,12 +409,28 @@ class SqliteStore : public Store {
     return StoreCode::kIoError;
   }
 
-  StoreCode Begin() override { return Exec("BEGIN IMMEDIATE"); }
-  StoreCode Commit() override { return Exec("COMMIT"); }
-  StoreCode Rollback() override { return Exec("ROLLBACK"); }
+  // A transaction keeps its turn in the writers' queue until it ends.
+  StoreCode Begin() override {
+    if (!EnterQueue()) return StoreCode::kBusy;
+    const StoreCode code = Exec("BEGIN IMMEDIATE");
+    if (code != StoreCode::kOk) LeaveQueue();
+    return code;
+  }
+  StoreCode Commit() override {
+    const StoreCode code = Exec("COMMIT");
+    if (sqlite3_get_autocommit(db_)) LeaveQueue();
+    return code;
+  }
+  StoreCode Rollback() override {
+    const StoreCode code = Exec("ROLLBACK");
+    if (sqlite3_get_autocommit(db_)) LeaveQueue();
+    return code;
+  }
 
   StoreCode ArmFault(const std::string& location, int operation, int status,
                      int count) override {
+    Turn turn(this);
+    if (!turn.ok()) return StoreCode::kBusy;
     sqlite3_stmt* s = Statement(0, kArmFault, 0);
     if (!s) return Failure();
     ResetOnExit reset(s);
@@ -457,7 +483,10 @@ class SqliteStore : public Store {
     StoreCode code = ReadMeta("lock_file", &recorded);
     if (code == StoreCode::kNotFound) return AdoptLockFile();
     if (code != StoreCode::kOk) return code;
-    if (recorded == LockRecord(true)) return StoreCode::kOk;
+    if (recorded == LockRecord(true)) {
+      queue_ = std::make_unique<WriteQueue>(LockPath(), lock_identity_);
+      return StoreCode::kOk;
+    }
     const std::size_t db = recorded.find(':', recorded.find(':') + 1);
     if (db == std::string::npos || recorded.substr(db + 1) != LockRecord(false))
       return AdoptLockFile();
@@ -547,18 +576,53 @@ class SqliteStore : public Store {
     lock_identity_ = IdentityOf(LockPath());
     if (!lock_identity_.valid) return StoreCode::kIoError;
     const StoreCode code = WriteMeta("lock_file", LockRecord(true));
-    if (code == StoreCode::kOk) lock_fault_.clear();
+    if (code != StoreCode::kOk) return code;
+    lock_fault_.clear();
+    if (!in_queue_) queue_ = std::make_unique<WriteQueue>(LockPath(), lock_identity_);
     return code;
   }
 
  private:
+  bool EnterQueue() {
+    if (!queue_ || in_queue_) return true;
+    in_queue_ = queue_->Enter(busy_timeout_ms_);
+    return in_queue_;
+  }
+
+  void LeaveQueue() {
+    if (!in_queue_) return;
+    queue_->Leave();
+    in_queue_ = false;
+  }
+
+  // The writers' queue turn of one write outside a transaction: taken
+  // unless a transaction holds it already, ended with the write.
+  class Turn {
+   public:
+    explicit Turn(SqliteStore* store) : store_(store), own_(!store->in_queue_) {
+      ok_ = !own_ || store_->EnterQueue();
+    }
+    ~Turn() {
+      if (own_) store_->LeaveQueue();
+    }
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+    bool ok() const { return ok_; }
+
+   private:
+    SqliteStore* store_;
+    bool own_;
+    bool ok_;
+  };
+
   // A write that must be whole: its own immediate transaction, or a
   // savepoint inside the caller's transaction. Undone unless committed.
   class WriteScope {
    public:
     explicit WriteScope(SqliteStore* store)
-        : store_(store), own_(sqlite3_get_autocommit(store->db_) != 0) {
-      code_ = store_->Exec(own_ ? "BEGIN IMMEDIATE" : "SAVEPOINT rm_scope");
+        : store_(store), turn_(store), own_(sqlite3_get_autocommit(store->db_) != 0) {
+      code_ = !turn_.ok() ? StoreCode::kBusy
+                          : store_->Exec(own_ ? "BEGIN IMMEDIATE" : "SAVEPOINT rm_scope");
       open_ = code_ == StoreCode::kOk;
     }
     ~WriteScope() {
@@ -575,6 +639,7 @@ class SqliteStore : public Store {
 
    private:
     SqliteStore* store_;
+    Turn turn_;
     bool own_;
     bool open_ = false;
     StoreCode code_;
@@ -894,6 +959,9 @@ class SqliteStore : public Store {
     return {};
   }
 
+  int busy_timeout_ms_;
+  std::unique_ptr<WriteQueue> queue_;  // null until the lock file is checked
+  bool in_queue_ = false;
   sqlite3* db_;
   std::string path_;
   dev_t dev_;
@@ -947,7 +1015,7 @@ std::unique_ptr<Store> OpenSqliteStore(const StoreOptions& options, StoreCode* c
     return nullptr;
   }
   auto store = std::make_unique<SqliteStore>(db, path, identity.st_dev, identity.st_ino,
-                                             check_interval_ms);
+                                             check_interval_ms, busy_timeout_ms);
   MakeLockFile(path + "-rmlock", lock_mode);
   *code = store->Upgrade();
   if (*code == StoreCode::kOk) *code = store->CheckLockFile();
