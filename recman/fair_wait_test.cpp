@@ -57,5 +57,26 @@ TEST(recman_FairWait, EightWritersEachFinishAFairShare) {
     EXPECT_GE(done[w], kTotal / kWriters / 4) << "writer " << w << " of " << kWriters;
 }
 
+// A writer that gave up waiting (85) leaves no ticket in the way of the
+// next one.
+TEST(recman_FairWait, AWriterThatGaveUpHoldsNoOneUp) {
+  testing::TempDir dir;
+  const std::string store = dir.path() + "/store.db";
+  RecordManager holder(testing::TestOptions(store), testing::UpperCaseLocation);
+  ASSERT_EQ(testing::MakeFile(holder, kFile, "length 12 key 1+12"), 0);
+  StoreOptions impatient_options = testing::TestOptions(store);
+  impatient_options.busy_timeout_ms = 50;
+  RecordManager impatient(impatient_options, testing::UpperCaseLocation);
+  RecordManager next(testing::TestOptions(store), testing::UpperCaseLocation);
+  ASSERT_EQ(testing::Run(holder, op::kBeginTransaction, "", 0, "", 0).status, 0);
+  EXPECT_EQ(testing::Run(impatient, op::kBeginTransaction, "", 0, "", 0).status,
+            status::kFileInUse);
+  ASSERT_EQ(testing::Run(holder, op::kEndTransaction, "", 0, "", 0).status, 0);
+  EXPECT_EQ(testing::Run(next, op::kBeginTransaction, "", 0, "", 0).status, 0);
+  EXPECT_EQ(testing::Run(next, op::kEndTransaction, "", 0, "", 0).status, 0);
+  EXPECT_EQ(testing::Run(impatient, op::kBeginTransaction, "", 0, "", 0).status, 0);
+  EXPECT_EQ(testing::Run(impatient, op::kEndTransaction, "", 0, "", 0).status, 0);
+}
+
 }  // namespace
 }  // namespace recman
