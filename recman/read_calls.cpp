@@ -110,10 +110,6 @@ int RecordManager::Impl::Get(OpenFile& f, int operation, int lock_bias, std::str
       value = SortableRecordKey(key, c.data);
     }
     after = c.position;
-    // While the current record is there, no other record can hold its
-    // value of a unique key, so the next one is simply the next value up.
-    if (!key.duplicates && c.record_present && key_number == c.key_path)
-      seek = seek == Seek::kNext ? Seek::kGreater : Seek::kLess;
     if (key.duplicates) {
       const std::optional<std::int64_t> order = OrderOnKey(f, key_number);
       if (order) {

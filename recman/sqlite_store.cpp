@@ -19,9 +19,11 @@
 // value is a bound parameter.
 #include <sqlite3.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <unordered_map>
@@ -65,6 +67,10 @@ enum StatementKind {
   kSeekNextSame,
   kSeekPreviousSame,
   kSeekFromAbove,  // unique keys: k <= value, downwards
+  kWalkSameUp,      // a walk: the records of one value after an order
+  kWalkSameDown,
+  kWalkBeyondUp,    // a walk: the records beyond a value
+  kWalkBeyondDown,
   kKindCount,
 };
 
@@ -155,6 +161,7 @@ class SqliteStore : public Store {
         ino_(ino),
         check_interval_(std::chrono::milliseconds(check_interval_ms)) {}
   ~SqliteStore() override {
+    if (shm_) ::munmap(const_cast<unsigned char*>(shm_), 4096);
     for (auto& [key, s] : statements_) sqlite3_finalize(s);
     sqlite3_close_v2(db_);
   }
@@ -400,9 +407,13 @@ class SqliteStore : public Store {
       case Seek::kLast:
         return Step(file, kSeekLast, key, {}, record);
       case Seek::kNext:
-        if (!duplicates) return StepPast(file, kSeekGreaterOrEqual, key, value, position, record);
-        return StepAfterSame(file, kSeekNextSame, kSeekGreater, key, value, position, record);
       case Seek::kPrevious:
+        if (Walks()) return WalkOn(file, key, seek == Seek::kNext, value, after, record);
+        if (seek == Seek::kNext) {
+          if (!duplicates)
+            return StepPast(file, kSeekGreaterOrEqual, key, value, position, record);
+          return StepAfterSame(file, kSeekNextSame, kSeekGreater, key, value, position, record);
+        }
         if (!duplicates) return StepPast(file, kSeekFromAbove, key, value, position, record);
         return StepAfterSame(file, kSeekPreviousSame, kSeekLess, key, value, position, record);
     }
@@ -411,17 +422,20 @@ class SqliteStore : public Store {
 
   // A transaction keeps its turn in the writers' queue until it ends.
   StoreCode Begin() override {
+    ++writes_;
     if (!EnterQueue()) return StoreCode::kBusy;
     const StoreCode code = Exec("BEGIN IMMEDIATE");
     if (code != StoreCode::kOk) LeaveQueue();
     return code;
   }
   StoreCode Commit() override {
+    ++writes_;
     const StoreCode code = Exec("COMMIT");
     if (sqlite3_get_autocommit(db_)) LeaveQueue();
     return code;
   }
   StoreCode Rollback() override {
+    ++writes_;
     const StoreCode code = Exec("ROLLBACK");
     if (sqlite3_get_autocommit(db_)) LeaveQueue();
     return code;
@@ -600,9 +614,11 @@ class SqliteStore : public Store {
   class Turn {
    public:
     explicit Turn(SqliteStore* store) : store_(store), own_(!store->in_queue_) {
+      ++store_->writes_;
       ok_ = !own_ || store_->EnterQueue();
     }
     ~Turn() {
+      ++store_->writes_;
       if (own_) store_->LeaveQueue();
     }
     Turn(const Turn&) = delete;
@@ -816,6 +832,138 @@ class SqliteStore : public Store {
     return Step(file, beyond, key, value, record);
   }
 
+  // A walk (get next or previous, over and over) reads the records after
+  // the current one in batches, each in one read that ends before the
+  // call returns, and hands them out while nothing was written to the
+  // store since: neither by this connection (writes_) nor by any other
+  // (the WAL index header in <store>-shm, which every commit rewrites). A
+  // walk thus holds no read transaction between calls and sees every
+  // change made meanwhile, as a seek from the current record would.
+  struct WalHeader {
+    unsigned char bytes[48] = {};
+    bool operator==(const WalHeader& other) const {
+      return std::memcmp(bytes, other.bytes, sizeof bytes) == 0;
+    }
+  };
+
+  struct WalkRow {
+    StoredRecord record;
+    std::string key;  // sortable value of the walked key
+  };
+
+  struct Walk {
+    bool valid = false;
+    std::int64_t file_id = 0;
+    int key = 0;
+    bool forward = true;
+    std::string value;        // where the walk stands: the last row handed out
+    std::int64_t after = 0;   // its order among its value (its position on a unique key)
+    std::vector<WalkRow> rows;
+    std::size_t next = 0;
+    bool exhausted = false;   // rows holds every record there is beyond
+    std::size_t batch = 0;
+    WalHeader header;
+    std::uint64_t writes = 0;
+  };
+
+  static constexpr std::size_t kFirstBatch = 8;
+  static constexpr std::size_t kLargestBatch = 256;
+  static constexpr std::size_t kWalksKept = 32;
+
+  // True when walks may be batched: the WAL index can be watched.
+  bool Walks() {
+    if (!shm_tried_) {
+      shm_tried_ = true;
+      const int fd = ::open((path_ + "-shm").c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd >= 0) {
+        void* map = ::mmap(nullptr, 4096, PROT_READ, MAP_SHARED, fd, 0);
+        ::close(fd);
+        if (map != MAP_FAILED) shm_ = static_cast<const unsigned char*>(map);
+      }
+    }
+    return shm_ != nullptr;
+  }
+
+  // The header as SQLite publishes it: both copies alike (a writer writes
+  // the second first), else false.
+  bool ReadHeader(WalHeader* header) const {
+    WalHeader second;
+    __atomic_thread_fence(__ATOMIC_SEQ_CST);
+    std::memcpy(header->bytes, shm_, sizeof header->bytes);
+    __atomic_thread_fence(__ATOMIC_SEQ_CST);
+    std::memcpy(second.bytes, shm_ + sizeof second.bytes, sizeof second.bytes);
+    return *header == second;
+  }
+
+  // The walk of one key of one file in one direction.
+  Walk& WalkOf(std::int64_t file_id, int key, bool forward) {
+    const std::int64_t id = (file_id * 64 + key) * 2 + (forward ? 1 : 0);
+    if (walks_.size() >= kWalksKept && walks_.count(id) == 0) walks_.clear();
+    return walks_[id];
+  }
+
+  StoreCode WalkOn(const FileEntry& file, int key, bool forward, std::string_view value,
+                   std::int64_t after, StoredRecord* record) {
+    Walk& w = WalkOf(file.id, key, forward);
+    WalHeader now;
+    const bool same = w.valid && w.file_id == file.id && w.key == key && w.forward == forward &&
+                      w.value == value && w.after == after && w.writes == writes_ &&
+                      ReadHeader(&now) && now == w.header;
+    if (!same) w.batch = 0;
+    if (!same || w.next == w.rows.size()) {
+      if (same && w.exhausted) return StoreCode::kNotFound;
+      const StoreCode code = FillWalk(w, file, key, forward, value, after);
+      if (code != StoreCode::kOk) return code;
+      if (w.rows.empty()) return StoreCode::kNotFound;
+    }
+    WalkRow& row = w.rows[w.next++];
+    w.value = row.key;
+    w.after = row.record.order;
+    *record = row.record;
+    if (!file.layout.keys[key].duplicates) record->order = 0;
+    return StoreCode::kOk;
+  }
+
+  // Reads the next batch beyond (value, after): first the rest of value's
+  // records, then those beyond value.
+  StoreCode FillWalk(Walk& w, const FileEntry& file, int key, bool forward,
+                     std::string_view value, std::int64_t after) {
+    w.valid = false;
+    w.rows.clear();
+    w.next = 0;
+    w.batch = w.batch == 0 ? kFirstBatch : std::min(w.batch * 2, kLargestBatch);
+    WalHeader before;
+    const bool watched = ReadHeader(&before);
+    bool more = true;
+    for (int phase = 0; phase < 2 && w.rows.size() < w.batch; ++phase) {
+      const StatementKind kind = phase == 0 ? (forward ? kWalkSameUp : kWalkSameDown)
+                                            : (forward ? kWalkBeyondUp : kWalkBeyondDown);
+      sqlite3_stmt* s = Statement(file, kind, key);
+      if (!s) return Failure();
+      ResetOnExit reset(s);
+      BindBlob(s, 1, value);
+      if (phase == 0) sqlite3_bind_int64(s, 2, after);
+      int rc = SQLITE_DONE;
+      while (w.rows.size() < w.batch && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+        WalkRow row;
+        Read(s, &row.record);
+        row.key = ColumnBlob(s, 3);
+        w.rows.push_back(std::move(row));
+      }
+      if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Map(rc);
+      more = rc == SQLITE_ROW;
+    }
+    WalHeader now;
+    w.exhausted = !more && w.rows.size() < w.batch;
+    w.valid = watched && ReadHeader(&now) && now == before;
+    w.header = before;
+    w.writes = writes_;
+    w.file_id = file.id;
+    w.key = key;
+    w.forward = forward;
+    return StoreCode::kOk;
+  }
+
   static void Read(sqlite3_stmt* s, StoredRecord* record) {
     record->position = static_cast<std::uint32_t>(sqlite3_column_int64(s, 0));
     record->version = sqlite3_column_int64(s, 1);
@@ -845,6 +993,7 @@ class SqliteStore : public Store {
   }
 
   void ForgetStatements(std::int64_t id) {
+    walks_.clear();
     for (auto it = statements_.begin(); it != statements_.end();) {
       if (it->first / (kKindCount * 64) == id) {
         sqlite3_finalize(it->second);
@@ -951,6 +1100,14 @@ class SqliteStore : public Store {
         return select + "WHERE " + k + " = ?1 AND " + o + " > ?2 ORDER BY " + o + " LIMIT 1";
       case kSeekPreviousSame:
         return select + "WHERE " + k + " = ?1 AND " + o + " < ?2 ORDER BY " + o + " DESC LIMIT 1";
+      case kWalkSameUp:
+        return select + "WHERE " + k + " = ?1 AND " + o + " > ?2 ORDER BY " + o;
+      case kWalkSameDown:
+        return select + "WHERE " + k + " = ?1 AND " + o + " < ?2 ORDER BY " + o + " DESC";
+      case kWalkBeyondUp:
+        return select + "WHERE " + k + " > ?1 ORDER BY " + k + ", " + o;
+      case kWalkBeyondDown:
+        return select + "WHERE " + k + " < ?1 ORDER BY " + k + " DESC, " + o + " DESC";
       case kSeekFromAbove:
         return select + "WHERE " + k + " <= ?1 ORDER BY " + k + " DESC, " + o + " DESC";
       case kKindCount:
@@ -959,6 +1116,10 @@ class SqliteStore : public Store {
     return {};
   }
 
+  std::uint64_t writes_ = 0;  // counts this connection's writes
+  const unsigned char* shm_ = nullptr;  // the WAL index, read only
+  bool shm_tried_ = false;
+  std::unordered_map<std::int64_t, Walk> walks_;
   int busy_timeout_ms_;
   std::unique_ptr<WriteQueue> queue_;  // null until the lock file is checked
   bool in_queue_ = false;

@@ -148,6 +148,27 @@ TEST_F(recman_TwoProcesses, RecordsChangedInAnOpenTransactionAreInUse) {
   EXPECT_EQ(Here(205, "A003"), 0);
 }
 
+// A walk reads ahead, yet every get next sees what others changed since
+// the last call, as a fresh seek from the current record would.
+TEST_F(recman_TwoProcesses, AWalkSeesEveryChangeMadeBetweenItsSteps) {
+  ASSERT_EQ(testing::OpenAs(*rm_, kFile, 2), 0);
+  const auto next = [this] { return testing::Run(*rm_, op::kGetNext, kKey, 0, kBlanks, 1); };
+  ASSERT_EQ(testing::Run(*rm_, op::kGetFirst, kKey, 0, kBlanks, 1).data, "A001XYZhello");
+  ASSERT_EQ(There(op::kGetEqual, "A002"), 0);
+  ASSERT_EQ(There(op::kDelete, kKey), 0);
+  EXPECT_EQ(next().data, "A003XYZthird") << "a record another deleted is passed over";
+  EXPECT_EQ(next().status, status::kEndOfFile);
+  ASSERT_EQ(There(op::kInsert, kKey, "A004XYZfours"), 0);
+  EXPECT_EQ(next().data, "A004XYZfours") << "a record another inserted is met";
+  ASSERT_EQ(testing::InsertAll(*rm_, 2, {"A005XYZfifth"}), 0);
+  EXPECT_EQ(next().data, "A005XYZfifth") << "one this process inserted is met";
+  ASSERT_EQ(testing::Run(*rm_, op::kGetPrevious, kKey, 0, kBlanks, 1).data, "A004XYZfours");
+  ASSERT_EQ(There(op::kGetEqual, "A003"), 0);
+  ASSERT_EQ(There(op::kUpdate, kKey, "A003XYZchang"), 0);
+  EXPECT_EQ(testing::Run(*rm_, op::kGetPrevious, kKey, 0, kBlanks, 1).data, "A003XYZchang")
+      << "a record another changed is read as it is now";
+}
+
 mode_t ModeOf(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
