@@ -26,23 +26,31 @@ while [ "$i" -le "$batch" ]; do printf 'TRANSACTION %05d\n' "$i"; i=$((i + 1)); 
 ( while [ ! -e "$work/stop" ] &&
     "$bin/recutil" --store "$store" load "$history" "$work/batch.rec" --pad >/dev/null; do :; done ) &
 writer=$!
-records() { "$bin/recutil" --store "$1" stat "$history" | sed -n 's/^records //p'; }
+# records <store> [<installation>]: the records of the history file. A
+# store keeps its files by their place in its installation, so a backup is
+# read as the store of an installation folder of its own.
+records() {
+  "$bin/recutil" --store "$1" stat "${2:-$home}/c/SUITE/DATA/JCHSTTRN" | sed -n 's/^records //p'
+}
 until [ "$(records "$store")" -ge $((batch * 3)) ]; do
   kill -0 "$writer" 2>/dev/null || { writer=""; fail "the writer stopped"; }
   sleep 0.05
 done
 
-sqlite3 "$store" ".timeout 10000" ".backup $work/backup.db"
+copy=$work/backup
+mkdir -p "$copy/store"
+cp "$home/suite.toml" "$copy/suite.toml"
+sqlite3 "$store" ".timeout 10000" ".backup $copy/store/suite.db"
 [ "$(records "$store")" -gt 0 ] || fail "the writer wrote nothing"
 touch "$work/stop"
 wait "$writer"
 writer=""
-in_backup=$(records "$work/backup.db")
+in_backup=$(records "$copy/store/suite.db" "$copy")
 [ $((in_backup % batch)) -eq 0 ] || fail "the backup holds part of a transaction: $in_backup records"
 
 # The restore, with no user working: the backup written back into the store.
 written=$(records "$store")
-sqlite3 "$store" ".timeout 10000" ".restore $work/backup.db"
+sqlite3 "$store" ".timeout 10000" ".restore $copy/store/suite.db"
 every_file_opens "$bin/recutil" "$store" "$home" "$empty" > "$work/counts"
 restored=$(records "$store")
 [ "$restored" -eq "$in_backup" ] || fail "restored $restored records, the backup held $in_backup"

@@ -8,6 +8,10 @@ namespace recman {
 
 namespace {
 
+// How often a file that another user re-creates meanwhile is looked up
+// again before the caller hears 85.
+constexpr int kFindTries = 8;
+
 int LockStatus(LockResult result) {
   switch (result) {
     case LockResult::kTaken:
@@ -27,22 +31,48 @@ int RecordManager::Impl::Open(const std::string& key_buffer, int mode,
   const std::optional<std::string> location = Locate(key_buffer);
   if (!location) return status::kFileNotFound;
   OpenFile f;
-  const StoreCode code = store->FindFile(*location, &f.file);
-  if (code == StoreCode::kNotFound) return status::kFileNotFound;
-  if (code != StoreCode::kOk) return StatusOf(code);
+  f.mode = (mode == kOpenReadOnly || mode == kOpenExclusive) ? mode : kOpenNormal;
+  const int marked = FindAndMark(*location, f.mode == kOpenExclusive, &f);
+  if (marked != status::kOk) return marked;
   if (!f.file.owner_hash.empty() &&
       !OwnerNameMatches(f.file.owner_hash, OwnerNameInBuffer(data_buffer)))
     return status::kBadOwner;
-  f.mode = (mode == kOpenReadOnly || mode == kOpenExclusive) ? mode : kOpenNormal;
-  f.locks = store->NewLockOwner();
-  const int marked = LockStatus(f.locks->MarkOpen(f.file.id, f.mode == kOpenExclusive));
-  if (marked != status::kOk) return marked;
-  files.insert_or_assign(file_number, std::move(f));
+  if (files.count(file_number) != 0) Close(file_number);
+  files.emplace(file_number, std::move(f));
   return status::kOk;
 }
 
+// The file is found again once it is marked: a re-create marks the old
+// file exclusively before it replaces it, so a file still there under the
+// same id after the mark stays until the mark ends.
+int RecordManager::Impl::FindAndMark(const std::string& location, bool exclusive, OpenFile* f) {
+  for (int attempt = 0; attempt < kFindTries; ++attempt) {
+    StoreCode code = store->FindFile(location, &f->file);
+    if (code == StoreCode::kNotFound) return status::kFileNotFound;
+    if (code != StoreCode::kOk) return StatusOf(code);
+    f->locks = store->NewLockOwner();
+    const int marked = LockStatus(f->locks->MarkOpen(f->file.id, exclusive));
+    if (marked != status::kOk) return marked;
+    FileEntry now;
+    code = store->FindFile(location, &now);
+    if (code == StoreCode::kOk && now.id == f->file.id) return status::kOk;
+    f->locks.reset();
+    if (code != StoreCode::kOk && code != StoreCode::kNotFound) return StatusOf(code);
+  }
+  return status::kFileInUse;
+}
+
 int RecordManager::Impl::Close(int file_number) {
-  return files.erase(file_number) == 1 ? status::kOk : status::kNotOpen;
+  auto found = files.find(file_number);
+  if (found == files.end()) return status::kNotOpen;
+  OpenFile& f = found->second;
+  if (in_transaction && !f.transaction_locks.empty()) {
+    ReleaseSingleLock(f);
+    f.locks->ClearOpen(f.file.id);
+    closed_in_transaction.push_back(std::move(f.locks));
+  }
+  files.erase(found);
+  return status::kOk;
 }
 
 int RecordManager::Impl::ShutOthersOut(std::int64_t file_id, std::unique_ptr<LockOwner>* probe) {
@@ -57,19 +87,24 @@ int RecordManager::Impl::Create(const std::string& key_buffer, int key_number,
   FileLayout layout;
   const int read = ReadCreateBuffer(data_buffer, &layout);
   if (read != status::kOk) return read;
-  FileEntry old;
-  const StoreCode found = store->FindFile(*location, &old);
-  std::unique_ptr<LockOwner> probe;
-  if (found == StoreCode::kOk) {
-    if (key_number == -1) return status::kFileExists;
-    if (!old.owner_hash.empty()) return status::kBadOwner;
-    const int shut = ShutOthersOut(old.id, &probe);
-    if (shut != status::kOk) return shut;
-  } else if (found != StoreCode::kNotFound) {
-    return StatusOf(found);
+  for (int attempt = 0; attempt < kFindTries; ++attempt) {
+    FileEntry old;
+    const StoreCode found = store->FindFile(*location, &old);
+    std::unique_ptr<LockOwner> probe;
+    if (found == StoreCode::kOk) {
+      if (key_number == -1) return status::kFileExists;
+      if (!old.owner_hash.empty()) return status::kBadOwner;
+      const int shut = ShutOthersOut(old.id, &probe);
+      if (shut != status::kOk) return shut;
+    } else if (found != StoreCode::kNotFound) {
+      return StatusOf(found);
+    }
+    FileEntry created;
+    const StoreCode code =
+        store->CreateFile(*location, layout, found == StoreCode::kOk ? old.id : 0, &created);
+    if (code != StoreCode::kConflict) return StatusOf(code);
   }
-  FileEntry created;
-  return StatusOf(store->CreateFile(*location, layout, &created));
+  return status::kFileInUse;
 }
 
 int RecordManager::Impl::Stat(OpenFile& f, std::string& data_buffer) {
@@ -106,6 +141,7 @@ int RecordManager::Impl::EndTransaction(bool commit) {
       if (f.locked_record != position) f.locks->UnlockRecord(f.file.id, position);
     f.transaction_locks.clear();
   }
+  closed_in_transaction.clear();
   return StatusOf(code);
 }
 

@@ -45,7 +45,15 @@ bool Segment(std::string_view text, KeySegment* s, std::string* error) {
     *error = "key segment '" + std::string(text) + "' is not POSITION+LENGTH";
     return false;
   }
+  bool typed = false;
   for (std::size_t i = 1; i < parts.size(); ++i) {
+    const bool type_word = parts[i] == "text" || parts[i] == "int" || parts[i] == "real";
+    if ((type_word && typed) || (parts[i] == "desc" && s->descending)) {
+      *error = "key segment '" + std::string(text) + "' gives '" + std::string(parts[i]) +
+               "' or its type twice";
+      return false;
+    }
+    typed = typed || type_word;
     if (parts[i] == "text") {
       s->type = KeyType::kText;
     } else if (parts[i] == "int") {
@@ -87,6 +95,7 @@ bool ParseFileDescription(std::string_view text, FileLayout* layout, std::string
   const std::vector<std::string> words = Words(text);
   FileLayout read;
   bool have_length = false;
+  bool have_page = false;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& w = words[i];
     const bool has_next = i + 1 < words.size();
@@ -96,8 +105,13 @@ bool ParseFileDescription(std::string_view text, FileLayout* layout, std::string
         *error = "expected a number after '" + w + "'";
         return false;
       }
+      bool& given = w == "length" ? have_length : have_page;
+      if (given) {
+        *error = "'" + w + "' is given twice";
+        return false;
+      }
+      given = true;
       (w == "length" ? read.record_length : read.page_size) = value;
-      have_length = have_length || w == "length";
       ++i;
     } else if (w == "key") {
       if (!has_next) {
@@ -106,16 +120,27 @@ bool ParseFileDescription(std::string_view text, FileLayout* layout, std::string
       }
       KeySpec key;
       std::string_view list = words[++i];
-      while (!list.empty()) {
+      for (bool more = true; more;) {
         const std::size_t comma = list.find(',');
+        const std::string_view segment = list.substr(0, comma);
+        if (segment.empty()) {
+          *error = "key segments '" + words[i] + "' hold an empty segment (a comma too many)";
+          return false;
+        }
         KeySegment s;
-        if (!Segment(list.substr(0, comma), &s, error)) return false;
+        if (!Segment(segment, &s, error)) return false;
         key.segments.push_back(s);
-        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+        more = comma != std::string_view::npos;
+        if (more) list = list.substr(comma + 1);
       }
       read.keys.push_back(std::move(key));
     } else if ((w == "dup" || w == "mod") && !read.keys.empty()) {
-      (w == "dup" ? read.keys.back().duplicates : read.keys.back().modifiable) = true;
+      bool& flag = w == "dup" ? read.keys.back().duplicates : read.keys.back().modifiable;
+      if (flag) {
+        *error = "'" + w + "' is given twice for one key";
+        return false;
+      }
+      flag = true;
     } else {
       *error = "unexpected word '" + w + "' (length, page, key, dup, mod)";
       return false;

@@ -42,6 +42,17 @@ TEST(recman_FileDescription, FaultsAreNamed) {
       {"length 10 key 1+3:int", "does not fit its type"},
       {"length 10 dup key 1+2", "unexpected word 'dup'"},
       {"length 10 page 700 key 1+2", "page size"},
+      {"length 10 length 12 key 1+2", "'length' is given twice"},
+      {"length 10 page 512 page 1024 key 1+2", "'page' is given twice"},
+      {"length 10 key 1+2 dup dup", "'dup' is given twice"},
+      {"length 10 key 1+2 mod mod", "'mod' is given twice"},
+      {"length 10 key 1+2:int:int", "twice"},
+      {"length 10 key 1+2:text:int", "twice"},
+      {"length 10 key 1+2:desc:desc", "twice"},
+      {"length 10 key 1+2,", "empty segment"},
+      {"length 10 key 1+2,,3+1", "empty segment"},
+      {"length 10 key 2147483647+1", "outside the record"},
+      {"length 10 key 2+2147483647", "outside the record"},
   };
   for (const Bad& c : cases) {
     FileLayout layout;

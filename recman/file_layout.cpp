@@ -35,15 +35,18 @@ int ValidateLayout(const FileLayout& layout) {
   int segments = 0;
   for (const KeySpec& key : layout.keys) {
     if (key.segments.empty()) return status::kNumberOfKeys;
+    if (key.segments.size() > static_cast<std::size_t>(kMaxSegments - segments))
+      return status::kNumberOfKeys;
     segments += static_cast<int>(key.segments.size());
     for (const KeySegment& s : key.segments) {
       if (!LengthFitsType(s)) return status::kKeyLength;
-      if (s.position < 1 || s.position + s.length - 1 > layout.record_length)
+      // Compared without adding, so that no position or length overflows.
+      if (s.position < 1 || s.position > layout.record_length ||
+          s.length > layout.record_length - s.position + 1)
         return status::kKeyPosition;
     }
     if (key.Length() > kMaxKeyLength) return status::kKeyLength;
   }
-  if (segments > kMaxSegments) return status::kNumberOfKeys;
   return status::kOk;
 }
 

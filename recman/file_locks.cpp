@@ -1,9 +1,15 @@
 #include "recman/file_locks.h"
 
 #include <fcntl.h>
+#include <linux/futex.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <climits>
 
 namespace recman {
 
@@ -13,8 +19,15 @@ off_t FileBase(std::int64_t file_id) { return static_cast<off_t>(file_id) << 33;
 
 class FileLockOwner : public LockOwner {
  public:
-  explicit FileLockOwner(const std::string& path)
-      : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {}
+  FileLockOwner(const std::string& path, const LockFileIdentity& identity)
+      : fd_(identity.valid ? ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW) : -1) {
+    struct stat opened;
+    if (fd_ >= 0 && (::fstat(fd_, &opened) != 0 || opened.st_dev != identity.device ||
+                     opened.st_ino != identity.inode)) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
   ~FileLockOwner() override {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -53,8 +66,130 @@ class FileLockOwner : public LockOwner {
 
 }  // namespace
 
-std::unique_ptr<LockOwner> NewFileLockOwner(const std::string& lock_path) {
-  return std::make_unique<FileLockOwner>(lock_path);
+namespace {
+
+constexpr off_t kQueuePage = 4096;
+constexpr std::uint32_t kQueueSlots = 4096;
+
+// A ticket's slot byte, locked by its writer while it waits and writes.
+off_t SlotOf(std::uint32_t ticket) { return kQueuePage + ticket % kQueueSlots; }
+
+bool SetSlot(int fd, std::uint32_t ticket, short type, int command) {
+  struct flock lock = {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = SlotOf(ticket);
+  lock.l_len = 1;
+  while (::fcntl(fd, command, &lock) != 0)
+    if (errno != EINTR) return false;
+  return command != F_OFD_GETLK || lock.l_type != F_UNLCK;
+}
+
+void WaitForChange(std::uint32_t* word, std::uint32_t seen, long nanoseconds) {
+  const struct timespec pause = {0, nanoseconds};
+  ::syscall(SYS_futex, word, FUTEX_WAIT, seen, &pause, nullptr, 0);
+}
+
+void WakeAll(std::uint32_t* word) {
+  ::syscall(SYS_futex, word, FUTEX_WAKE, INT32_MAX, nullptr, nullptr, 0);
+}
+
+}  // namespace
+
+WriteQueue::WriteQueue(const std::string& lock_path, const LockFileIdentity& identity) {
+  if (!identity.valid) return;
+  fd_ = ::open(lock_path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  struct stat opened;
+  if (fd_ < 0 || ::fstat(fd_, &opened) != 0 || opened.st_dev != identity.device ||
+      opened.st_ino != identity.inode ||
+      (opened.st_size < kQueuePage && ::ftruncate(fd_, kQueuePage) != 0)) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    return;
+  }
+  void* page = ::mmap(nullptr, kQueuePage, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+  if (page != MAP_FAILED) words_ = static_cast<std::uint32_t*>(page);
+}
+
+WriteQueue::~WriteQueue() {
+  if (inside_) Leave();
+  if (words_) ::munmap(words_, kQueuePage);
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool WriteQueue::Holds(std::uint32_t ticket) const {
+  return SetSlot(fd_, ticket, F_WRLCK, F_OFD_GETLK);
+}
+
+// Moves the queue on from ticket, when it is still the one served.
+void WriteQueue::Pass(std::uint32_t ticket) {
+  std::uint32_t expected = ticket;
+  if (__atomic_compare_exchange_n(&words_[1], &expected, ticket + 1, false, __ATOMIC_SEQ_CST,
+                                  __ATOMIC_SEQ_CST))
+    WakeAll(&words_[1]);
+}
+
+bool WriteQueue::Enter(int timeout_ms) {
+  if (!words_) return true;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    ticket_ = __atomic_fetch_add(&words_[0], 1, __ATOMIC_SEQ_CST);
+    if (!SetSlot(fd_, ticket_, F_WRLCK, F_OFD_SETLK)) {
+      // Another writer, a whole ring of tickets ahead, holds the slot.
+      Pass(ticket_);
+      if (std::chrono::steady_clock::now() >= until) return false;
+      continue;
+    }
+    for (;;) {
+      const std::uint32_t served = __atomic_load_n(&words_[1], __ATOMIC_SEQ_CST);
+      const std::int32_t ahead = static_cast<std::int32_t>(ticket_ - served);
+      if (ahead == 0) {
+        inside_ = true;
+        return true;
+      }
+      if (ahead < 0) break;  // passed over: a new ticket
+      if (!Holds(served)) {
+        Pass(served);
+        continue;
+      }
+      if (std::chrono::steady_clock::now() >= until) {
+        SetSlot(fd_, ticket_, F_UNLCK, F_OFD_SETLK);
+        return false;
+      }
+      WaitForChange(&words_[1], served, 1000000);
+    }
+    SetSlot(fd_, ticket_, F_UNLCK, F_OFD_SETLK);
+  }
+}
+
+void WriteQueue::Leave() {
+  if (!inside_) return;
+  inside_ = false;
+  SetSlot(fd_, ticket_, F_UNLCK, F_OFD_SETLK);
+  Pass(ticket_);
+}
+
+LockFileIdentity IdentityOf(const std::string& path) {
+  LockFileIdentity identity;
+  struct stat there;
+  if (::lstat(path.c_str(), &there) != 0 || !S_ISREG(there.st_mode)) return identity;
+  identity.device = there.st_dev;
+  identity.inode = there.st_ino;
+  identity.valid = true;
+  return identity;
+}
+
+bool MakeLockFile(const std::string& lock_path, mode_t mode) {
+  const int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (fd < 0) return errno == EEXIST;
+  const bool made = ::fchmod(fd, mode) == 0;
+  ::close(fd);
+  return made;
+}
+
+std::unique_ptr<LockOwner> NewFileLockOwner(const std::string& lock_path,
+                                            const LockFileIdentity& identity) {
+  return std::make_unique<FileLockOwner>(lock_path, identity);
 }
 
 }  // namespace recman

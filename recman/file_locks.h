@@ -7,9 +7,13 @@
 //
 // Byte map: file f owns the range from f * 2^33; its first byte is the
 // open mark (shared for an open, exclusive for an exclusive open or a
-// re-create), and byte 1 + p is the lock of the record at position p.
+// re-create), and byte 1 + p is the lock of the record at position p. The
+// first page holds the writers' queue; bytes from 4096 are its slots.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,8 +21,58 @@
 
 namespace recman {
 
-// An owner whose side file is lock_path (created when missing). An owner
-// whose side file cannot be opened answers kFailed to everything.
-std::unique_ptr<LockOwner> NewFileLockOwner(const std::string& lock_path);
+// The identity of a side file: the one the store checked at its opening.
+struct LockFileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool valid = false;  // false: no side file may be used (every lock fails)
+};
+
+// The identity of the file at path (valid false when it is not there).
+LockFileIdentity IdentityOf(const std::string& path);
+
+// Makes the side file at lock_path when it is missing, with exactly mode
+// (the umask does not narrow it). False when it cannot be made.
+bool MakeLockFile(const std::string& lock_path, mode_t mode);
+
+// The queue of writers waiting for the store, in the side file's first
+// page: a ticket counter and the ticket now served, each writer holding
+// the lock of its ticket's slot byte while it waits and writes. Writers
+// are served in ticket order; a ticket whose slot nobody holds (its writer
+// died or gave up) is passed over, and a writer passed over takes a new
+// ticket.
+class WriteQueue {
+ public:
+  // A queue on the side file at lock_path of identity; one that cannot be
+  // mapped lets every writer through at once (the store's own busy wait
+  // then decides).
+  WriteQueue(const std::string& lock_path, const LockFileIdentity& identity);
+  ~WriteQueue();
+  WriteQueue(const WriteQueue&) = delete;
+  WriteQueue& operator=(const WriteQueue&) = delete;
+
+  // Waits for this writer's turn, at most timeout_ms; false when it did not
+  // come. REQUIRES: not in the queue already.
+  bool Enter(int timeout_ms);
+  // Ends the turn Enter gave.
+  void Leave();
+
+ private:
+  bool Holds(std::uint32_t ticket) const;
+  void Pass(std::uint32_t ticket);
+
+  int fd_ = -1;
+  std::uint32_t* words_ = nullptr;  // [0] next ticket, [1] ticket served
+  std::uint32_t ticket_ = 0;
+  bool inside_ = false;
+};
+
+// An owner whose side file is lock_path, which must still be the file of
+// identity: an owner that finds it missing or another file there answers
+// kFailed to everything, so that no lock is granted on a second file
+// while holders of the first may still hold theirs. The side file is
+// never made here.
+std::unique_ptr<LockOwner> NewFileLockOwner(const std::string& lock_path,
+                                            const LockFileIdentity& identity);
 
 }  // namespace recman

@@ -20,6 +20,9 @@ struct Currency {
   bool record_present = false;  // that record was not deleted since
   std::uint32_t position = 0;
   std::int64_t version = 0;  // the version this handle read or wrote
+  // On a key path with duplicates: the record's place among those of its
+  // value (StoredRecord::order), -1 when not known.
+  std::int64_t order = -1;
   std::string sortable_key;  // of the current record on key_path
   std::string data;          // the record as this handle read or wrote it
 };

@@ -29,7 +29,7 @@ class recman_OwnerName : public ::testing::Test {
                                           testing::UpperCaseLocation);
     ASSERT_EQ(testing::MakeFile(*rm_, "FIELD.DDF", "length 10 key 1+4"), 0);
     ASSERT_EQ(testing::MakeFile(*rm_, "PLAIN", "length 10 key 1+4"), 0);
-    ASSERT_EQ(rm_->SetOwnerName("FIELD.DDF", kSecret), 0);
+    ASSERT_EQ(rm_->SetOwnerName("FIELD.DDF", kSecret, ""), 0);
   }
   testing::TempDir dir_;
   std::string store_;
@@ -76,8 +76,19 @@ TEST_F(recman_OwnerName, CreateOverAnOwnedFileGives51) {
   std::string key = std::string("FIELD.DDF") + '\0';
   std::string data = LayoutBuffer(layout);
   EXPECT_EQ(rm_->Call(op::kCreate, key, 0, data, 0), status::kBadOwner);
-  EXPECT_EQ(rm_->SetOwnerName("FIELD.DDF", ""), 0);
+  EXPECT_EQ(rm_->SetOwnerName("FIELD.DDF", "", "wrong"), status::kBadOwner);
+  EXPECT_EQ(rm_->SetOwnerName("FIELD.DDF", "", kSecret), 0);
   EXPECT_EQ(rm_->Call(op::kCreate, key, 0, data, 0), 0);
+}
+
+TEST_F(recman_OwnerName, DeleteAndRenameNeedTheName) {
+  EXPECT_EQ(rm_->DeleteFile("FIELD.DDF", ""), status::kBadOwner);
+  EXPECT_EQ(rm_->DeleteFile("FIELD.DDF", "wrong"), status::kBadOwner);
+  EXPECT_EQ(rm_->SetOwnerName("FIELD.DDF", "other", ""), status::kBadOwner);
+  EXPECT_EQ(rm_->SetOwnerName("FIELD.DDF", "other", kSecret), 0);
+  EXPECT_EQ(rm_->DeleteFile("FIELD.DDF", kSecret), status::kBadOwner);
+  EXPECT_EQ(rm_->DeleteFile("FIELD.DDF", "other"), 0);
+  EXPECT_EQ(rm_->DeleteFile("PLAIN", ""), 0) << "a file without an owner name needs none";
 }
 
 TEST(recman_OwnerHash, MatchesOnlyItsName) {

@@ -55,6 +55,7 @@ void SetCurrent(OpenFile& f, int key, const StoredRecord& record) {
   c.record_present = true;
   c.position = record.position;
   c.version = record.version;
+  c.order = record.order > 0 ? record.order : -1;
   c.data = record.data;
   c.sortable_key = SortableRecordKey(f.file.layout.keys[key], c.data);
 }
@@ -76,8 +77,10 @@ LockResult RecordManager::Impl::TakeSingleLock(OpenFile& f, std::uint32_t positi
       result = f.locks->LockRecord(f.file.id, position);
     }
   }
+  // A refused request leaves the lock the handle held as it was.
+  if (result != LockResult::kTaken) return result;
   ReleaseSingleLock(f);
-  if (result == LockResult::kTaken) f.locked_record = position;
+  f.locked_record = position;
   return result;
 }
 
@@ -96,7 +99,7 @@ int RecordManager::Impl::Get(OpenFile& f, int operation, int lock_bias, std::str
   const KeySpec& key = f.file.layout.keys[key_number];
   Seek seek = SeekOf(operation);
   std::string value;
-  std::uint32_t after = 0;
+  std::int64_t after = 0;
   if (seek == Seek::kNext || seek == Seek::kPrevious) {
     const Currency& c = f.currency;
     if (!c.has_position) return status::kInvalidPositioning;
@@ -107,10 +110,15 @@ int RecordManager::Impl::Get(OpenFile& f, int operation, int lock_bias, std::str
       value = SortableRecordKey(key, c.data);
     }
     after = c.position;
-    // While the current record is there, no other record can hold its
-    // value of a unique key, so the next one is simply the next value up.
-    if (!key.duplicates && c.record_present && key_number == c.key_path)
-      seek = seek == Seek::kNext ? Seek::kGreater : Seek::kLess;
+    if (key.duplicates) {
+      const std::optional<std::int64_t> order = OrderOnKey(f, key_number);
+      if (order) {
+        after = *order;
+      } else {
+        // The record went before its place was known: on past its value.
+        seek = seek == Seek::kNext ? Seek::kGreater : Seek::kLess;
+      }
+    }
   } else if (seek != Seek::kFirst && seek != Seek::kLast) {
     value = SortableKey(key, BufferKey(key, key_buffer));
   }
@@ -170,9 +178,25 @@ int RecordManager::Impl::GetDirect(OpenFile& f, int lock_bias, std::string& key_
     if (code != StoreCode::kOk) return StatusOf(code);
   }
   SetCurrent(f, key_number, record);
+  NoteOrder(f);
   ReturnRecord(f, data_buffer);
   ReturnKey(f, key_buffer);
   return status::kOk;
+}
+
+std::optional<std::int64_t> RecordManager::Impl::OrderOnKey(const OpenFile& f, int key) {
+  const Currency& c = f.currency;
+  if (key == c.key_path && c.order > 0) return c.order;
+  std::int64_t order = 0;
+  if (!c.record_present || store->OrderOf(f.file, key, c.position, &order) != StoreCode::kOk)
+    return std::nullopt;
+  return order;
+}
+
+void RecordManager::Impl::NoteOrder(OpenFile& f) {
+  Currency& c = f.currency;
+  if (c.order > 0 || !f.file.layout.keys[c.key_path].duplicates) return;
+  if (std::optional<std::int64_t> order = OrderOnKey(f, c.key_path)) c.order = *order;
 }
 
 int RecordManager::Impl::Unlock(OpenFile& f) {

@@ -138,6 +138,15 @@ class Plain {
   sqlite3_stmt *insert_, *equal_, *next_, *first_, *update_;
 };
 
+// Writes the store's log into its database, as the plain side does with
+// its own, so that both sides read alike.
+void Checkpoint(const std::string& path) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open(path.c_str(), &db) == SQLITE_OK)
+    sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
 // Both sides with files of each size, built once for the run.
 struct Fixture {
   testing::TempDir dir;
@@ -165,15 +174,19 @@ struct Fixture {
       rm->Call(op::kEndTransaction, key, 0, data, 0);
       p->Exec("COMMIT");
       p->Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+      Checkpoint(dir.path() + "/store.db");
       plain[size] = std::move(p);
       file_number[size] = number++;
     }
   }
 };
 
+// Made at the first benchmark, ended (its folder removed) by main.
+std::unique_ptr<Fixture> shared_fixture;
+
 Fixture& Shared() {
-  static Fixture* fixture = new Fixture();
-  return *fixture;
+  if (!shared_fixture) shared_fixture = std::make_unique<Fixture>();
+  return *shared_fixture;
 }
 
 void RecmanGetEqual(benchmark::State& state) {
@@ -327,4 +340,11 @@ BENCHMARK(PlainUpdate)->Arg(1)->Arg(1000);
 }  // namespace
 }  // namespace recman
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  recman::shared_fixture.reset();
+  return 0;
+}

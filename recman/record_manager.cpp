@@ -34,9 +34,42 @@ RecordManager::RecordManager(StoreOptions options, LocationResolver resolver)
     : impl_(std::make_unique<Impl>()) {
   impl_->options = std::move(options);
   impl_->resolver = std::move(resolver);
+  std::string home = impl_->options.installation_home;
+  while (home.size() > 1 && home.back() == '/') home.pop_back();
+  if (home.size() > 1 && impl_->options.database_path.rfind(home + "/", 0) == 0)
+    impl_->home = home;
   StoreCode code;
-  impl_->store = OpenSqliteStore(impl_->options.database_path, impl_->options.busy_timeout_ms,
-                                 impl_->options.store_check_interval_ms, &code);
+  impl_->store = OpenSqliteStore(impl_->options, &code);
+  if (impl_->store && !impl_->home.empty()) {
+    code = impl_->store->PlacesBelow(impl_->home, true);
+    if (code != StoreCode::kOk) impl_->store.reset();
+  }
+  if (!impl_->store)
+    impl_->store_fault = (code == StoreCode::kNotFound ? "no data store at "
+                                                        : "cannot open the data store ") +
+                         impl_->options.database_path;
+}
+
+int RecordManager::TakeOverPlaces(const std::string& folder) {
+  if (!impl_->store) return status::kIoError;
+  if (impl_->home.empty() || folder.empty() || folder[0] != '/') return status::kFileNotFound;
+  return Impl::StatusOf(impl_->store->PlacesBelow(folder, false));
+}
+
+std::string RecordManager::Impl::Key(const std::string& location) const {
+  if (home.empty() || location.size() <= home.size() + 1 ||
+      location.compare(0, home.size() + 1, home + "/") != 0)
+    return location;
+  return location.substr(home.size() + 1);
+}
+
+const std::string& RecordManager::StoreFault() const {
+  return impl_->store ? impl_->store->LockFault() : impl_->store_fault;
+}
+
+int RecordManager::AdoptLockFile() {
+  if (!impl_->store) return status::kIoError;
+  return Impl::StatusOf(impl_->store->AdoptLockFile());
 }
 
 RecordManager::~RecordManager() {
@@ -123,8 +156,18 @@ std::optional<std::string> RecordManager::Impl::Locate(const std::string& path_t
   const std::string path = path_text.substr(0, path_text.find('\0'));
   if (path.empty() || !resolver) return std::nullopt;
   std::optional<std::string> location = resolver(path);
-  if (location && location->empty()) return std::nullopt;
-  return location;
+  if (!location || location->empty()) return std::nullopt;
+  return Key(*location);
+}
+
+int RecordManager::Impl::FindOwned(const std::string& location, std::string_view owner_name,
+                                   FileEntry* entry) {
+  const StoreCode found = store->FindFile(Key(location), entry);
+  if (found == StoreCode::kNotFound) return status::kFileNotFound;
+  if (found != StoreCode::kOk) return StatusOf(found);
+  if (!entry->owner_hash.empty() && !OwnerNameMatches(entry->owner_hash, owner_name))
+    return status::kBadOwner;
+  return status::kOk;
 }
 
 int RecordManager::Impl::StatusOf(StoreCode code) {
@@ -170,13 +213,11 @@ bool RecordManager::RestoreOpenState(const std::string& blob) {
   if (!impl_->store) return true;
   for (SavedHandle& h : session.handles) {
     OpenFile f;
-    if (impl_->store->FindFile(h.location, &f.file) != StoreCode::kOk) continue;
-    f.locks = impl_->store->NewLockOwner();
     f.mode = h.mode;
-    if (f.locks->MarkOpen(f.file.id, f.mode == kOpenExclusive) != LockResult::kTaken) {
+    if (impl_->FindAndMark(h.location, f.mode == kOpenExclusive, &f) != status::kOk) {
       if (f.mode != kOpenExclusive) continue;
       f.mode = kOpenNormal;
-      if (f.locks->MarkOpen(f.file.id, false) != LockResult::kTaken) continue;
+      if (impl_->FindAndMark(h.location, false, &f) != status::kOk) continue;
     }
     f.owner_accepted = h.owner_accepted;
     if (!f.file.owner_hash.empty() && !f.owner_accepted) continue;
@@ -191,31 +232,34 @@ bool RecordManager::RestoreOpenState(const std::string& blob) {
 
 bool RecordManager::FileExists(const std::string& location) {
   FileEntry entry;
-  return impl_->store && impl_->store->FindFile(location, &entry) == StoreCode::kOk;
+  return impl_->store && impl_->store->FindFile(impl_->Key(location), &entry) == StoreCode::kOk;
 }
 
 const std::string& RecordManager::Directory() const { return impl_->directory; }
 
-int RecordManager::DeleteFile(const std::string& location) {
+int RecordManager::DeleteFile(const std::string& location, std::string_view owner_name) {
   if (!impl_->store) return status::kIoError;
   FileEntry entry;
-  const StoreCode found = impl_->store->FindFile(location, &entry);
-  if (found == StoreCode::kNotFound) return status::kFileNotFound;
-  if (found != StoreCode::kOk) return Impl::StatusOf(found);
+  const int found = impl_->FindOwned(location, owner_name, &entry);
+  if (found != status::kOk) return found;
   std::unique_ptr<LockOwner> probe;
   const int shut = impl_->ShutOthersOut(entry.id, &probe);
   if (shut != status::kOk) return shut;
-  return Impl::StatusOf(impl_->store->DropFile(location));
+  return Impl::StatusOf(impl_->store->DropFile(entry.location));
 }
 
-int RecordManager::SetOwnerName(const std::string& location, std::string_view name) {
+int RecordManager::SetOwnerName(const std::string& location, std::string_view name,
+                                std::string_view current_name) {
   if (!impl_->store) return status::kIoError;
+  FileEntry entry;
+  const int found = impl_->FindOwned(location, current_name, &entry);
+  if (found != status::kOk) return found;
   std::string hash;
   if (!name.empty()) {
     hash = HashOwnerName(name);
     if (hash.empty()) return status::kIoError;
   }
-  const StoreCode code = impl_->store->SetOwnerHash(location, hash);
+  const StoreCode code = impl_->store->SetOwnerHash(entry.location, hash);
   return code == StoreCode::kNotFound ? status::kFileNotFound : Impl::StatusOf(code);
 }
 
@@ -242,7 +286,8 @@ int RecordManager::ListFiles(std::vector<FileSummary>* files) {
 int RecordManager::ArmFault(const std::string& location, int operation, int status_code,
                             int count) {
   if (!impl_->store) return status::kIoError;
-  return Impl::StatusOf(impl_->store->ArmFault(location, operation, status_code, count));
+  const std::string key = location == "*" ? location : impl_->Key(location);
+  return Impl::StatusOf(impl_->store->ArmFault(key, operation, status_code, count));
 }
 
 }  // namespace recman

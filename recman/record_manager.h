@@ -49,16 +49,29 @@
 namespace recman {
 
 // Maps the path text of an open, create or set-directory request (a DOS
-// path that ends at its first zero character) to the file's location in
-// the store: the canonical host path of the file. Gives nullopt for a path
-// that may not be used (it leaves the configured roots).
+// path that ends at its first zero character) to the file's location: the
+// canonical host path of the file. Gives nullopt for a path that may not
+// be used (it leaves the configured roots).
 using LocationResolver =
     std::function<std::optional<std::string>(const std::string& dos_path)>;
 
 struct StoreOptions {
   std::string database_path;          // the store's SQLite database
+  // The installation folder (absolute). When the database lies inside it,
+  // a file below it is kept under its place there ("c/SUITE/DATA/ARCUST")
+  // rather than its host path, so that a copied or moved installation finds
+  // its files; a store that knew its files by host path is converted once.
+  std::string installation_home;
+  // False: a database that is not there is not made; every call gives 2
+  // and StoreFault names the path.
+  bool create_missing = true;
   bool fault_injection = false;       // test-only: honour injected faults
   int busy_timeout_ms = 10000;        // longest wait for another user's write
+  // True: the store, its journal files and its lock side file are made
+  // readable and writable by the owner's group (a shared installation's
+  // users share a group); false: a new database gets the usual mode (0644
+  // less the umask) and the lock side file 0600.
+  bool group_shared = false;
   // How often a read looks whether the database file is still there (a
   // write always looks first); 0 looks at every call.
   int store_check_interval_ms = 100;
@@ -66,14 +79,14 @@ struct StoreOptions {
 
 // One file of the store, as ListFiles reports it.
 struct FileSummary {
-  std::string location;
+  std::string location;    // its place in the installation, or its host path
   std::string stat;        // its stat buffer (stat_buffer.h), record count included
   bool has_owner = false;  // the name itself is never given out
 };
 
 class RecordManager {
  public:
-  // Opens (creating when missing) the store. Never throws; a store that
+  // Opens the store (creating it when missing and the options allow). Never throws; a store that
   // cannot be opened makes every later call give status 2 (or 91 once it
   // was open and went away).
   RecordManager(StoreOptions options, LocationResolver resolver);
@@ -99,14 +112,17 @@ class RecordManager {
   // True when the location names a file of the store.
   bool FileExists(const std::string& location);
 
-  // Administration (recutil, tests). Locations are store locations, not
-  // DOS paths. Each returns a status as Call would.
+  // Administration (recutil, tests). Locations are host paths or places as
+  // ListFiles gives them, not DOS paths. Each returns a status as Call would.
   //
-  // Removes a file and its records; 12 when there is none, 85 while a
-  // handle has it open.
-  int DeleteFile(const std::string& location);
-  // Gives the file an owner name, or takes it away when name is empty.
-  int SetOwnerName(const std::string& location, std::string_view name);
+  // Removes a file and its records; 12 when there is none, 51 when it has
+  // an owner name and owner_name is not that name, 85 while a handle has it
+  // open.
+  int DeleteFile(const std::string& location, std::string_view owner_name);
+  // Gives the file an owner name, or takes it away when name is empty. A
+  // file that has one already changes only for its current name (51).
+  int SetOwnerName(const std::string& location, std::string_view name,
+                   std::string_view current_name);
   int ListFiles(std::vector<FileSummary>* files);
   // Test faults: the next count calls of operation (its code without lock
   // bias; -1 any) on the file at location ("*" any, including operations
@@ -114,6 +130,15 @@ class RecordManager {
   // so that any process of the store meets them; honoured only by a
   // RecordManager whose options switch fault injection on.
   int ArmFault(const std::string& location, int operation, int status, int count);
+  // Why the store could not be opened or its locks cannot be taken, for a
+  // message ("" when all is well).
+  const std::string& StoreFault() const;
+  // Takes the lock side file that is there now as the store's own; only
+  // for when every program that used the store has ended (recutil relock).
+  int AdoptLockFile();
+  // Converts the files kept under host paths below folder (the folder an
+  // installation had before it moved) to places of this installation.
+  int TakeOverPlaces(const std::string& folder);
   // The path of the last successful set directory ("" before one).
   const std::string& Directory() const;
 

@@ -189,6 +189,43 @@ const std::vector<Case>& Cases() {
        {{.op = 19}, {.op = 5, .key = "A002"}, {.op = 4}, {.op = 21}, {.op = 5, .key = "A002"}}},
       {"NestedBeginGives37", {{.op = 19}, {.op = 19, .expect = 37}, {.op = 21}}},
       {"EndWithoutBeginGives39", {{.op = 20, .expect = 39}, {.op = 21, .expect = 39}}},
+      {"UpdatedIntoADuplicateGroupGoesLast",
+       {{.op = 5, .key = "A001"},
+        {.op = 3, .data = "A001ABChello"},
+        {.op = 5, .key = "A003"},
+        {.op = 3, .data = "A003ABCchang"},
+        {.op = 12, .key_number = 1, .want_data = "A003ABCchang"},
+        {.op = 6, .key_number = 1, .want_data = "A004ABCfours"},
+        {.op = 6, .key_number = 1, .want_data = "A001ABChello"},
+        {.op = 6, .key_number = 1, .want_data = "A002XYZthird"},
+        {.op = 7, .key_number = 1, .want_data = "A001ABChello"},
+        {.op = 2, .data = "A005ABCnew.."},
+        {.op = 13, .key_number = 1, .want_data = "A002XYZthird"},
+        {.op = 7, .key_number = 1, .want_data = "A005ABCnew.."},
+        {.op = 7, .key_number = 1, .want_data = "A001ABChello"}}},
+      {"DeletedCurrentDuplicateGoesOnInItsGroup",
+       {{.op = 5, .key = "A002"},
+        {.op = 3, .data = "A002ABCthird"},
+        {.op = 12, .key_number = 1, .want_data = "A003ABCworld"},
+        {.op = 6, .key_number = 1, .want_data = "A004ABCfours"},
+        {.op = 4},
+        {.op = 6, .key_number = 1, .want_data = "A002ABCthird"},
+        {.op = 6, .key_number = 1, .want_data = "A001XYZhello"}}},
+      {"RefusedNoWaitLockKeepsTheHeldOne",
+       {{.op = 205, .key = "A001"},
+        kOpenSecond,
+        {.op = 205, .key = "A002", .file = 2},
+        {.op = 205, .key = "A001", .expect = 84, .file = 2},
+        {.op = 205, .key = "A002", .expect = 84}}},
+      {"CloseInATransactionKeepsTheWrittenRecordsLocked",
+       {kOpenSecond,
+        {.op = 19},
+        {.op = 5, .key = "A002"},
+        {.op = 3, .data = "A002XYZchang"},
+        {.op = 1},
+        {.op = 205, .key = "A002", .expect = 84, .file = 2},
+        {.op = 20},
+        {.op = 205, .key = "A002", .want_data = "A002XYZchang", .file = 2}}},
   };
   return cases;
 }
@@ -214,6 +251,21 @@ TEST_P(Conformance, Steps) {
     EXPECT_EQ(r.data.substr(0, step.want_data.size()), step.want_data) << "step " << n;
     EXPECT_EQ(r.key.substr(0, step.want_key.size()), step.want_key) << "step " << n;
   }
+}
+
+TEST(recman_Positions, NeverHandedOutTwiceAcrossDeleteAndCreate) {
+  testing::TempDir dir;
+  RecordManager rm(testing::TestOptions(dir.path() + "/store.db"), testing::UpperCaseLocation);
+  ASSERT_EQ(testing::MakeFile(rm, kFile, "length 12 key 1+4"), 0);
+  ASSERT_EQ(testing::OpenAs(rm, kFile, 1), 0);
+  ASSERT_EQ(testing::InsertAll(rm, 1, {"A001XYZhello", "A002XYZhello"}), 0);
+  const std::string before = testing::PositionOf(rm, 1);
+  ASSERT_EQ(testing::Run(rm, op::kClose, "", 0, "", 1).status, 0);
+  ASSERT_EQ(rm.DeleteFile(kFile, ""), 0);
+  ASSERT_EQ(testing::MakeFile(rm, kFile, "length 12 key 1+4"), 0);
+  ASSERT_EQ(testing::OpenAs(rm, kFile, 1), 0);
+  ASSERT_EQ(testing::InsertAll(rm, 1, {"A001XYZhello"}), 0);
+  EXPECT_GT(GetU32(testing::PositionOf(rm, 1).data()), GetU32(before.data()));
 }
 
 INSTANTIATE_TEST_SUITE_P(recman, Conformance, ::testing::ValuesIn(Cases()),

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "recman/open_file.h"
 #include "recman/record_manager.h"
@@ -17,17 +18,29 @@ struct RecordManager::Impl {
   StoreOptions options;
   LocationResolver resolver;
   std::unique_ptr<Store> store;  // null when the store could not be opened
+  std::string store_fault;       // why it could not
   std::map<int, OpenFile> files;
+  // Handles closed inside a transaction that wrote records: their locks
+  // hold those records until the transaction ends.
+  std::vector<std::unique_ptr<LockOwner>> closed_in_transaction;
   bool in_transaction = false;
   std::string directory;
+  // The installation folder when the store lies inside it ("" otherwise):
+  // locations below it are kept as places (the rest of the path).
+  std::string home;
 
   int Dispatch(int operation, std::string& key_buffer, int key_number, std::string& data_buffer,
                int file_number);
   std::optional<int> InjectedFault(int base_operation, const std::string& key_buffer,
                                    int file_number);
 
-  // The location a path text names, or nullopt.
+  // The store's name for a location: its place below home, or itself.
+  std::string Key(const std::string& location) const;
+  // The location a path text names, as Key gives it, or nullopt.
   std::optional<std::string> Locate(const std::string& path_text) const;
+  // Finds the file at location for an administrative change: 12 when there
+  // is none, 51 when it has an owner name and owner_name is not it.
+  int FindOwned(const std::string& location, std::string_view owner_name, FileEntry* entry);
   // Status of a store result that is not kOk.
   static int StatusOf(StoreCode code);
 
@@ -35,6 +48,9 @@ struct RecordManager::Impl {
   int Open(const std::string& key_buffer, int mode, const std::string& data_buffer,
            int file_number);
   int Close(int file_number);
+  // Finds the file at location and marks it open for f (its file and locks
+  // set): 12 when there is none, 85 when the mark is refused.
+  int FindAndMark(const std::string& location, bool exclusive, OpenFile* f);
   int Create(const std::string& key_buffer, int key_number, const std::string& data_buffer);
   int Stat(OpenFile& f, std::string& data_buffer);
   int SetDirectory(const std::string& key_buffer);
@@ -50,6 +66,13 @@ struct RecordManager::Impl {
   int GetDirect(OpenFile& f, int lock_bias, std::string& key_buffer, int key_number,
                 std::string& data_buffer);
   int Unlock(OpenFile& f);
+  // The current record's place among the records of its value of key (a
+  // key with duplicates), or nullopt when it is not known (the record is
+  // gone).
+  std::optional<std::int64_t> OrderOnKey(const OpenFile& f, int key);
+  // Looks up the current record's place on its key path when it has
+  // duplicates and the place is not known.
+  void NoteOrder(OpenFile& f);
   LockResult TakeSingleLock(OpenFile& f, std::uint32_t position, bool wait);
   void ReleaseSingleLock(OpenFile& f);
 

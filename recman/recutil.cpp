@@ -8,14 +8,24 @@
 //   recutil --store DB dump LOCATION [--key N] [--positions]
 //   recutil --store DB delete LOCATION
 //   recutil --store DB list
-//   recutil --store DB owner LOCATION [--clear]     (the name is read from stdin)
+//   recutil --store DB owner LOCATION [--clear]     (the new name is read from stdin)
 //   recutil --store DB fault LOCATION|* OPERATION STATUS [--count N]
+//   recutil --store DB relock
+//   recutil --store DB rehome FORMER_FOLDER
 //
-// load, dump and stat take --owner-file PATH for a file with an owner name.
+// A store inside an installation (a folder above it holds suite.toml)
+// keeps the files below that folder by their place in it, so that the
+// installation may be copied or moved; rehome takes over the files a
+// store made before places knew under the installation's former folder.
+//
+// load, dump, stat, delete and owner take --owner-file PATH for a file with
+// an owner name (owner: its current one). Only create makes a store that is
+// not there.
 // Descriptions: file_description.h; record lines: record_text.h.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -33,42 +43,28 @@ namespace {
 using recman::RecordManager;
 
 // The one place where recutil turns a file argument into a store
-// location: the text up to its first zero character. A host path (from
-// "/") is the location the run-time gives the programs and stays as it is;
-// any other text is upper-cased.
+// location: the text up to its first zero character. A DOS path with a
+// drive ("c:\\data\\cust") is upper-cased, as DOS names compare; any other
+// text (a host path, or a place as list shows it) stays as it is.
 std::optional<std::string> ResolveLocation(const std::string& text) {
   std::string location = text.substr(0, text.find('\0'));
-  if (!location.empty() && location[0] == '/') return location;
-  for (char& ch : location)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
   if (location.empty()) return std::nullopt;
+  const bool dos = location.size() >= 2 && location[1] == ':' &&
+                   ((location[0] >= 'a' && location[0] <= 'z') ||
+                    (location[0] >= 'A' && location[0] <= 'Z'));
+  if (dos)
+    for (char& ch : location)
+      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
   return location;
 }
 
 constexpr int kFileNumber = 1;
 constexpr std::size_t kStatBufferLength = 400;
 
-std::string StatusText(int status) {
-  switch (status) {
-    case 2: return "I/O error";
-    case 3: return "file not open";
-    case 5: return "duplicate key value";
-    case 12: return "file not found";
-    case 22: return "data buffer too short";
-    case 46: return "access denied";
-    case 51: return "wrong owner name";
-    case 59: return "file already exists (use --replace)";
-    case 80: return "record changed by another user";
-    case 84: return "record in use";
-    case 85: return "file in use";
-    case 91: return "data store lost";
-    default: return "record manager status";
-  }
-}
-
 int Fail(const std::string& what, int status) {
-  std::cerr << "recutil: " << what << ": status " << status << " (" << StatusText(status)
-            << ")\n";
+  std::cerr << "recutil: " << what << ": status " << status << " ("
+            << recman::StatusText(status)
+            << (status == recman::status::kFileExists ? ", use --replace" : "") << ")\n";
   return 1;
 }
 
@@ -77,11 +73,40 @@ int Fail(const std::string& message) {
   return 1;
 }
 
+// The installation a store belongs to: the nearest folder above it that
+// holds the installation's settings (suite.toml); "" when none does.
+std::string InstallationOf(const std::string& store) {
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::absolute(store, ec).lexically_normal();
+  if (ec) return "";
+  while (folder.has_relative_path()) {
+    folder = folder.parent_path();
+    if (std::filesystem::exists(folder / "suite.toml", ec)) return folder.string();
+  }
+  return "";
+}
+
+recman::StoreOptions Options(const std::string& store, bool create_missing) {
+  recman::StoreOptions options;
+  std::error_code ec;
+  options.database_path = std::filesystem::absolute(store, ec).lexically_normal().string();
+  if (ec) options.database_path = store;
+  options.installation_home = InstallationOf(store);
+  options.create_missing = create_missing;
+  return options;
+}
+
+// Only create makes a store that is not there; every other command names
+// the missing path instead.
 struct Session {
   RecordManager rm;
   std::string location;
-  explicit Session(const std::string& store)
-      : rm(recman::StoreOptions{store, false}, ResolveLocation) {}
+  explicit Session(const std::string& store, bool create_missing = false)
+      : rm(Options(store, create_missing), ResolveLocation) {}
+  bool Ready() const {
+    if (!rm.StoreFault().empty()) Fail(rm.StoreFault());
+    return rm.StoreFault().empty();
+  }
 
   int Call(int operation, std::string& key, int key_number, std::string& data) {
     return rm.Call(operation, key, key_number, data, kFileNumber);
@@ -94,6 +119,17 @@ bool ReadOwner(std::istream& in, std::string* name) {
   return true;
 }
 
+// The owner name in the first line of owner_file ("" gives ""); false with
+// a message when that file cannot be read.
+bool OwnerFromFile(const std::string& owner_file, std::string* name) {
+  name->clear();
+  if (owner_file.empty()) return true;
+  std::ifstream in(owner_file);
+  if (in && ReadOwner(in, name)) return true;
+  Fail("cannot read the owner name from " + owner_file);
+  return false;
+}
+
 // Opens the file under kFileNumber; the owner name, when a file is given,
 // goes in the open's data buffer.
 int OpenFile(Session& s, const std::string& file, const std::string& owner_file, int mode) {
@@ -101,13 +137,9 @@ int OpenFile(Session& s, const std::string& file, const std::string& owner_file,
   if (!location) return Fail("no file named");
   s.location = *location;
   std::string key = file + '\0';
-  std::string data(1, '\0');
-  if (!owner_file.empty()) {
-    std::ifstream in(owner_file);
-    std::string name;
-    if (!in || !ReadOwner(in, &name)) return Fail("cannot read the owner name from " + owner_file);
-    data = name + '\0';
-  }
+  std::string name;
+  if (!OwnerFromFile(owner_file, &name)) return 1;
+  std::string data = name + '\0';
   const int status = s.Call(recman::op::kOpen, key, mode, data);
   return status == 0 ? 0 : Fail("cannot open " + s.location, status);
 }
@@ -129,7 +161,8 @@ int Create(const std::string& store, const std::string& file,
   std::string error;
   if (!recman::ParseFileDescription(text, &layout, &error))
     return Fail("bad description: " + error);
-  Session s(store);
+  Session s(store, true);
+  if (!s.Ready()) return 1;
   std::string key = file + '\0';
   std::string data = recman::LayoutBuffer(layout);
   const int status = s.Call(recman::op::kCreate, key, replace ? 0 : -1, data);
@@ -138,6 +171,7 @@ int Create(const std::string& store, const std::string& file,
 
 int Stat(const std::string& store, const std::string& file, const std::string& owner_file) {
   Session s(store);
+  if (!s.Ready()) return 1;
   if (OpenFile(s, file, owner_file, recman::kOpenReadOnly) != 0) return 1;
   recman::FileLayout layout;
   std::uint32_t count = 0;
@@ -151,6 +185,7 @@ int Stat(const std::string& store, const std::string& file, const std::string& o
 int Load(const std::string& store, const std::string& file, const std::string& input,
          bool hex, bool pad, const std::string& owner_file) {
   Session s(store);
+  if (!s.Ready()) return 1;
   if (OpenFile(s, file, owner_file, 0) != 0) return 1;
   recman::FileLayout layout;
   std::uint32_t count = 0;
@@ -200,6 +235,7 @@ int Load(const std::string& store, const std::string& file, const std::string& i
 int Dump(const std::string& store, const std::string& file, int key_number, bool positions,
          const std::string& owner_file) {
   Session s(store);
+  if (!s.Ready()) return 1;
   if (OpenFile(s, file, owner_file, recman::kOpenReadOnly) != 0) return 1;
   recman::FileLayout layout;
   std::uint32_t count = 0;
@@ -219,16 +255,20 @@ int Dump(const std::string& store, const std::string& file, int key_number, bool
   return status == recman::status::kEndOfFile ? 0 : Fail("cannot read " + s.location, status);
 }
 
-int Delete(const std::string& store, const std::string& file) {
+int Delete(const std::string& store, const std::string& file, const std::string& owner_file) {
   const std::optional<std::string> location = ResolveLocation(file);
   if (!location) return Fail("no file named");
+  std::string owner;
+  if (!OwnerFromFile(owner_file, &owner)) return 1;
   Session s(store);
-  const int status = s.rm.DeleteFile(*location);
+  if (!s.Ready()) return 1;
+  const int status = s.rm.DeleteFile(*location, owner);
   return status == 0 ? 0 : Fail("cannot delete " + *location, status);
 }
 
 int List(const std::string& store) {
   Session s(store);
+  if (!s.Ready()) return 1;
   std::vector<recman::FileSummary> files;
   const int status = s.rm.ListFiles(&files);
   if (status != 0) return Fail("cannot list the store", status);
@@ -241,15 +281,36 @@ int List(const std::string& store) {
   return 0;
 }
 
-int Owner(const std::string& store, const std::string& file, bool clear) {
+int Owner(const std::string& store, const std::string& file, bool clear,
+          const std::string& owner_file) {
   const std::optional<std::string> location = ResolveLocation(file);
   if (!location) return Fail("no file named");
-  std::string name;
+  std::string name, current;
   if (!clear && (!ReadOwner(std::cin, &name) || name.empty()))
     return Fail("give the owner name on the first line of stdin (or --clear)");
+  if (!OwnerFromFile(owner_file, &current)) return 1;
   Session s(store);
-  const int status = s.rm.SetOwnerName(*location, clear ? "" : name);
+  if (!s.Ready()) return 1;
+  const int status = s.rm.SetOwnerName(*location, clear ? "" : name, current);
   return status == 0 ? 0 : Fail("cannot set the owner name of " + *location, status);
+}
+
+int Rehome(const std::string& store, const std::string& folder) {
+  Session s(store);
+  if (!s.Ready()) return 1;
+  std::error_code ec;
+  const std::string from = std::filesystem::absolute(folder, ec).lexically_normal().string();
+  const int status = s.rm.TakeOverPlaces(ec ? folder : from);
+  return status == 0 ? 0
+                     : Fail("cannot take over the files of " + folder +
+                                " (the store must lie in an installation folder)",
+                            status);
+}
+
+int Relock(const std::string& store) {
+  Session s(store);
+  const int status = s.rm.AdoptLockFile();
+  return status == 0 ? 0 : Fail("cannot take on the lock file of " + store, status);
 }
 
 int Fault(const std::string& store, const std::string& file, int operation, int status_code,
@@ -257,6 +318,7 @@ int Fault(const std::string& store, const std::string& file, int operation, int 
   const std::optional<std::string> location = file == "*" ? file : ResolveLocation(file);
   if (!location) return Fail("no file named");
   Session s(store);
+  if (!s.Ready()) return 1;
   const int status = s.rm.ArmFault(*location, operation, status_code, count);
   return status == 0 ? 0 : Fail("cannot arm the fault", status);
 }
@@ -293,9 +355,6 @@ int main(int argc, char** argv) {
   dump->add_option("--key", key_number, "key number (default 0)");
   dump->add_flag("--positions", positions, "put each record's position before it");
 
-  for (CLI::App* sub : {stat, load, dump})
-    sub->add_option("--owner-file", owner_file, "file whose first line is the owner name");
-
   CLI::App* remove = app.add_subcommand("delete", "delete a file and its records");
   remove->add_option("location", file, "the file")->required();
 
@@ -304,6 +363,18 @@ int main(int argc, char** argv) {
   CLI::App* owner = app.add_subcommand("owner", "set a file's owner name (read from stdin)");
   owner->add_option("location", file, "the file")->required();
   owner->add_flag("--clear", clear, "remove the owner name");
+
+  for (CLI::App* sub : {stat, load, dump, remove, owner})
+    sub->add_option("--owner-file", owner_file,
+                    "file whose first line is the file's (current) owner name");
+
+  CLI::App* relock = app.add_subcommand(
+      "relock", "take the lock file there is now as the store's own (no program may run)");
+
+  std::string old_home;
+  CLI::App* rehome = app.add_subcommand(
+      "rehome", "keep the files an installation had at its old folder as files of this one");
+  rehome->add_option("folder", old_home, "the installation's former folder")->required();
 
   CLI::App* fault = app.add_subcommand("fault", "arm a test fault");
   fault->add_option("location", file, "the file, or * for any")->required();
@@ -318,9 +389,11 @@ int main(int argc, char** argv) {
   if (stat->parsed()) return Stat(store, file, owner_file);
   if (load->parsed()) return Load(store, file, input, hex, pad, owner_file);
   if (dump->parsed()) return Dump(store, file, key_number, positions, owner_file);
-  if (remove->parsed()) return Delete(store, file);
+  if (remove->parsed()) return Delete(store, file, owner_file);
   if (list->parsed()) return List(store);
-  if (owner->parsed()) return Owner(store, file, clear);
+  if (owner->parsed()) return Owner(store, file, clear, owner_file);
+  if (relock->parsed()) return Relock(store);
+  if (rehome->parsed()) return Rehome(store, old_home);
   if (fault->parsed()) return Fault(store, file, operation, status_code, count);
   return 1;
 }

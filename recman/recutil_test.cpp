@@ -80,12 +80,45 @@ TEST_F(recman_Recutil, FaultsGiveMessagesAndExit1) {
   EXPECT_EQ(Run("dump F").out, "AB        \n");
 }
 
+TEST_F(recman_Recutil, OnlyCreateMakesAStore) {
+  for (const char* args : {"list", "dump F", "stat F", "delete F", "fault F 5 84",
+                           "owner F --clear"}) {
+    const Outcome o = Run(args);
+    EXPECT_EQ(o.exit, 1) << args;
+    EXPECT_NE(o.out.find("no data store at " + dir_.path() + "/s.db"), std::string::npos)
+        << args << ": " << o.out;
+    EXPECT_FALSE(std::ifstream(dir_.path() + "/s.db").good()) << args << " made the store";
+  }
+  EXPECT_EQ(Run("create F length 10 key 1+4").exit, 0);
+  EXPECT_EQ(Run("list").exit, 0);
+}
+
+TEST_F(recman_Recutil, PlacesAreNotUpperCasedDosPathsAre) {
+  ASSERT_EQ(Run("create c/SUITE/data/f length 10 key 1+4").exit, 0);
+  ASSERT_EQ(Run("create 'c:\\x' length 10 key 1+4").exit, 0);
+  EXPECT_EQ(Run("list").out, "C:\\X\t0\tlength 10 key 1+4\nc/SUITE/data/f\t0\tlength 10 key 1+4\n");
+}
+
+TEST_F(recman_Recutil, EveryStatusIsPrintedWithItsText) {
+  ASSERT_EQ(Run("create F length 10 key 1+4").exit, 0);
+  EXPECT_NE(Run("dump F --key 5").out.find("status 6 (invalid key number)"), std::string::npos);
+}
+
 TEST_F(recman_Recutil, OwnerNameComesFromStdinAndAFile) {
   ASSERT_EQ(Run("create D length 10 key 1+4").exit, 0);
   ASSERT_EQ(Run("owner D < " + Write("name.txt", "s3cret\n")).exit, 0);
   EXPECT_NE(Run("dump D").out.find("status 51"), std::string::npos);
   EXPECT_EQ(Run("dump D --owner-file " + Write("name2.txt", "s3cret\n")).exit, 0);
   EXPECT_EQ(Run("list").out, "D\t0\tlength 10 key 1+4\towner\n");
+  EXPECT_NE(Run("delete D").out.find("status 51 (wrong owner name)"), std::string::npos);
+  EXPECT_NE(Run("owner D --clear").out.find("status 51"), std::string::npos);
+  EXPECT_NE(Run("owner D --owner-file " + Write("bad.txt", "wrong\n") + " < " +
+                Write("new.txt", "other\n")).out.find("status 51"),
+            std::string::npos);
+  EXPECT_EQ(Run("owner D --clear --owner-file " + Write("name3.txt", "s3cret\n")).exit, 0);
+  EXPECT_EQ(Run("owner D < " + Write("name4.txt", "again\n")).exit, 0);
+  EXPECT_EQ(Run("delete D --owner-file " + Write("name5.txt", "again\n")).exit, 0);
+  EXPECT_EQ(Run("list").out, "");
 }
 
 }  // namespace

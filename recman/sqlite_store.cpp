@@ -1,21 +1,35 @@
 // The store on one SQLite database in WAL mode. Tables:
 //   rm_files(id, location, layout, owner_hash): one row a file; layout is
 //     the file's stat buffer (stat_buffer.h) with a record count of 0.
-//   rm_rec_<id>(pos, ver, data, k0, k1, ...): the records of file id; pos
-//     is AUTOINCREMENT so that positions are never reused, k<i> holds the
-//     sortable form of key i under an index (unique unless the key allows
-//     duplicates, then on (k<i>, pos) so that duplicates keep their order).
+//   rm_rec_<id>(pos, ver, data, k0, k1, ..., o<i>...): the records of file
+//     id; pos is AUTOINCREMENT so that positions are never reused, k<i>
+//     holds the sortable form of key i under an index (unique unless the
+//     key allows duplicates). A key with duplicates has o<i> as well, the
+//     record's place among those of its value (one above the highest there
+//     when it was inserted or updated into that value), indexed on
+//     (k<i>, o<i>) so that duplicates come in the order they arrived.
+//   rm_floors(location, floor): the highest position a removed file of
+//     that location handed out; a file created there later starts above it.
 //   rm_faults(location, operation, status, remaining): armed test faults.
+//   rm_meta(name, value): "lock_file" = "DEV:INO:DBDEV:DBINO", the identity
+//     of the lock side file and of the database when it was taken on;
+//     "format", the format of these tables; "places" once files below the
+//     installation are kept by their place there.
 // Table names are built from file ids only, never from outside text; every
 // value is a bound parameter.
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <unordered_map>
 
 #include "recman/file_locks.h"
+#include "recman/record_manager.h"
 #include "recman/stat_buffer.h"
 #include "recman/store.h"
 
@@ -29,6 +43,10 @@ enum StatementKind {
   kInsertFile,
   kDeleteFile,
   kReadSequence,
+  kReadFloor,
+  kSaveFloor,
+  kReadMeta,
+  kWriteMeta,
   kSetOwner,
   kFindFault,
   kCountFault,
@@ -37,6 +55,7 @@ enum StatementKind {
   kUpdateRecord,
   kDeleteRecord,
   kFetchRecord,
+  kOrderOf,
   kCountRecords,
   kSeekEqual,
   kSeekGreater,
@@ -48,12 +67,34 @@ enum StatementKind {
   kSeekNextSame,
   kSeekPreviousSame,
   kSeekFromAbove,  // unique keys: k <= value, downwards
+  kWalkSameUp,      // a walk: the records of one value after an order
+  kWalkSameDown,
+  kWalkBeyondUp,    // a walk: the records beyond a value
+  kWalkBeyondDown,
   kKindCount,
 };
+
+// The format of the tables below; Upgrade brings older stores to it.
+constexpr char kFormat[] = "2";
 
 std::string TableName(std::int64_t id) { return "rm_rec_" + std::to_string(id); }
 
 std::string KeyColumn(int key) { return "k" + std::to_string(key); }
+
+std::string OrderColumn(int key) { return "o" + std::to_string(key); }
+
+std::string DuplicateIndex(std::int64_t id, int key) {
+  const std::string table = TableName(id);
+  return "CREATE INDEX " + table + "_" + KeyColumn(key) + " ON " + table + "(" + KeyColumn(key) +
+         ", " + OrderColumn(key) + ");";
+}
+
+// The place a record takes among the records of its value of key (bound
+// as ?value) when it arrives there.
+std::string NextOrder(const std::string& table, int key, const std::string& value) {
+  return "(SELECT coalesce(max(" + OrderColumn(key) + "), 0) + 1 FROM " + table + " WHERE " +
+         KeyColumn(key) + " = " + value + ")";
+}
 
 const char* kSchema =
     "CREATE TABLE IF NOT EXISTS rm_files("
@@ -61,6 +102,12 @@ const char* kSchema =
     " location TEXT NOT NULL UNIQUE,"
     " layout BLOB NOT NULL,"
     " owner_hash TEXT);"
+    "CREATE TABLE IF NOT EXISTS rm_floors("
+    " location TEXT PRIMARY KEY,"
+    " floor INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS rm_meta("
+    " name TEXT PRIMARY KEY,"
+    " value TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS rm_faults("
     " location TEXT NOT NULL,"
     " operation INTEGER NOT NULL,"
@@ -105,13 +152,16 @@ std::string ColumnText(sqlite3_stmt* s, int column) {
 
 class SqliteStore : public Store {
  public:
-  SqliteStore(sqlite3* db, std::string path, dev_t dev, ino_t ino, int check_interval_ms)
-      : db_(db),
+  SqliteStore(sqlite3* db, std::string path, dev_t dev, ino_t ino, int check_interval_ms,
+              int busy_timeout_ms)
+      : busy_timeout_ms_(busy_timeout_ms),
+        db_(db),
         path_(std::move(path)),
         dev_(dev),
         ino_(ino),
         check_interval_(std::chrono::milliseconds(check_interval_ms)) {}
   ~SqliteStore() override {
+    if (shm_) ::munmap(const_cast<unsigned char*>(shm_), 4096);
     for (auto& [key, s] : statements_) sqlite3_finalize(s);
     sqlite3_close_v2(db_);
   }
@@ -170,18 +220,18 @@ class SqliteStore : public Store {
   }
 
   StoreCode CreateFile(const std::string& location, const FileLayout& layout,
-                       FileEntry* created) override {
+                       std::int64_t replaced, FileEntry* created) override {
     WriteScope scope(this);
     if (scope.code() != StoreCode::kOk) return scope.code();
-    std::int64_t floor = 0;
     FileEntry old;
     StoreCode code = FindFile(location, &old);
     if (code == StoreCode::kOk) {
-      code = ReadSequence(old.id, &floor);
-      if (code == StoreCode::kOk) code = RemoveFile(old.id);
+      code = old.id == replaced ? RemoveFile(old) : StoreCode::kConflict;
     } else if (code == StoreCode::kNotFound) {
-      code = StoreCode::kOk;
+      code = replaced == 0 ? StoreCode::kOk : StoreCode::kConflict;
     }
+    std::int64_t floor = 0;
+    if (code == StoreCode::kOk) code = ReadFloor(location, &floor);
     if (code != StoreCode::kOk) return code;
 
     sqlite3_stmt* s = Statement(0, kInsertFile, 0);
@@ -198,14 +248,18 @@ class SqliteStore : public Store {
     std::string sql = "CREATE TABLE " + table +
                       "(pos INTEGER PRIMARY KEY AUTOINCREMENT, ver INTEGER NOT NULL,"
                       " data BLOB NOT NULL";
-    for (std::size_t k = 0; k < layout.keys.size(); ++k)
+    for (std::size_t k = 0; k < layout.keys.size(); ++k) {
       sql += ", " + KeyColumn(static_cast<int>(k)) + " BLOB NOT NULL";
+      if (layout.keys[k].duplicates)
+        sql += ", " + OrderColumn(static_cast<int>(k)) + " INTEGER NOT NULL DEFAULT 0";
+    }
     sql += ");";
     for (std::size_t k = 0; k < layout.keys.size(); ++k) {
       const std::string column = KeyColumn(static_cast<int>(k));
-      sql += layout.keys[k].duplicates ? "CREATE INDEX " : "CREATE UNIQUE INDEX ";
-      sql += table + "_" + column + " ON " + table + "(" + column +
-             (layout.keys[k].duplicates ? ", pos);" : ");");
+      if (layout.keys[k].duplicates)
+        sql += DuplicateIndex(id, static_cast<int>(k));
+      else
+        sql += "CREATE UNIQUE INDEX " + table + "_" + column + " ON " + table + "(" + column + ");";
     }
     if (floor > 0)
       sql += "INSERT INTO sqlite_sequence(name, seq) VALUES('" + table + "', " +
@@ -226,12 +280,14 @@ class SqliteStore : public Store {
     if (scope.code() != StoreCode::kOk) return scope.code();
     FileEntry old;
     StoreCode code = FindFile(location, &old);
-    if (code == StoreCode::kOk) code = RemoveFile(old.id);
+    if (code == StoreCode::kOk) code = RemoveFile(old);
     if (code == StoreCode::kOk) code = scope.Commit();
     return code;
   }
 
   StoreCode SetOwnerHash(const std::string& location, const std::string& hash) override {
+    Turn turn(this);
+    if (!turn.ok()) return StoreCode::kBusy;
     sqlite3_stmt* s = Statement(0, kSetOwner, 0);
     if (!s) return Failure();
     ResetOnExit reset(s);
@@ -257,6 +313,8 @@ class SqliteStore : public Store {
 
   StoreCode Insert(const FileEntry& file, std::string_view data,
                    const std::vector<std::string>& keys, StoredRecord* stored) override {
+    Turn turn(this);
+    if (!turn.ok()) return StoreCode::kBusy;
     sqlite3_stmt* s = Statement(file, kInsertRecord, 0);
     if (!s) return Failure();
     ResetOnExit reset(s);
@@ -275,6 +333,8 @@ class SqliteStore : public Store {
   StoreCode Update(const FileEntry& file, std::uint32_t position, std::int64_t version,
                    std::string_view data, const std::vector<std::string>& keys,
                    std::int64_t* new_version) override {
+    Turn turn(this);
+    if (!turn.ok()) return StoreCode::kBusy;
     sqlite3_stmt* s = Statement(file, kUpdateRecord, 0);
     if (!s) return Failure();
     ResetOnExit reset(s);
@@ -290,6 +350,8 @@ class SqliteStore : public Store {
   }
 
   StoreCode Delete(const FileEntry& file, std::uint32_t position, std::int64_t version) override {
+    Turn turn(this);
+    if (!turn.ok()) return StoreCode::kBusy;
     sqlite3_stmt* s = Statement(file, kDeleteRecord, 0);
     if (!s) return Failure();
     ResetOnExit reset(s);
@@ -298,6 +360,17 @@ class SqliteStore : public Store {
     const int rc = sqlite3_step(s);
     if (rc != SQLITE_DONE) return Map(rc);
     return sqlite3_changes(db_) == 0 ? StoreCode::kConflict : StoreCode::kOk;
+  }
+
+  StoreCode OrderOf(const FileEntry& file, int key, std::uint32_t position,
+                    std::int64_t* order) override {
+    sqlite3_stmt* s = Statement(file, kOrderOf, key);
+    if (!s) return Failure();
+    ResetOnExit reset(s);
+    sqlite3_bind_int64(s, 1, position);
+    const StoreCode code = StepToRow(s);
+    if (code == StoreCode::kOk) *order = sqlite3_column_int64(s, 0);
+    return code;
   }
 
   StoreCode Fetch(const FileEntry& file, std::uint32_t position, StoredRecord* record) override {
@@ -315,7 +388,8 @@ class SqliteStore : public Store {
   }
 
   StoreCode SeekRecord(const FileEntry& file, int key, Seek seek, std::string_view value,
-                       std::uint32_t position, StoredRecord* record) override {
+                       std::int64_t after, StoredRecord* record) override {
+    const std::int64_t position = after;
     const bool duplicates = file.layout.keys[key].duplicates;
     switch (seek) {
       case Seek::kEqual:
@@ -333,21 +407,44 @@ class SqliteStore : public Store {
       case Seek::kLast:
         return Step(file, kSeekLast, key, {}, record);
       case Seek::kNext:
-        if (!duplicates) return StepPast(file, kSeekGreaterOrEqual, key, value, position, record);
-        return StepAfterSame(file, kSeekNextSame, kSeekGreater, key, value, position, record);
       case Seek::kPrevious:
+        if (Walks()) return WalkOn(file, key, seek == Seek::kNext, value, after, record);
+        if (seek == Seek::kNext) {
+          if (!duplicates)
+            return StepPast(file, kSeekGreaterOrEqual, key, value, position, record);
+          return StepAfterSame(file, kSeekNextSame, kSeekGreater, key, value, position, record);
+        }
         if (!duplicates) return StepPast(file, kSeekFromAbove, key, value, position, record);
         return StepAfterSame(file, kSeekPreviousSame, kSeekLess, key, value, position, record);
     }
     return StoreCode::kIoError;
   }
 
-  StoreCode Begin() override { return Exec("BEGIN IMMEDIATE"); }
-  StoreCode Commit() override { return Exec("COMMIT"); }
-  StoreCode Rollback() override { return Exec("ROLLBACK"); }
+  // A transaction keeps its turn in the writers' queue until it ends.
+  StoreCode Begin() override {
+    ++writes_;
+    if (!EnterQueue()) return StoreCode::kBusy;
+    const StoreCode code = Exec("BEGIN IMMEDIATE");
+    if (code != StoreCode::kOk) LeaveQueue();
+    return code;
+  }
+  StoreCode Commit() override {
+    ++writes_;
+    const StoreCode code = Exec("COMMIT");
+    if (sqlite3_get_autocommit(db_)) LeaveQueue();
+    return code;
+  }
+  StoreCode Rollback() override {
+    ++writes_;
+    const StoreCode code = Exec("ROLLBACK");
+    if (sqlite3_get_autocommit(db_)) LeaveQueue();
+    return code;
+  }
 
   StoreCode ArmFault(const std::string& location, int operation, int status,
                      int count) override {
+    Turn turn(this);
+    if (!turn.ok()) return StoreCode::kBusy;
     sqlite3_stmt* s = Statement(0, kArmFault, 0);
     if (!s) return Failure();
     ResetOnExit reset(s);
@@ -379,17 +476,169 @@ class SqliteStore : public Store {
   }
 
   std::unique_ptr<LockOwner> NewLockOwner() override {
-    return NewFileLockOwner(path_ + "-rmlock");
+    return NewFileLockOwner(LockPath(), lock_identity_);
+  }
+
+  const std::string& LockFault() const override { return lock_fault_; }
+
+  // The side file is the store's own when the store has none on record,
+  // when it is the one on record, or when the database itself is another
+  // file than the one on record (a copied or restored store: the holders
+  // of the old side file use the old database). Any other side file may
+  // be a second one while holders of the first hold locks still.
+  StoreCode CheckLockFile() {
+    lock_identity_ = IdentityOf(LockPath());
+    lock_fault_.clear();
+    if (!lock_identity_.valid) {
+      lock_fault_ = "cannot make the lock file " + LockPath();
+      return StoreCode::kIoError;
+    }
+    std::string recorded;
+    StoreCode code = ReadMeta("lock_file", &recorded);
+    if (code == StoreCode::kNotFound) return AdoptLockFile();
+    if (code != StoreCode::kOk) return code;
+    if (recorded == LockRecord(true)) {
+      queue_ = std::make_unique<WriteQueue>(LockPath(), lock_identity_);
+      return StoreCode::kOk;
+    }
+    const std::size_t db = recorded.find(':', recorded.find(':') + 1);
+    if (db == std::string::npos || recorded.substr(db + 1) != LockRecord(false))
+      return AdoptLockFile();
+    lock_identity_.valid = false;
+    lock_fault_ = "the lock file " + LockPath() +
+                  " was removed or replaced while the store was in use; once no program "
+                  "uses the store, run: recutil --store " + path_ + " relock";
+    return StoreCode::kOk;
+  }
+
+  // Brings a store made by an earlier version to this one's format, once,
+  // in one transaction: format 2 gives each key with duplicates its order
+  // column (the records keep their position order).
+  StoreCode Upgrade() {
+    std::string format;
+    StoreCode code = ReadMeta("format", &format);
+    if (code == StoreCode::kOk && format == kFormat) return StoreCode::kOk;
+    if (code != StoreCode::kOk && code != StoreCode::kNotFound) return code;
+    WriteScope scope(this);
+    if (scope.code() != StoreCode::kOk) return scope.code();
+    code = ReadMeta("format", &format);
+    if (code == StoreCode::kOk && format == kFormat) return StoreCode::kOk;
+    std::vector<FileEntry> files;
+    code = ListFiles(&files);
+    if (code != StoreCode::kOk) return code;
+    for (const FileEntry& file : files) {
+      for (std::size_t k = 0; k < file.layout.keys.size(); ++k) {
+        if (!file.layout.keys[k].duplicates) continue;
+        const int n = static_cast<int>(k);
+        const std::string t = TableName(file.id);
+        const std::string probe = "SELECT " + OrderColumn(n) + " FROM " + t + " LIMIT 0";
+        sqlite3_stmt* s = nullptr;
+        const int found = sqlite3_prepare_v2(db_, probe.c_str(), -1, &s, nullptr);
+        sqlite3_finalize(s);
+        if (found == SQLITE_OK) continue;
+        const std::string sql = "ALTER TABLE " + t + " ADD COLUMN " + OrderColumn(n) +
+                                " INTEGER NOT NULL DEFAULT 0; UPDATE " + t + " SET " +
+                                OrderColumn(n) + " = pos; DROP INDEX IF EXISTS " + t + "_" +
+                                KeyColumn(n) + ";" + DuplicateIndex(file.id, n);
+        const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return Map(rc);
+      }
+    }
+    code = WriteMeta("format", kFormat);
+    if (code != StoreCode::kOk) return code;
+    return scope.Commit();
+  }
+
+  StoreCode PlacesBelow(const std::string& folder, bool once) override {
+    std::string done;
+    StoreCode code = ReadMeta("places", &done);
+    if (code != StoreCode::kOk && code != StoreCode::kNotFound) return code;
+    if (once && code == StoreCode::kOk) return StoreCode::kOk;
+    WriteScope scope(this);
+    if (scope.code() != StoreCode::kOk) return scope.code();
+    const std::string prefix = folder + "/";
+    for (const char* table : {"rm_files", "rm_floors", "rm_faults"}) {
+      const std::string sql = std::string("UPDATE OR IGNORE ") + table +
+                              " SET location = substr(location, ?2)"
+                              " WHERE substr(location, 1, ?2 - 1) = ?1 AND length(location) >= ?2";
+      sqlite3_stmt* s = nullptr;
+      int rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr);
+      if (rc == SQLITE_OK) {
+        BindText(s, 1, prefix);
+        sqlite3_bind_int64(s, 2, static_cast<std::int64_t>(prefix.size()) + 1);
+        rc = sqlite3_step(s);
+      }
+      sqlite3_finalize(s);
+      if (rc != SQLITE_DONE) return Map(rc);
+    }
+    code = WriteMeta("places", "1");
+    if (code != StoreCode::kOk) return code;
+    return scope.Commit();
+  }
+
+  StoreCode WriteMeta(const char* name, const std::string& value) {
+    sqlite3_stmt* s = Statement(0, kWriteMeta, 0);
+    if (!s) return Failure();
+    ResetOnExit reset(s);
+    BindText(s, 1, name);
+    BindText(s, 2, value);
+    const int rc = sqlite3_step(s);
+    return rc == SQLITE_DONE ? StoreCode::kOk : Map(rc);
+  }
+
+  StoreCode AdoptLockFile() override {
+    lock_identity_ = IdentityOf(LockPath());
+    if (!lock_identity_.valid) return StoreCode::kIoError;
+    const StoreCode code = WriteMeta("lock_file", LockRecord(true));
+    if (code != StoreCode::kOk) return code;
+    lock_fault_.clear();
+    if (!in_queue_) queue_ = std::make_unique<WriteQueue>(LockPath(), lock_identity_);
+    return code;
   }
 
  private:
+  bool EnterQueue() {
+    if (!queue_ || in_queue_) return true;
+    in_queue_ = queue_->Enter(busy_timeout_ms_);
+    return in_queue_;
+  }
+
+  void LeaveQueue() {
+    if (!in_queue_) return;
+    queue_->Leave();
+    in_queue_ = false;
+  }
+
+  // The writers' queue turn of one write outside a transaction: taken
+  // unless a transaction holds it already, ended with the write.
+  class Turn {
+   public:
+    explicit Turn(SqliteStore* store) : store_(store), own_(!store->in_queue_) {
+      ++store_->writes_;
+      ok_ = !own_ || store_->EnterQueue();
+    }
+    ~Turn() {
+      ++store_->writes_;
+      if (own_) store_->LeaveQueue();
+    }
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+    bool ok() const { return ok_; }
+
+   private:
+    SqliteStore* store_;
+    bool own_;
+    bool ok_;
+  };
+
   // A write that must be whole: its own immediate transaction, or a
   // savepoint inside the caller's transaction. Undone unless committed.
   class WriteScope {
    public:
     explicit WriteScope(SqliteStore* store)
-        : store_(store), own_(sqlite3_get_autocommit(store->db_) != 0) {
-      code_ = store_->Exec(own_ ? "BEGIN IMMEDIATE" : "SAVEPOINT rm_scope");
+        : store_(store), turn_(store), own_(sqlite3_get_autocommit(store->db_) != 0) {
+      code_ = !turn_.ok() ? StoreCode::kBusy
+                          : store_->Exec(own_ ? "BEGIN IMMEDIATE" : "SAVEPOINT rm_scope");
       open_ = code_ == StoreCode::kOk;
     }
     ~WriteScope() {
@@ -406,10 +655,39 @@ class SqliteStore : public Store {
 
    private:
     SqliteStore* store_;
+    Turn turn_;
     bool own_;
     bool open_ = false;
     StoreCode code_;
   };
+
+  std::string LockPath() const { return path_ + "-rmlock"; }
+
+  // "DEV:INO:DBDEV:DBINO" of the side file and the database, or only
+  // "DBDEV:DBINO" without with_lock.
+  std::string LockRecord(bool with_lock) const {
+    std::string db = std::to_string(dev_) + ":" + std::to_string(ino_);
+    if (!with_lock) return db;
+    return std::to_string(lock_identity_.device) + ":" + std::to_string(lock_identity_.inode) +
+           ":" + db;
+  }
+
+  StoreCode ReadMeta(const char* name, std::string* value) {
+    sqlite3_stmt* s = Statement(0, kReadMeta, 0);
+    if (!s) return Failure();
+    ResetOnExit reset(s);
+    BindText(s, 1, name);
+    const StoreCode code = StepToRow(s);
+    if (code == StoreCode::kOk) *value = ColumnText(s, 0);
+    return code;
+  }
+
+  // kOk with the statement on its first row, kNotFound when it has none.
+  StoreCode StepToRow(sqlite3_stmt* s) {
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) return StoreCode::kNotFound;
+    return rc == SQLITE_ROW ? StoreCode::kOk : Map(rc);
+  }
 
   StoreCode Exec(const char* sql) {
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
@@ -445,7 +723,32 @@ class SqliteStore : public Store {
     return rc == SQLITE_ROW || rc == SQLITE_DONE ? StoreCode::kOk : Map(rc);
   }
 
-  StoreCode RemoveFile(std::int64_t id) {
+  StoreCode ReadFloor(const std::string& location, std::int64_t* floor) {
+    sqlite3_stmt* s = Statement(0, kReadFloor, 0);
+    if (!s) return Failure();
+    ResetOnExit reset(s);
+    BindText(s, 1, location);
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) *floor = sqlite3_column_int64(s, 0);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? StoreCode::kOk : Map(rc);
+  }
+
+  // Removes the file's table and entry, keeping the highest position it
+  // handed out as the floor of its location.
+  StoreCode RemoveFile(const FileEntry& file) {
+    const std::int64_t id = file.id;
+    std::int64_t floor = 0;
+    StoreCode code = ReadSequence(id, &floor);
+    if (code != StoreCode::kOk) return code;
+    if (floor > 0) {
+      sqlite3_stmt* s = Statement(0, kSaveFloor, 0);
+      if (!s) return Failure();
+      ResetOnExit reset(s);
+      BindText(s, 1, file.location);
+      sqlite3_bind_int64(s, 2, floor);
+      const int rc = sqlite3_step(s);
+      if (rc != SQLITE_DONE) return Map(rc);
+    }
     ForgetStatements(id);
     const std::string sql = "DROP TABLE IF EXISTS " + TableName(id) + ";";
     int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
@@ -490,7 +793,7 @@ class SqliteStore : public Store {
   // Unique keys: at most one row carries value, so the walk from value
   // (inclusive) passes over that row when it is not beyond position.
   StoreCode StepPast(const FileEntry& file, StatementKind kind, int key, std::string_view value,
-                     std::uint32_t position, StoredRecord* record) {
+                     std::int64_t position, StoredRecord* record) {
     sqlite3_stmt* s = Statement(file, kind, key);
     if (!s) return Failure();
     ResetOnExit reset(s);
@@ -498,7 +801,7 @@ class SqliteStore : public Store {
     const bool upwards = kind == kSeekGreaterOrEqual;
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-      const std::uint32_t at = static_cast<std::uint32_t>(sqlite3_column_int64(s, 0));
+      const std::int64_t at = sqlite3_column_int64(s, 0);
       const bool same = ColumnBlob(s, 3) == value;
       if (!same || (upwards ? at > position : at < position)) {
         Read(s, record);
@@ -511,14 +814,14 @@ class SqliteStore : public Store {
   // Keys with duplicates: first among the records of the same value, then
   // beyond the value.
   StoreCode StepAfterSame(const FileEntry& file, StatementKind same, StatementKind beyond,
-                          int key, std::string_view value, std::uint32_t position,
+                          int key, std::string_view value, std::int64_t order,
                           StoredRecord* record) {
     sqlite3_stmt* s = Statement(file, same, key);
     if (!s) return Failure();
     {
       ResetOnExit reset(s);
       BindBlob(s, 1, value);
-      sqlite3_bind_int64(s, 2, position);
+      sqlite3_bind_int64(s, 2, order);
       const int rc = sqlite3_step(s);
       if (rc == SQLITE_ROW) {
         Read(s, record);
@@ -529,21 +832,156 @@ class SqliteStore : public Store {
     return Step(file, beyond, key, value, record);
   }
 
+  // A walk (get next or previous, over and over) reads the records after
+  // the current one in batches, each in one read that ends before the
+  // call returns, and hands them out while nothing was written to the
+  // store since: neither by this connection (writes_) nor by any other
+  // (the WAL index header in <store>-shm, which every commit rewrites). A
+  // walk thus holds no read transaction between calls and sees every
+  // change made meanwhile, as a seek from the current record would.
+  struct WalHeader {
+    unsigned char bytes[48] = {};
+    bool operator==(const WalHeader& other) const {
+      return std::memcmp(bytes, other.bytes, sizeof bytes) == 0;
+    }
+  };
+
+  struct WalkRow {
+    StoredRecord record;
+    std::string key;  // sortable value of the walked key
+  };
+
+  struct Walk {
+    bool valid = false;
+    std::int64_t file_id = 0;
+    int key = 0;
+    bool forward = true;
+    std::string value;        // where the walk stands: the last row handed out
+    std::int64_t after = 0;   // its order among its value (its position on a unique key)
+    std::vector<WalkRow> rows;
+    std::size_t next = 0;
+    bool exhausted = false;   // rows holds every record there is beyond
+    std::size_t batch = 0;
+    WalHeader header;
+    std::uint64_t writes = 0;
+  };
+
+  static constexpr std::size_t kFirstBatch = 8;
+  static constexpr std::size_t kLargestBatch = 256;
+  static constexpr std::size_t kWalksKept = 32;
+
+  // True when walks may be batched: the WAL index can be watched.
+  bool Walks() {
+    if (!shm_tried_) {
+      shm_tried_ = true;
+      const int fd = ::open((path_ + "-shm").c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd >= 0) {
+        void* map = ::mmap(nullptr, 4096, PROT_READ, MAP_SHARED, fd, 0);
+        ::close(fd);
+        if (map != MAP_FAILED) shm_ = static_cast<const unsigned char*>(map);
+      }
+    }
+    return shm_ != nullptr;
+  }
+
+  // The header as SQLite publishes it: both copies alike (a writer writes
+  // the second first), else false.
+  bool ReadHeader(WalHeader* header) const {
+    WalHeader second;
+    __atomic_thread_fence(__ATOMIC_SEQ_CST);
+    std::memcpy(header->bytes, shm_, sizeof header->bytes);
+    __atomic_thread_fence(__ATOMIC_SEQ_CST);
+    std::memcpy(second.bytes, shm_ + sizeof second.bytes, sizeof second.bytes);
+    return *header == second;
+  }
+
+  // The walk of one key of one file in one direction.
+  Walk& WalkOf(std::int64_t file_id, int key, bool forward) {
+    const std::int64_t id = (file_id * 64 + key) * 2 + (forward ? 1 : 0);
+    if (walks_.size() >= kWalksKept && walks_.count(id) == 0) walks_.clear();
+    return walks_[id];
+  }
+
+  StoreCode WalkOn(const FileEntry& file, int key, bool forward, std::string_view value,
+                   std::int64_t after, StoredRecord* record) {
+    Walk& w = WalkOf(file.id, key, forward);
+    WalHeader now;
+    const bool same = w.valid && w.file_id == file.id && w.key == key && w.forward == forward &&
+                      w.value == value && w.after == after && w.writes == writes_ &&
+                      ReadHeader(&now) && now == w.header;
+    if (!same) w.batch = 0;
+    if (!same || w.next == w.rows.size()) {
+      if (same && w.exhausted) return StoreCode::kNotFound;
+      const StoreCode code = FillWalk(w, file, key, forward, value, after);
+      if (code != StoreCode::kOk) return code;
+      if (w.rows.empty()) return StoreCode::kNotFound;
+    }
+    WalkRow& row = w.rows[w.next++];
+    w.value = row.key;
+    w.after = row.record.order;
+    *record = row.record;
+    if (!file.layout.keys[key].duplicates) record->order = 0;
+    return StoreCode::kOk;
+  }
+
+  // Reads the next batch beyond (value, after): first the rest of value's
+  // records, then those beyond value.
+  StoreCode FillWalk(Walk& w, const FileEntry& file, int key, bool forward,
+                     std::string_view value, std::int64_t after) {
+    w.valid = false;
+    w.rows.clear();
+    w.next = 0;
+    w.batch = w.batch == 0 ? kFirstBatch : std::min(w.batch * 2, kLargestBatch);
+    WalHeader before;
+    const bool watched = ReadHeader(&before);
+    bool more = true;
+    for (int phase = 0; phase < 2 && w.rows.size() < w.batch; ++phase) {
+      const StatementKind kind = phase == 0 ? (forward ? kWalkSameUp : kWalkSameDown)
+                                            : (forward ? kWalkBeyondUp : kWalkBeyondDown);
+      sqlite3_stmt* s = Statement(file, kind, key);
+      if (!s) return Failure();
+      ResetOnExit reset(s);
+      BindBlob(s, 1, value);
+      if (phase == 0) sqlite3_bind_int64(s, 2, after);
+      int rc = SQLITE_DONE;
+      while (w.rows.size() < w.batch && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+        WalkRow row;
+        Read(s, &row.record);
+        row.key = ColumnBlob(s, 3);
+        w.rows.push_back(std::move(row));
+      }
+      if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Map(rc);
+      more = rc == SQLITE_ROW;
+    }
+    WalHeader now;
+    w.exhausted = !more && w.rows.size() < w.batch;
+    w.valid = watched && ReadHeader(&now) && now == before;
+    w.header = before;
+    w.writes = writes_;
+    w.file_id = file.id;
+    w.key = key;
+    w.forward = forward;
+    return StoreCode::kOk;
+  }
+
   static void Read(sqlite3_stmt* s, StoredRecord* record) {
     record->position = static_cast<std::uint32_t>(sqlite3_column_int64(s, 0));
     record->version = sqlite3_column_int64(s, 1);
     record->data = ColumnBlob(s, 2);
+    record->order = sqlite3_column_int64(s, 4);
   }
 
   sqlite3_stmt* Statement(const FileEntry& file, StatementKind kind, int key) {
-    return Statement(file.id, kind, key, file.layout.keys.size());
+    return Statement(file.id, kind, key, &file.layout);
   }
 
-  sqlite3_stmt* Statement(std::int64_t id, StatementKind kind, int key, std::size_t keys = 0) {
+  sqlite3_stmt* Statement(std::int64_t id, StatementKind kind, int key,
+                          const FileLayout* layout = nullptr) {
     const std::int64_t cache_key = (id * kKindCount + kind) * 64 + key;
     auto found = statements_.find(cache_key);
     if (found != statements_.end()) return found->second;
-    const std::string sql = Sql(id, kind, key, keys);
+    static const FileLayout kNoLayout;
+    const std::string sql = Sql(id, kind, key, layout ? *layout : kNoLayout);
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) !=
         SQLITE_OK) {
@@ -555,6 +993,7 @@ class SqliteStore : public Store {
   }
 
   void ForgetStatements(std::int64_t id) {
+    walks_.clear();
     for (auto it = statements_.begin(); it != statements_.end();) {
       if (it->first / (kKindCount * 64) == id) {
         sqlite3_finalize(it->second);
@@ -565,12 +1004,16 @@ class SqliteStore : public Store {
     }
   }
 
-  static std::string Sql(std::int64_t id, StatementKind kind, int key, std::size_t keys) {
+  static std::string Sql(std::int64_t id, StatementKind kind, int key, const FileLayout& layout) {
     const std::string t = TableName(id);
     const std::string k = KeyColumn(key);
-    const std::string select = "SELECT pos, ver, data, " + k + " FROM " + t + " ";
-    const std::string up = " ORDER BY " + k + ", pos LIMIT 1";
-    const std::string down = " ORDER BY " + k + " DESC, pos DESC LIMIT 1";
+    const std::size_t keys = layout.keys.size();
+    const bool duplicates = key < static_cast<int>(keys) && layout.keys[key].duplicates;
+    // Among records of one value: their order for a key with duplicates.
+    const std::string o = duplicates ? OrderColumn(key) : "pos";
+    const std::string select = "SELECT pos, ver, data, " + k + ", " + o + " FROM " + t + " ";
+    const std::string up = " ORDER BY " + k + ", " + o + " LIMIT 1";
+    const std::string down = " ORDER BY " + k + " DESC, " + o + " DESC LIMIT 1";
     switch (kind) {
       case kFindFile:
         return "SELECT id, layout, owner_hash FROM rm_files WHERE location = ?1";
@@ -582,6 +1025,16 @@ class SqliteStore : public Store {
         return "DELETE FROM rm_files WHERE id = ?1";
       case kReadSequence:
         return "SELECT seq FROM sqlite_sequence WHERE name = ?1";
+      case kReadMeta:
+        return "SELECT value FROM rm_meta WHERE name = ?1";
+      case kWriteMeta:
+        return "INSERT INTO rm_meta(name, value) VALUES(?1, ?2) ON CONFLICT(name)"
+               " DO UPDATE SET value = excluded.value";
+      case kReadFloor:
+        return "SELECT floor FROM rm_floors WHERE location = ?1";
+      case kSaveFloor:
+        return "INSERT INTO rm_floors(location, floor) VALUES(?1, ?2) ON CONFLICT(location)"
+               " DO UPDATE SET floor = max(floor, excluded.floor)";
       case kSetOwner:
         return "UPDATE rm_files SET owner_hash = ?2 WHERE location = ?1";
       case kFindFault:
@@ -598,17 +1051,31 @@ class SqliteStore : public Store {
         std::string columns = "ver, data";
         std::string values = "1, ?1";
         for (std::size_t i = 0; i < keys; ++i) {
-          columns += ", " + KeyColumn(static_cast<int>(i));
-          values += ", ?" + std::to_string(i + 2);
+          const int n = static_cast<int>(i);
+          const std::string value = "?" + std::to_string(i + 2);
+          columns += ", " + KeyColumn(n);
+          values += ", " + value;
+          if (layout.keys[i].duplicates) {
+            columns += ", " + OrderColumn(n);
+            values += ", " + NextOrder(t, n, value);
+          }
         }
         return "INSERT INTO " + t + "(" + columns + ") VALUES(" + values + ")";
       }
       case kUpdateRecord: {
         std::string sets = "ver = ver + 1, data = ?1";
-        for (std::size_t i = 0; i < keys; ++i)
-          sets += ", " + KeyColumn(static_cast<int>(i)) + " = ?" + std::to_string(i + 4);
+        for (std::size_t i = 0; i < keys; ++i) {
+          const int n = static_cast<int>(i);
+          const std::string value = "?" + std::to_string(i + 4);
+          sets += ", " + KeyColumn(n) + " = " + value;
+          if (layout.keys[i].duplicates)
+            sets += ", " + OrderColumn(n) + " = CASE WHEN " + KeyColumn(n) + " = " + value +
+                    " THEN " + OrderColumn(n) + " ELSE " + NextOrder(t, n, value) + " END";
+        }
         return "UPDATE " + t + " SET " + sets + " WHERE pos = ?2 AND ver = ?3";
       }
+      case kOrderOf:
+        return "SELECT " + o + " FROM " + t + " WHERE pos = ?1";
       case kDeleteRecord:
         return "DELETE FROM " + t + " WHERE pos = ?1 AND ver = ?2";
       case kFetchRecord:
@@ -620,7 +1087,7 @@ class SqliteStore : public Store {
       case kSeekGreater:
         return select + "WHERE " + k + " > ?1" + up;
       case kSeekGreaterOrEqual:
-        return select + "WHERE " + k + " >= ?1 ORDER BY " + k + ", pos";
+        return select + "WHERE " + k + " >= ?1 ORDER BY " + k + ", " + o;
       case kSeekLess:
         return select + "WHERE " + k + " < ?1" + down;
       case kSeekLessOrEqual:
@@ -630,17 +1097,32 @@ class SqliteStore : public Store {
       case kSeekLast:
         return select + down;
       case kSeekNextSame:
-        return select + "WHERE " + k + " = ?1 AND pos > ?2 ORDER BY pos LIMIT 1";
+        return select + "WHERE " + k + " = ?1 AND " + o + " > ?2 ORDER BY " + o + " LIMIT 1";
       case kSeekPreviousSame:
-        return select + "WHERE " + k + " = ?1 AND pos < ?2 ORDER BY pos DESC LIMIT 1";
+        return select + "WHERE " + k + " = ?1 AND " + o + " < ?2 ORDER BY " + o + " DESC LIMIT 1";
+      case kWalkSameUp:
+        return select + "WHERE " + k + " = ?1 AND " + o + " > ?2 ORDER BY " + o;
+      case kWalkSameDown:
+        return select + "WHERE " + k + " = ?1 AND " + o + " < ?2 ORDER BY " + o + " DESC";
+      case kWalkBeyondUp:
+        return select + "WHERE " + k + " > ?1 ORDER BY " + k + ", " + o;
+      case kWalkBeyondDown:
+        return select + "WHERE " + k + " < ?1 ORDER BY " + k + " DESC, " + o + " DESC";
       case kSeekFromAbove:
-        return select + "WHERE " + k + " <= ?1 ORDER BY " + k + " DESC, pos DESC";
+        return select + "WHERE " + k + " <= ?1 ORDER BY " + k + " DESC, " + o + " DESC";
       case kKindCount:
         break;
     }
     return {};
   }
 
+  std::uint64_t writes_ = 0;  // counts this connection's writes
+  const unsigned char* shm_ = nullptr;  // the WAL index, read only
+  bool shm_tried_ = false;
+  std::unordered_map<std::int64_t, Walk> walks_;
+  int busy_timeout_ms_;
+  std::unique_ptr<WriteQueue> queue_;  // null until the lock file is checked
+  bool in_queue_ = false;
   sqlite3* db_;
   std::string path_;
   dev_t dev_;
@@ -649,14 +1131,34 @@ class SqliteStore : public Store {
   std::chrono::steady_clock::duration check_interval_;
   std::chrono::steady_clock::time_point next_check_;
   std::unordered_map<std::int64_t, sqlite3_stmt*> statements_;
+  LockFileIdentity lock_identity_;
+  std::string lock_fault_;
 };
 
 }  // namespace
 
-std::unique_ptr<Store> OpenSqliteStore(const std::string& path, int busy_timeout_ms,
-                                       int check_interval_ms, StoreCode* code) {
+std::unique_ptr<Store> OpenSqliteStore(const StoreOptions& options, StoreCode* code) {
+  const std::string& path = options.database_path;
+  const int busy_timeout_ms = options.busy_timeout_ms;
+  const int check_interval_ms = options.store_check_interval_ms;
+  struct stat there;
+  if (!options.create_missing && ::stat(path.c_str(), &there) != 0) {
+    *code = StoreCode::kNotFound;
+    return nullptr;
+  }
+  // A shared store is made with its group's rights; SQLite gives its
+  // journal files the database's mode.
+  const mode_t lock_mode = options.group_shared ? 0660 : 0600;
+  if (options.group_shared && options.create_missing && ::stat(path.c_str(), &there) != 0) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, lock_mode);
+    if (fd >= 0) {
+      ::fchmod(fd, lock_mode);
+      ::close(fd);
+    }
+  }
   sqlite3* db = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  const int flags = SQLITE_OPEN_READWRITE | (options.create_missing ? SQLITE_OPEN_CREATE : 0) |
+                    SQLITE_OPEN_NOMUTEX;
   int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_extended_result_codes(db, 1);
@@ -673,9 +1175,13 @@ std::unique_ptr<Store> OpenSqliteStore(const std::string& path, int busy_timeout
     *code = (rc & 0xff) == SQLITE_BUSY ? StoreCode::kBusy : StoreCode::kIoError;
     return nullptr;
   }
-  *code = StoreCode::kOk;
-  return std::make_unique<SqliteStore>(db, path, identity.st_dev, identity.st_ino,
-                                       check_interval_ms);
+  auto store = std::make_unique<SqliteStore>(db, path, identity.st_dev, identity.st_ino,
+                                             check_interval_ms, busy_timeout_ms);
+  MakeLockFile(path + "-rmlock", lock_mode);
+  *code = store->Upgrade();
+  if (*code == StoreCode::kOk) *code = store->CheckLockFile();
+  if (*code != StoreCode::kOk) return nullptr;
+  return store;
 }
 
 }  // namespace recman

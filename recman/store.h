@@ -35,6 +35,9 @@ struct StoredRecord {
   std::uint32_t position = 0;  // stable for the record's life, never reused
   std::int64_t version = 0;    // grows with every update of the record
   std::string data;
+  // Found by a seek on a key with duplicates: the record's place among the
+  // records of its value (see OrderOf); otherwise 0.
+  std::int64_t order = 0;
 };
 
 enum class Seek {
@@ -79,11 +82,13 @@ class Store {
 
   virtual StoreCode FindFile(const std::string& location, FileEntry* entry) = 0;
   virtual StoreCode ListFiles(std::vector<FileEntry>* entries) = 0;
-  // Creates the file empty, replacing one of that location (whose
-  // positions the new file does not reuse). The caller has made sure no
-  // handle has the old one open.
+  // Creates the file empty, replacing the one of that location whose id is
+  // replaced (0: there is none); kConflict when the location holds another
+  // file (or one where none was expected) by now. No position of the
+  // location is handed out again. The caller has made sure no handle has
+  // the replaced file open.
   virtual StoreCode CreateFile(const std::string& location, const FileLayout& layout,
-                               FileEntry* created) = 0;
+                               std::int64_t replaced, FileEntry* created) = 0;
   virtual StoreCode DropFile(const std::string& location) = 0;
   // An empty hash removes the owner name.
   virtual StoreCode SetOwnerHash(const std::string& location, const std::string& hash) = 0;
@@ -99,11 +104,16 @@ class Store {
                            std::int64_t version) = 0;
   virtual StoreCode Fetch(const FileEntry& file, std::uint32_t position,
                           StoredRecord* record) = 0;
-  // Records with equal keys come in position order, which is the order
-  // they were inserted in. value is ignored by kFirst and kLast, position
-  // is used by kNext and kPrevious only.
+  // Records with equal keys come in the order they arrived at that value
+  // (inserted, or updated into it). value is ignored by kFirst and kLast;
+  // after is used by kNext and kPrevious only: the position of the record
+  // to go on from, or on a key with duplicates its order.
   virtual StoreCode SeekRecord(const FileEntry& file, int key, Seek seek, std::string_view value,
-                               std::uint32_t position, StoredRecord* record) = 0;
+                               std::int64_t after, StoredRecord* record) = 0;
+  // The place of the record at position among the records of its value of
+  // key, which allows duplicates; kNotFound when there is no such record.
+  virtual StoreCode OrderOf(const FileEntry& file, int key, std::uint32_t position,
+                            std::int64_t* order) = 0;
 
   // One transaction across every file of the store.
   virtual StoreCode Begin() = 0;
@@ -118,12 +128,24 @@ class Store {
   virtual StoreCode TakeFault(const std::string& location, int operation, int* status) = 0;
 
   virtual std::unique_ptr<LockOwner> NewLockOwner() = 0;
+  // Why no lock can be taken ("" when they can): the lock side file is not
+  // the one the store knows, so another one may hold locks still.
+  virtual const std::string& LockFault() const = 0;
+  // Makes the side file that is there now the store's own (after its
+  // holders are known to be gone).
+  virtual StoreCode AdoptLockFile() = 0;
+  // Files whose locations are host paths below folder get the rest of that
+  // path as their location (their place in the installation). With once,
+  // only when the store has never done so (a store made before places).
+  virtual StoreCode PlacesBelow(const std::string& folder, bool once) = 0;
 };
 
-// Opens (creating when missing) the SQLite store at path; nullptr with
-// *code set when that fails. Health looks at the path at most once per
-// check_interval_ms (0: at every call).
-std::unique_ptr<Store> OpenSqliteStore(const std::string& path, int busy_timeout_ms,
-                                       int check_interval_ms, StoreCode* code);
+struct StoreOptions;
+
+// Opens the SQLite store at options.database_path, creating it when missing
+// if options.create_missing (else *code is kNotFound); nullptr with *code
+// set when that fails. Health looks at the path at most once per
+// options.store_check_interval_ms (0: at every call).
+std::unique_ptr<Store> OpenSqliteStore(const StoreOptions& options, StoreCode* code);
 
 }  // namespace recman

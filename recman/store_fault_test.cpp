@@ -73,7 +73,7 @@ class recman_InjectedFault : public ::testing::Test {
 };
 
 TEST_F(recman_InjectedFault, ArmedByRecutilMetByAnotherProgram) {
-  ASSERT_EQ(Arm("cust 5 84 --count 2"), 0);
+  ASSERT_EQ(Arm("CUST 5 84 --count 2"), 0);
   testing::PeerProcess peer(store_, /*faults=*/true);
   ASSERT_EQ(peer.Call(op::kOpen, kPath, 0, std::string(1, '\0'), 1).status, 0);
   EXPECT_EQ(peer.Call(op::kGetEqual, "A001", 0, kBlanks, 1).status, status::kRecordInUse);

@@ -1,9 +1,15 @@
 // Locks, file use and update conflicts between two real processes: this
 // test and a recman_peer it spawns on the same store.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <functional>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <thread>
 
 #include "recman/peer_process.h"
 #include "recman/status_codes.h"
@@ -106,7 +112,7 @@ TEST_F(recman_TwoProcesses, FileInUseGives85AndIsNeverWiped) {
   ASSERT_EQ(There(op::kClose, kKey), 0);
   ASSERT_EQ(peer_->Call(op::kOpen, kPath, kOpenExclusive, std::string(1, '\0'), 2).status, 0);
   EXPECT_EQ(testing::OpenAs(*rm_, kFile, 1), status::kFileInUse);
-  EXPECT_EQ(rm_->DeleteFile(kFile), status::kFileInUse);
+  EXPECT_EQ(rm_->DeleteFile(kFile, ""), status::kFileInUse);
   peer_->Kill();
   ASSERT_EQ(testing::OpenAs(*rm_, kFile, 1), 0);
   EXPECT_EQ(testing::Walk(*rm_, 1, 0, 12).size(), 3u) << "no record was lost";
@@ -140,6 +146,106 @@ TEST_F(recman_TwoProcesses, RecordsChangedInAnOpenTransactionAreInUse) {
   EXPECT_EQ(seen.data, "A003XYZthird") << "uncommitted changes are not seen";
   ASSERT_EQ(There(op::kAbortTransaction, kKey), 0);
   EXPECT_EQ(Here(205, "A003"), 0);
+}
+
+// A walk reads ahead, yet every get next sees what others changed since
+// the last call, as a fresh seek from the current record would.
+TEST_F(recman_TwoProcesses, AWalkSeesEveryChangeMadeBetweenItsSteps) {
+  ASSERT_EQ(testing::OpenAs(*rm_, kFile, 2), 0);
+  const auto next = [this] { return testing::Run(*rm_, op::kGetNext, kKey, 0, kBlanks, 1); };
+  ASSERT_EQ(testing::Run(*rm_, op::kGetFirst, kKey, 0, kBlanks, 1).data, "A001XYZhello");
+  ASSERT_EQ(There(op::kGetEqual, "A002"), 0);
+  ASSERT_EQ(There(op::kDelete, kKey), 0);
+  EXPECT_EQ(next().data, "A003XYZthird") << "a record another deleted is passed over";
+  EXPECT_EQ(next().status, status::kEndOfFile);
+  ASSERT_EQ(There(op::kInsert, kKey, "A004XYZfours"), 0);
+  EXPECT_EQ(next().data, "A004XYZfours") << "a record another inserted is met";
+  ASSERT_EQ(testing::InsertAll(*rm_, 2, {"A005XYZfifth"}), 0);
+  EXPECT_EQ(next().data, "A005XYZfifth") << "one this process inserted is met";
+  ASSERT_EQ(testing::Run(*rm_, op::kGetPrevious, kKey, 0, kBlanks, 1).data, "A004XYZfours");
+  ASSERT_EQ(There(op::kGetEqual, "A003"), 0);
+  ASSERT_EQ(There(op::kUpdate, kKey, "A003XYZchang"), 0);
+  EXPECT_EQ(testing::Run(*rm_, op::kGetPrevious, kKey, 0, kBlanks, 1).data, "A003XYZchang")
+      << "a record another changed is read as it is now";
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
+}
+
+TEST_F(recman_TwoProcesses, LockFileIsTheOwnersOrItsGroupsAlone) {
+  EXPECT_EQ(ModeOf(store_ + "-rmlock"), 0600u);
+  testing::TempDir shared_dir;
+  StoreOptions shared = testing::TestOptions(shared_dir.path() + "/shared.db");
+  shared.group_shared = true;
+  RecordManager rm(shared, testing::UpperCaseLocation);
+  ASSERT_EQ(testing::MakeFile(rm, kFile, "length 12 key 1+4"), 0);
+  EXPECT_EQ(ModeOf(shared.database_path), 0660u);
+  EXPECT_EQ(ModeOf(shared.database_path + "-rmlock"), 0660u);
+}
+
+// Whatever happens to the lock file while the peer holds a lock, no other
+// handle is granted that lock or an open mark on a second file; once the
+// holders are gone, relock takes the new file on.
+TEST_F(recman_TwoProcesses, ALockFileRemovedOrReplacedGrantsNothingTwice) {
+  const std::string lock_file = store_ + "-rmlock";
+  const std::vector<std::pair<const char*, std::function<void()>>> mishaps = {
+      {"removed", [&] { ::unlink(lock_file.c_str()); }},
+      {"replaced",
+       [&] {
+         std::ofstream(lock_file + ".new") << "";
+         ::rename((lock_file + ".new").c_str(), lock_file.c_str());
+       }},
+  };
+  for (const auto& [name, mishap] : mishaps) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(There(205, "A001"), 0);
+    mishap();
+    RecordManager late(testing::TestOptions(store_), testing::UpperCaseLocation);
+    EXPECT_NE(late.StoreFault().find("relock"), std::string::npos) << late.StoreFault();
+    EXPECT_EQ(testing::OpenAs(late, kFile, 1), status::kIoError);
+    EXPECT_EQ(peer_->Call(op::kOpen, kPath, 0, std::string(1, '\0'), 2).status,
+              status::kIoError)
+        << "a new handle of the holder's process is no exception";
+    EXPECT_EQ(Here(205, "A001"), status::kRecordInUse) << "the old file still holds the lock";
+    ASSERT_EQ(There(op::kUnlock, kKey), 0);
+  }
+  peer_.reset();
+  rm_.reset();
+  ASSERT_EQ(std::system((testing::ProgramDir() + "/recutil --store '" + store_ + "' relock")
+                            .c_str()),
+            0);
+  RecordManager after(testing::TestOptions(store_), testing::UpperCaseLocation);
+  EXPECT_EQ(after.StoreFault(), "");
+  ASSERT_EQ(testing::OpenAs(after, kFile, 1), 0);
+  EXPECT_EQ(testing::Run(after, 205, "A001", 0, kBlanks, 1).status, 0);
+}
+
+// A second user on a thread of its own (its own store connection and lock
+// descriptions) re-creates a file over and over while this one opens and
+// reads it: an open meets the old file or the new one, never a file that
+// is going away.
+TEST_F(recman_TwoProcesses, OpenWhileAnotherReCreatesNeverMeetsAVanishedFile) {
+  const std::string race = "C:\\DATA\\RACE";
+  const std::string description = "length 12 key 1+4";
+  ASSERT_EQ(testing::MakeFile(*rm_, race, description), 0);
+  std::atomic<bool> done{false};
+  std::thread recreator([this, &race, &description, &done] {
+    RecordManager other(testing::TestOptions(store_), testing::UpperCaseLocation);
+    for (int i = 0; i < 1500; ++i) testing::MakeFile(other, race, description);
+    done = true;
+  });
+  std::map<int, int> seen;
+  while (!done) {
+    const int opened = testing::OpenAs(*rm_, race, 2);
+    ++seen[opened == 0 ? testing::Run(*rm_, op::kGetFirst, kKey, 0, kBlanks, 2).status : opened];
+    testing::Run(*rm_, op::kClose, kKey, 0, kBlanks, 2);
+  }
+  recreator.join();
+  for (const auto& [status_code, count] : seen)
+    EXPECT_TRUE(status_code == status::kEndOfFile || status_code == status::kFileInUse)
+        << "status " << status_code << " seen " << count << " times";
 }
 
 }  // namespace

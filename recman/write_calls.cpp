@@ -39,6 +39,7 @@ int RecordManager::Impl::Insert(OpenFile& f, std::string& key_buffer, int key_nu
   const StoreCode code = store->Insert(f.file, record, SortableKeys(f.file.layout, record), &stored);
   if (code != StoreCode::kOk) return StatusOf(code);
   SetCurrent(f, KeyPathFor(f, key_number), stored);
+  NoteOrder(f);
   ReturnKey(f, key_buffer);
   return status::kOk;
 }
@@ -68,8 +69,9 @@ int RecordManager::Impl::Update(OpenFile& f, std::string& key_buffer, int key_nu
     return StatusOf(code);
   }
   FinishWrite(f, position);
-  StoredRecord stored{position, version, std::string(record)};
+  StoredRecord stored{position, version, std::string(record), 0};
   SetCurrent(f, KeyPathFor(f, key_number), stored);
+  NoteOrder(f);
   ReturnKey(f, key_buffer);
   return status::kOk;
 }

@@ -52,8 +52,13 @@ recman::RecordManager& RuntimeState::record_manager() {
     recman::StoreOptions options;
     options.database_path = settings_->store_path;
     options.fault_injection = settings_->fault_injection;
+    options.create_missing = false;
+    options.group_shared = settings_->store_group_shared;
+    options.installation_home = settings_->home;
     record_manager_ = std::make_unique<recman::RecordManager>(
         options, [this](const std::string& dos) { return mapper().ToHost(dos); });
+    if (!record_manager_->StoreFault().empty())
+      std::fprintf(stderr, "%s\n", record_manager_->StoreFault().c_str());
   }
   return *record_manager_;
 }

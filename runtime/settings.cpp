@@ -65,6 +65,7 @@ struct Rule {
 const std::vector<Rule>& Rules() {
   static const std::vector<Rule> rules = {
       {"store", "database", Kind::kText},
+      {"store", "group_shared", Kind::kBoolean},
       {"drives", "*", Kind::kDrive},
       {"drives.*", "dir", Kind::kText},
       {"drives.*", "per_user", Kind::kBoolean},
@@ -344,6 +345,7 @@ std::optional<Settings> ParseSettings(std::string_view text, const std::string& 
     std::string db = "store/suite.db";
     Take(*store, "database", db);
     s.store_path = FromHome(home, db);
+    Take(*store, "group_shared", s.store_group_shared);
   } else {
     s.store_path = FromHome(home, "store/suite.db");
   }

@@ -26,6 +26,7 @@ struct ModuleDrives {
 struct Settings {
   std::string home;                       // installation folder (absolute)
   std::string store_path;                 // SQLite database of the data store
+  bool store_group_shared = false;        // the store's files writable by its group
   std::map<char, DriveMapping> drives;    // upper-case drive letter
   std::vector<std::string> module_codes;  // order of the drive table; first = own
   std::map<std::string, ModuleDrives> modules;  // "AR", "JC", ..., "LOW"

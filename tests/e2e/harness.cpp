@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "recman/record_manager.h"
+
 extern char** environ;
 
 namespace e2e {
@@ -93,6 +95,10 @@ Installation::Installation(const std::string& extra_settings) {
     programs += std::string(p) + " = \"" + p + "\"\n";
   programs += "HOA = \"" SUITE_TEST_BIN_DIR "/HOA\"\nHOB = \"" SUITE_TEST_BIN_DIR "/HOB\"\n";
   WriteFile(home_ + "/suite.toml", std::string(kSettings) + extra_settings + "\n" + programs);
+  // The programs never make a store; an installation comes with its own.
+  recman::StoreOptions store;
+  store.database_path = home_ + "/store/suite.db";
+  recman::RecordManager made(store, nullptr);
 }
 
 Installation::~Installation() {

@@ -178,6 +178,29 @@ TEST_F(Mivomnt, InquireByKeyAndByDescription) {
   EXPECT_TRUE(ShownAnywhere(r.log, "RECORD NOT FOUND"));
 }
 
+// The installation copied to another folder (and the first one gone):
+// every file of its store opens there, and the programs find their files.
+TEST_F(Mivomnt, AnInstallationCopiedElsewhereOpensEveryFile) {
+  auto moved = std::make_unique<e2e::Installation>();
+  std::filesystem::remove_all(moved->home());
+  std::filesystem::copy(inst_->home(), moved->home(), std::filesystem::copy_options::recursive);
+  inst_ = std::move(moved);
+  const std::string owner = inst_->Path("tmp/owner");
+  e2e::WriteFile(owner, "DEMODICT\n");
+  std::istringstream listed(Recutil("list"));
+  int files = 0;
+  for (std::string line; std::getline(listed, line); ++files) {
+    const std::string place = line.substr(0, line.find('\t'));
+    ASSERT_NE(place.front(), '/') << "kept by its place in the installation: " << line;
+    const std::string stat = Recutil("stat " + inst_->Path(place) + " --owner-file " + owner);
+    EXPECT_EQ(stat.rfind(inst_->Path(place) + "\nrecords ", 0), 0u) << place << ": " << stat;
+  }
+  EXPECT_GT(files, 10);
+  const e2e::RunResult r = Run("R<F1><F2>\tPROG<F1><F2>\tCOST<F1><F2>Q<F1><Enter>");
+  EXPECT_TRUE(Shown(r.log, 9, 34, "PROGRESS BILLING WITH RETAINAG"));
+  EXPECT_TRUE(Shown(r.log, 9, 34, "COST PLUS FEE"));
+}
+
 TEST_F(Mivomnt, BrowseFirstLastNextPriorWithKeyEnds) {
   const e2e::RunResult r = Run(
       "<F1>"                // inquire: CP, the first by billing key
