@@ -35,24 +35,31 @@ echo "| a new bill for a job of 100,000 cost transactions: gathering and the 14 
 echo
 echo "The record manager against plain prepared SQLite statements doing the same work in the same run (\`recman_bench\`; records of 100 bytes with two keys; one run):"
 echo
-echo "| work | record manager | plain SQLite | ratio |"
-echo "|---|---|---|---|"
-# row <what> <recman name> <plain name> <divisor to µs per record>
+echo "| work | record manager | plain SQLite | ratio | a plain SQLite cursor stepping the same index |"
+echo "|---|---|---|---|---|"
+# per_record <benchmark name> <divisor>: µs a record
+per_record() {
+  t=$(value recman "$1" 3); u=$(value recman "$1" 5)
+  fmt %.6f "a * (b == \"ms\" ? 1000 : 0.001) / $2" "$t" "$u"
+}
+# row <what> <recman name> <plain name> <divisor to µs per record> [<cursor name>]
 row() {
-  r=$(value recman "$2" 3); ru=$(value recman "$2" 5)
-  p=$(value recman "$3" 3); pu=$(value recman "$3" 5)
-  r=$(fmt %.6f "a * (b == \"ms\" ? 1000 : 0.001) / $4" "$r" "$ru")
-  p=$(fmt %.6f "a * (b == \"ms\" ? 1000 : 0.001) / $4" "$p" "$pu")
-  echo "| $1 | $(fmt %.1f a "$r") µs | $(fmt %.1f a "$p") µs | $(fmt %.2f a/b "$r" "$p") |"
+  r=$(per_record "$2" "$4"); p=$(per_record "$3" "$4")
+  cursor=""
+  if [ -n "${5:-}" ]; then
+    c=$(per_record "$5" "$4")
+    cursor="$(fmt %.2f a "$c") µs; record manager / cursor $(fmt %.2f a/b "$r" "$c")"
+  fi
+  echo "| $1 | $(fmt %.2f a "$r") µs | $(fmt %.2f a "$p") µs | $(fmt %.2f a/b "$r" "$p") | $cursor |"
 }
 row "get equal" RecmanGetEqual PlainGetEqual 1
 for n in 1000 10000 100000; do
-  row "get next over a scan of $n records, per record" "RecmanScan/$n" "PlainSeekScan/$n" "$n"
+  row "get next over a scan of $n records, per record (plain: a seek a record)" "RecmanScan/$n" "PlainSeekScan/$n" "$n" "PlainCursorScan/$n"
 done
 row "insert, one transaction each" RecmanInsert/1 PlainInsert/1 1
 row "insert, 1,000 a transaction, per record" RecmanInsert/1000 PlainInsert/1000 1
 row "read and update, one transaction each" RecmanUpdate/1 PlainUpdate/1 1
 row "read and update, 1,000 a transaction, per record" RecmanUpdate/1000 PlainUpdate/1000 1
 echo
-c=$(value recman PlainCursorScan/100000 3)
-echo "Get next seeks again from the current record on every call (so that currency survives other users' writes and the hand-over); in the same run a bare SQLite cursor stepping row to row took $(fmt %.2f "a * 1000 / 100000" "$c") µs a record over 100,000 records."
+gathering=$(fmt %.2f "1e6 / a" "$(value billing BM_ComputeBill/100000 7)")
+echo "Get next reads the records after the current one in batches and hands them out while nothing was written to the store; no read transaction outlives a call, so the WAL can be checkpointed during key waits and hand-overs, and a change by anyone between two calls is seen as by a fresh seek. Writes include the turn in the writers' queue. In the same run the billing engine's bill over 100,000 transactions (\`billingengine_bench\`) took $gathering µs a transaction."
