@@ -1,0 +1,14 @@
+# Invoice entry's routines over the frame and the billing engine: the
+# fields of the entry screens, date fields, detail line pages and the
+# persistence of an invoice (library invoiceentry).
+add_library(invoiceentry STATIC
+  entry_fields.cpp
+  date_fields.cpp)
+target_link_libraries(invoiceentry PUBLIC billingengine jobframe records)
+
+add_library(invoiceentry_test_support STATIC entry_test_support.cpp)
+target_link_libraries(invoiceentry_test_support PUBLIC invoiceentry billingengine_test_support)
+
+suite_test(invoiceentry_test
+  date_fields_test.cpp
+  LIBS invoiceentry_test_support)
