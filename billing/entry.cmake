@@ -3,7 +3,8 @@
 # persistence of an invoice (library invoiceentry).
 add_library(invoiceentry STATIC
   entry_fields.cpp
-  date_fields.cpp)
+  date_fields.cpp
+  line_pages.cpp)
 target_link_libraries(invoiceentry PUBLIC billingengine jobframe records)
 
 add_library(invoiceentry_test_support STATIC entry_test_support.cpp)
@@ -11,4 +12,5 @@ target_link_libraries(invoiceentry_test_support PUBLIC invoiceentry billingengin
 
 suite_test(invoiceentry_test
   date_fields_test.cpp
+  line_pages_test.cpp
   LIBS invoiceentry_test_support)

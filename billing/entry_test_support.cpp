@@ -20,6 +20,9 @@ EntryFixture::EntryFixture() {
   tail.CurrentScreen = kHeaderScreen;
   tail.ScreenPage[kDetailScreen] = 1;
   tail.ScreenPageCount[kDetailScreen] = 1;
+  tail.HeaderPartOneLength = 317;
+  tail.HeaderPartTwoLength = 883;
+  tail.LinePartLength = 89;
   tail.EntryRecord[1] = std::string(317, ' ');
   tail.EntryRecord[2] = std::string(883, ' ');
 }

@@ -211,14 +211,21 @@ std::string TextOf(double rounded) {
   return text;
 }
 
+}  // namespace
+
 void PutScratchRecord(long number, const std::string& buffer) {
   const int error = RtPutRecord(kScratchFile, number, buffer);
   if (error != 0) rt::RaiseRuntimeError(error);
 }
 
-std::string BlankRow() { return std::string(kLinePartLength, ' '); }
+std::string GetScratchRecord(long number) {
+  std::string buffer;
+  const int error = RtGetRecord(kScratchFile, number, buffer);
+  if (error != 0) rt::RaiseRuntimeError(error);
+  return buffer;
+}
 
-}  // namespace
+std::string BlankRow() { return std::string(kLinePartLength, ' '); }
 
 bool LineNumberText(double value, int min_decimals, std::string& text) {
   const double rounded = frame::RoundAmount(value, 100000);

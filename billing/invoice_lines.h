@@ -75,4 +75,11 @@ LineFilling PostCostDetail(frame::Frame& f, const InvoiceBillingKeys& invoice,
 // count of 0).
 void UpdateLinePages(frame::Frame& f, int count);
 
+// Scratch record `number` (1-based) of file 20 written from or read into
+// `buffer`; a failing write or read raises rt::RuntimeError.
+void PutScratchRecord(long number, const std::string& buffer);
+std::string GetScratchRecord(long number);
+// A detail row of blanks.
+std::string BlankRow();
+
 }  // namespace billing
