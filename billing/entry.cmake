@@ -4,8 +4,9 @@
 add_library(invoiceentry STATIC
   entry_fields.cpp
   date_fields.cpp
-  line_pages.cpp)
-target_link_libraries(invoiceentry PUBLIC billingengine jobframe records)
+  line_pages.cpp
+  invoice_persistence.cpp)
+target_link_libraries(invoiceentry PUBLIC billingengine screenboxes jobframe records)
 
 add_library(invoiceentry_test_support STATIC entry_test_support.cpp)
 target_link_libraries(invoiceentry_test_support PUBLIC invoiceentry billingengine_test_support)
@@ -13,4 +14,6 @@ target_link_libraries(invoiceentry_test_support PUBLIC invoiceentry billingengin
 suite_test(invoiceentry_test
   date_fields_test.cpp
   line_pages_test.cpp
+  invoice_persistence_test.cpp
   LIBS invoiceentry_test_support)
+add_dependencies(invoiceentry_test recutil)

@@ -227,15 +227,17 @@ std::string GetScratchRecord(long number) {
 
 std::string BlankRow() { return std::string(kLinePartLength, ' '); }
 
-bool LineNumberText(double value, int min_decimals, std::string& text) {
+std::string FiveDecimalText(double value) {
   const double rounded = frame::RoundAmount(value, 100000);
-  if (std::fabs(rounded) < 0.001) {
-    text = "0";
-    return true;
-  }
+  return std::fabs(rounded) < 0.001 ? "0" : TextOf(rounded);
+}
+
+bool LineNumberText(double value, int min_decimals, std::string& text) {
+  text = FiveDecimalText(value);
+  if (text == "0") return true;
   double factor = 100000;
   for (int decimals = kMaxDecimals; decimals >= min_decimals; --decimals) {
-    text = TextOf(decimals == kMaxDecimals ? rounded : frame::RoundAmount(value, factor));
+    if (decimals < kMaxDecimals) text = TextOf(frame::RoundAmount(value, factor));
     if (static_cast<int>(text.size()) <= kLineTextWidth) return true;
     factor /= 10;
   }
