@@ -13,6 +13,8 @@ namespace billing::testing {
 EntryFixture::EntryFixture() {
   std::string error;
   if (!rt::InitHeadlessScreen("", "", error)) throw std::runtime_error(error);
+  area.common.KeyEnter = "\r";
+  area.common.KeyEscape = "\x1b";
   frame::MivoTail& tail = area.mivo;
   frame::BuildEntryScreenTables(tail);
   frame::FitHeaderJobFields(tail);

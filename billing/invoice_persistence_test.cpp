@@ -13,6 +13,7 @@
 #include "frame/record_reads.h"
 #include "recman/status_codes.h"
 #include "records/invoice_record.h"
+#include "runtime/rt.h"
 #include "runtime/text.h"
 #include "screenlib/status_text.h"
 
@@ -199,6 +200,24 @@ TEST_F(PersistenceTest, FailingLineInsertLeavesHeaderAndLinesAsTheyWere) {
   ASSERT_EQ(Save(op::kUpdate), 0) << f.MessageText;  // and can be stored after all
   EXPECT_EQ(records::UnpackInvoiceHeader(Records(kInvoiceHeaderFile)[0]).customer_number, "C0002");
   EXPECT_EQ(LineDescriptions(), Descriptions({1, 2, 3, 4}));
+}
+
+TEST_F(PersistenceTest, UpdateConflictOnTheHeaderUndoesTheSave) {
+  EnterInvoice("00050", 2);
+  ASSERT_EQ(Save(op::kInsert), 0) << f.MessageText;
+  Load("00050");
+  const std::vector<std::string> headers = Records(kInvoiceHeaderFile);
+  const std::vector<std::string> lines = Records(kInvoiceLineFile);
+  area.mivo.EntryRecord[3] = std::string(89, ' ');
+  StorePageRows(f);
+  ArmFault("MIVOHDR", op::kUpdate, recman::status::kConflict, 1);
+  std::string error;
+  ASSERT_TRUE(rt::InitHeadlessScreen("<Esc><Enter>", "", error)) << error;
+  EXPECT_EQ(Save(op::kUpdate), recman::status::kConflict);
+  ArmFault("MIVOHDR", op::kUpdate, 0, 0);
+  EXPECT_EQ(f.MessageText, screen::RecordManagerStatusText(recman::status::kConflict));
+  EXPECT_EQ(Records(kInvoiceHeaderFile), headers);
+  EXPECT_EQ(Records(kInvoiceLineFile), lines);
 }
 
 }  // namespace
