@@ -44,6 +44,7 @@ class PersistenceTest : public ::testing::Test, public testing::EntryFixture {
     SetHeaderField(21, "25");
     state.BillingAmounts[1] = 1234.5;
     state.BillingAmounts[2] = 0.0004;
+    state.BillingAmounts[3] = 12345678.125;  // twelve characters: no room in eleven
     state.BillingAmounts[34] = 1.0 / 3;
     SetFieldText(area.mivo, kBillingScreen, 35, 1, "CONTRACT TO DATE");
     state.BillingResults[14] = 99.25;
@@ -93,6 +94,7 @@ TEST_F(PersistenceTest, AddedInvoiceStoresHeaderAndLinesWithoutGaps) {
   EXPECT_EQ(h.invoice_date, "031525");
   EXPECT_EQ(h.inputs[1][1], 1234.5);
   EXPECT_EQ(h.inputs[1][2], 0.0004);  // the exact real, whatever its text
+  EXPECT_EQ(h.inputs[2][1], 12345678.125);
   EXPECT_EQ(h.inputs[17][2], 1.0 / 3);
   EXPECT_EQ(rt::TrimRight(h.line_descriptions[1]), "CONTRACT TO DATE");
   EXPECT_EQ(h.results[14], 99.25);
@@ -117,7 +119,9 @@ TEST_F(PersistenceTest, LoadedInvoiceShowsItsHeaderAndLinePages) {
   EXPECT_EQ(HeaderField(19) + HeaderField(20) + HeaderField(21), "031525");
   EXPECT_EQ(rt::TrimRight(FieldText(area.mivo, kBillingScreen, 1, 1)), "1234.5");
   EXPECT_EQ(rt::TrimRight(FieldText(area.mivo, kBillingScreen, 2, 1)), "0");
+  EXPECT_EQ(FieldText(area.mivo, kBillingScreen, 3, 1), "***********");
   EXPECT_EQ(state.BillingAmounts[2], 0.0004);
+  EXPECT_EQ(state.BillingAmounts[3], 12345678.125);
   EXPECT_EQ(state.InvoiceSign, -1);
   EXPECT_EQ(state.BillingResults[14], 99.25);
   EXPECT_EQ(state.LoadedTrans, "00043");

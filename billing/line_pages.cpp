@@ -48,7 +48,7 @@ bool GoToLinePage(frame::Frame& f, int p) {
   return true;
 }
 
-void InsertDetailLine(frame::Frame& f, int row) {
+void ShiftLineRecords(frame::Frame& f, int row) {
   frame::MivoTail& tail = f.area.mivo;
   const int shown = ShownPage(tail);
   int count = PageCount(tail);
@@ -69,6 +69,8 @@ void InsertDetailLine(frame::Frame& f, int row) {
   for (int r = kLinesPerPage; r > row; --r) Row(tail, r) = Row(tail, r - 1);
   Row(tail, row) = BlankRow();
 }
+
+void InsertDetailLine(frame::Frame& f, int row) { ShiftLineRecords(f, row); }
 
 void ClearBillingResults(InvoiceEntryState& s, BillingEngine& engine) {
   s.InvoiceSign = 1;

@@ -29,8 +29,11 @@ bool GoToLinePage(frame::Frame& f, int p);
 // Inserts a blank line at row `row` of the shown page: the lines from
 // there on move one place on, row 18 to the first row of the next page,
 // every later line one record on; a page of blank records is added first
-// when the invoice's last line is in use, so that no line is lost.
+// when the invoice's last line is in use, so that no line is lost. The
+// caller paints the screen again.
 void InsertDetailLine(frame::Frame& f, int row);
+// The records and rows of InsertDetailLine, without the screen.
+void ShiftLineRecords(frame::Frame& f, int row);
 
 // The invoice cleared for the next entry: every line record of the pages
 // in use blank, the entry records blank, page 1 of 1, the bill not
