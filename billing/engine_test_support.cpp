@@ -28,7 +28,7 @@ const char* const kScratchPath = "C:\\SUITE\\WORK\\MIVOSC3.TMP";
 // One installation for the process: the run-time reads its settings once.
 // It is removed when the process ends.
 const e2e::Installation& TheInstallation() {
-  static const e2e::Installation installation;
+  static const e2e::Installation installation("[test]\nfault_injection = true\n");
   static const bool home_set = ::setenv("SUITE_HOME", installation.home().c_str(), 1) == 0;
   (void)home_set;
   return installation;
@@ -67,7 +67,8 @@ BillingFixture::BillingFixture() : f(area, frame::MivobillForm()) {
   const std::pair<int, const char*> files[] = {
       {kLevelFile, "JCLVLUNT"},     {kJobIncomeFile, "JCINCMST"},     {kTransactionFile, "JCHSTTRN"},
       {kCostTotalsFile, "JCCSTTOT"}, {kHoldFile, "TEKAHOLD"},         {kFormatHeaderFile, "MIVOBIL1"},
-      {kFormatDetailFile, "MIVOBIL2"}};
+      {kFormatDetailFile, "MIVOBIL2"}, {frame::kInvoiceHeaderFile, "MIVOHDR"},
+      {frame::kInvoiceLineFile, "MIVOLIN"}};
   for (const auto& [number, name] : files) {
     const records::FileLayout& layout = *records::FindFileLayout(name);
     MakeFile(number, layout.name, layout.Description(), layout.length);
@@ -146,6 +147,14 @@ void BillingFixture::WriteCostFilter(const std::string& billing_key,
   filter_files_.push_back(path);
   std::ofstream out(path, std::ios::binary);
   for (const std::string& line : lines) out << line << "\r\n";
+}
+
+void BillingFixture::ArmFault(const std::string& name, int operation, int status, int count) {
+  const std::string command = SUITE_BIN_DIR "/recutil --store " + HostPath("store/suite.db") +
+                              " fault " + HostPath("c/SUITE/DATA/" + name) + " " +
+                              std::to_string(operation) + " " + std::to_string(status) +
+                              " --count " + std::to_string(count) + " >/dev/null";
+  Require(std::system(command.c_str()) == 0, command);
 }
 
 void BillingFixture::CloseHoldFile() {

@@ -1,7 +1,8 @@
 // Fixtures of the billing engine's tests and benchmark: a throw-away
 // installation for the whole process (SUITE_HOME is set before the first
-// run-time call), the files invoice entry reads, created empty and open
-// under MIVO's file numbers, the scratch line file, and a frame over a
+// run-time call; its record manager honours armed test faults), the files
+// invoice entry reads and writes, created empty and open under MIVO's file
+// numbers, the scratch line file, and a frame over a
 // hand-over area with a job-number structure and the built-in cost types.
 #pragma once
 
@@ -56,6 +57,9 @@ class BillingFixture {
   void InsertAll(int file, const std::vector<std::string>& records);
   // The cost filter file of `billing_key` beside the customer file.
   void WriteCostFilter(const std::string& billing_key, const std::vector<std::string>& lines);
+  // Arms a test fault of the record manager: the next `count` calls of
+  // `operation` on data file `name` give `status`.
+  void ArmFault(const std::string& name, int operation, int status, int count = 1);
   // Closes the holding file: slot 21 free, HoldFileOpen 0.
   void CloseHoldFile();
   // Scratch record n (100 bytes).

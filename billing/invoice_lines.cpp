@@ -211,24 +211,33 @@ std::string TextOf(double rounded) {
   return text;
 }
 
+}  // namespace
+
 void PutScratchRecord(long number, const std::string& buffer) {
   const int error = RtPutRecord(kScratchFile, number, buffer);
   if (error != 0) rt::RaiseRuntimeError(error);
 }
 
+std::string GetScratchRecord(long number) {
+  std::string buffer;
+  const int error = RtGetRecord(kScratchFile, number, buffer);
+  if (error != 0) rt::RaiseRuntimeError(error);
+  return buffer;
+}
+
 std::string BlankRow() { return std::string(kLinePartLength, ' '); }
 
-}  // namespace
+std::string FiveDecimalText(double value) {
+  const double rounded = frame::RoundAmount(value, 100000);
+  return std::fabs(rounded) < 0.001 ? "0" : TextOf(rounded);
+}
 
 bool LineNumberText(double value, int min_decimals, std::string& text) {
-  const double rounded = frame::RoundAmount(value, 100000);
-  if (std::fabs(rounded) < 0.001) {
-    text = "0";
-    return true;
-  }
+  text = FiveDecimalText(value);
+  if (text == "0") return true;
   double factor = 100000;
   for (int decimals = kMaxDecimals; decimals >= min_decimals; --decimals) {
-    text = TextOf(decimals == kMaxDecimals ? rounded : frame::RoundAmount(value, factor));
+    if (decimals < kMaxDecimals) text = TextOf(frame::RoundAmount(value, factor));
     if (static_cast<int>(text.size()) <= kLineTextWidth) return true;
     factor /= 10;
   }

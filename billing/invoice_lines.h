@@ -30,6 +30,11 @@ inline constexpr int kLinePartLength = 89; // a detail row of the screen
 // then the last try).
 bool LineNumberText(double value, int min_decimals, std::string& text);
 
+// `value` rounded to five decimals as a field shows it: "0" below 0.001 in
+// absolute value, otherwise its DoubleToString text without the leading
+// blank of a positive value.
+std::string FiveDecimalText(double value);
+
 // A line that could not be made: its units or amount text does not fit,
 // or the record it comes from holds units or an amount that is no number.
 struct LineFault {
@@ -74,5 +79,12 @@ LineFilling PostCostDetail(frame::Frame& f, const InvoiceBillingKeys& invoice,
 // the detail rows of those records become blank too (all of them for a
 // count of 0).
 void UpdateLinePages(frame::Frame& f, int count);
+
+// Scratch record `number` (1-based) of file 20 written from or read into
+// `buffer`; a failing write or read raises rt::RuntimeError.
+void PutScratchRecord(long number, const std::string& buffer);
+std::string GetScratchRecord(long number);
+// A detail row of blanks.
+std::string BlankRow();
 
 }  // namespace billing

@@ -1,8 +1,10 @@
 #include "frame/common_functions.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace frame {
 
@@ -29,6 +31,10 @@ std::string ZeroPadNumber(const std::string& s, int n) {
 
 std::string NumberText(long long value) {
   return (value >= 0 ? " " : "") + std::to_string(value);
+}
+
+void BusyWait(int count) {
+  for (int i = 1; i <= count; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 }  // namespace frame

@@ -23,4 +23,9 @@ std::string ZeroPadNumber(const std::string& s, int n);
 // blank for a number of 0 or more, "-" otherwise (13 gives " 13").
 std::string NumberText(long long value);
 
+// The busy pause of `count` steps (a lock retry's delay, the pause after a
+// refused date): one millisecond a step, so that the installation's count
+// means the same on every machine.
+void BusyWait(int count);
+
 }  // namespace frame

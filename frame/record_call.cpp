@@ -1,7 +1,5 @@
 // The record-manager call of the job-cost programs and its status classes.
-#include <chrono>
-#include <thread>
-
+#include "frame/common_functions.h"
 #include "frame/frame.h"
 #include "frame/runtime_error.h"
 #include "recman/status_codes.h"
@@ -24,12 +22,6 @@ bool IsNormal(int s) {
 }
 
 bool IsNetwork(int s) { return s >= status::kConflict && s <= status::kServerLost; }
-
-// The pause between two tries on a locked record: one millisecond a count,
-// so that the installation's count means the same on every machine.
-void BusyWait(int count) {
-  for (int i = 1; i <= count; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
 
 }  // namespace
 

@@ -1,0 +1,51 @@
+// The invoice entry program's own state beside the frame and the hand-over
+// area: where the cursor stands, the result of the last field check, and
+// what the persistence of the invoice keeps between a load and a save.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "records/invoice_record.h"
+
+namespace billing {
+
+inline constexpr int kHeaderScreen = 1;
+inline constexpr int kBillingScreen = 2;
+inline constexpr int kDetailScreen = 3;
+inline constexpr int kBillingAmountFields = 34;  // screen-2 fields 1-34
+
+struct InvoiceEntryState {
+  // The current field of the current screen (area.mivo.CurrentScreen) and
+  // the row the cursor is on (1 on screens 1 and 2).
+  int CurrentField = 1;
+  int CurrentRow = 1;
+  // Set when a field check refused the field.
+  bool CheckFailed = false;
+  // The day after the last thru date billed for the job (MMDDYY), kept by
+  // the job-income look-up; empty until that look-up ran.
+  std::string NextFromDate;
+
+  // The packed header between the record buffer of file 27 and the entry
+  // records.
+  std::string HeaderBuffer = std::string(records::kHeaderLength, ' ');
+  // The TRANS number whose lines were loaded with the invoice (or stored
+  // by its last save); empty when no invoice's lines are on the screens.
+  std::string LoadedTrans;
+  // The key that read the header: the saved key for browsing.
+  std::string SavedKey;
+  int16_t SavedKeyNumber = 0;
+  int16_t InvoiceSign = 1;
+  // Each screen-2 amount as the exact real it was gathered, computed or
+  // read with (element n for field n): the value stored, whatever its text.
+  std::array<double, kBillingAmountFields + 1> BillingAmounts{};
+  // BillingResults(k), k = 1-14, as stored with the header.
+  std::array<double, records::kBillingLines + 1> BillingResults{};
+  bool BillingComputed = false;
+  // The customer's balance and amount kept by the customer look-up.
+  double CustomerBalance = 0;
+  double CustomerAmount = 0;
+};
+
+}  // namespace billing
