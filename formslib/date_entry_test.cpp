@@ -133,5 +133,14 @@ TEST_F(DateEntryTest, KeysMoveOverTheSeparators) {
   }
 }
 
+TEST_F(DateEntryTest, F1ShowsTheHelpOfTheContextAndEditingGoesOn) {
+  Run run = Date("<F1>", "01/02/90");
+  EXPECT_TRUE(run.script_ended);
+  EXPECT_NE(Row(25).find("topic 4"), std::string::npos);
+  run = Date("<F1>x<Ctrl-Right>5<Enter>", "01/02/90");
+  EXPECT_EQ(run.result, "05/02/90");
+  EXPECT_EQ(run.beeps, 0);
+}
+
 }  // namespace
 }  // namespace forms
