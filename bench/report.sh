@@ -9,7 +9,7 @@ trap 'rm -rf "$out"' EXIT
 
 # Google Benchmark's CSV: name, iterations, real time, CPU time, unit,
 # bytes/s, items/s, label, error, error message, then the user counters.
-run_csv() { "$1" --benchmark_format=csv 2>/dev/null > "$out/$2.csv"; }
+run_csv() { b=$1; n=$2; shift 2; "$b" --benchmark_format=csv "$@" 2>/dev/null > "$out/$n.csv"; }
 # value <csv> <benchmark name> <column>
 value() { awk -F, -v n="\"$2\"" -v c="$3" '$1 == n { print $c; exit }' "$out/$1.csv"; }
 # fmt <printf format> <awk expression over a and b> <a> [<b>]
@@ -19,7 +19,11 @@ fmt() { awk -v a="$3" -v b="${4:-1}" "BEGIN { printf \"$1\", $2 }"; }
 run_csv "$build/bench/screen_bench" screen
 run_csv "$build/bin/formula_bench" formula
 run_csv "$build/bin/billingengine_bench" billing
-run_csv "$build/bin/recman_bench" recman
+# The record manager and plain SQLite run interleaved, three times each in
+# a random order, so that neither side has the quieter moments; the
+# medians are reported.
+run_csv "$build/bin/recman_bench" recman --benchmark_enable_random_interleaving=true \
+  --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 
 handover=$(sed -n 's/^hand-over .*: \([0-9.]*\) ms each.*/\1/p' "$out/handover.txt")
 floor=$(sed -n 's/^floor .*: \([0-9.]*\) ms each.*/\1/p' "$out/handover.txt")
@@ -33,13 +37,13 @@ echo "| bytes written to the terminal when one character of a field changes (\`s
 echo "| billing formulas: 14 formulas over 34 variables evaluated (\`formula_bench\`) | $(fmt %.1f a/1e6 "$(value formula BM_EvaluateFourteenFormulas 7)") million a second | compiling them: $(fmt %.2f a/1e6 "$(value formula BM_CompileFourteenFormulas 7)") million formulas a second | over a million evaluations |"
 echo "| a new bill for a job of 100,000 cost transactions: gathering and the 14 formulas (\`billingengine_bench\`) | $(fmt %.0f a/1000 "$(value billing BM_ComputeBill/100000 7)") thousand transactions a second | a job of 1,000 transactions: $(fmt %.0f a/1000 "$(value billing BM_ComputeBill/1000 7)") thousand a second; with detail lines, 100,000: $(fmt %.0f a/1000 "$(value billing BM_ComputeBillWithDetailLines/100000 7)") thousand | |"
 echo
-echo "The record manager against plain prepared SQLite statements doing the same work in the same run (\`recman_bench\`; records of 100 bytes with two keys; one run):"
+echo "The record manager against plain prepared SQLite statements doing the same work in the same run (\`recman_bench\`; records of 100 bytes with two keys; both sides interleaved in a random order, medians of three runs each):"
 echo
 echo "| work | record manager | plain SQLite | ratio | a plain SQLite cursor stepping the same index |"
 echo "|---|---|---|---|---|"
 # per_record <benchmark name> <divisor>: µs a record
 per_record() {
-  t=$(value recman "$1" 3); u=$(value recman "$1" 5)
+  t=$(value recman "$1_median" 3); u=$(value recman "$1_median" 5)
   fmt %.6f "a * (b == \"ms\" ? 1000 : 0.001) / $2" "$t" "$u"
 }
 # row <what> <recman name> <plain name> <divisor to µs per record> [<cursor name>]

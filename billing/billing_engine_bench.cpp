@@ -15,6 +15,8 @@
 
 namespace {
 
+[[maybe_unused]] const bool kNoFaults = billing::testing::WithoutFaultInjection();
+
 using billing::testing::BillingFixture;
 
 constexpr const char* kJob = "4000000010";

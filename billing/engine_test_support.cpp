@@ -25,10 +25,13 @@ namespace {
 const char* const kDataDir = "C:\\SUITE\\DATA";
 const char* const kScratchPath = "C:\\SUITE\\WORK\\MIVOSC3.TMP";
 
+bool fault_injection = true;
+
 // One installation for the process: the run-time reads its settings once.
 // It is removed when the process ends.
 const e2e::Installation& TheInstallation() {
-  static const e2e::Installation installation("[test]\nfault_injection = true\n");
+  static const e2e::Installation installation(fault_injection ? "[test]\nfault_injection = true\n"
+                                                              : "");
   static const bool home_set = ::setenv("SUITE_HOME", installation.home().c_str(), 1) == 0;
   (void)home_set;
   return installation;
@@ -45,6 +48,11 @@ void Require(bool ok, const std::string& what) {
 }
 
 }  // namespace
+
+bool WithoutFaultInjection() {
+  fault_injection = false;
+  return true;
+}
 
 std::string LineText(const std::string& job, const std::string& date, const std::string& type,
                      const std::string& description, const std::string& document,

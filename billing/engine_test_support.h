@@ -15,6 +15,11 @@
 
 namespace billing::testing {
 
+// Makes the process's installation without test faults, so that no record
+// call looks for an armed fault (the benchmarks measure the calls alone).
+// Takes effect only before the first fixture; gives true.
+bool WithoutFaultInjection();
+
 // The job numbers of the example company: levels 6, 4, 0, 0, 2, so that
 // level 5 (the change order) stands at 11-12.
 inline constexpr const char* kBaseJob = "1002000010";      // area 0010 of job 100200

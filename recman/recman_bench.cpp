@@ -219,11 +219,10 @@ void RecmanScan(benchmark::State& state) {
   for (auto _ : state) {
     std::string key = kKey;
     int n = 0;
+    // The first `size` records, as the plain side reads them: the insert
+    // benchmarks may have added records to the big file in the meantime.
     int status = f.rm->Call(op::kGetFirst, key, 0, data, f.file_number[size]);
-    while (status == 0) {
-      ++n;
-      status = f.rm->Call(op::kGetNext, key, 0, data, f.file_number[size]);
-    }
+    while (status == 0 && ++n < size) status = f.rm->Call(op::kGetNext, key, 0, data, f.file_number[size]);
     if (n != size) state.SkipWithError("scan fell short");
   }
   state.SetItemsProcessed(state.iterations() * size);
