@@ -111,4 +111,10 @@ void ShowHelp(int topic) {
 int SharedByte449(int v) { return SharedByte(449, v); }
 int SharedByte450(int v) { return SharedByte(450, v); }
 
+int ExitCodeOf(const std::string& key) {
+  int extra = 0;
+  ExitKeyIndex(key, extra);
+  return extra > 0 ? exit_code::kExtraKey + extra : StandardExit(key);
+}
+
 }  // namespace forms

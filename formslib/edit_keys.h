@@ -36,6 +36,10 @@ int ScanCode(const std::string& key);
 // give their exit code; any other key gives 0.
 int StandardExit(const std::string& key);
 
+// The exit code `key` ends an editor with: 100 + n for the n-th extra exit
+// key, else StandardExit's; 0 when the key does not end it.
+int ExitCodeOf(const std::string& key);
+
 // The extra exit keys, one list for the whole program, empty at start;
 // each entry is the key padded with CHR(255) to 3 characters.
 // "" empties the list; any other key is appended.

@@ -313,14 +313,8 @@ void NumberEntry(int row, int column, const std::string& mask, double initial, d
     RtExt14(row, column + (e.integer_at.empty() && e.fraction_at.empty() ? 0 : e.CursorOffset()));
     std::string key;
     RtExt15(key);
-    int extra = 0;
-    ExitKeyIndex(key, extra);
-    if (extra > 0) {
-      exit_code = exit_code::kExtraKey + extra;
-      break;
-    }
-    if (const int standard = StandardExit(key); standard != 0) {
-      exit_code = standard;
+    if (const int code = ExitCodeOf(key); code != 0) {
+      exit_code = code;
       break;
     }
     const bool accepted = key.size() == 1 && e.Type(key[0]);
@@ -378,14 +372,8 @@ void FieldEntry(int row, int column, int width, int length, int type, const std:
     ShowTextEdit(e, row, column, width);
     std::string key;
     RtExt15(key);
-    int extra = 0;
-    ExitKeyIndex(key, extra);
-    if (extra > 0) {
-      exit_code = exit_code::kExtraKey + extra;
-      break;
-    }
-    if (const int standard = StandardExit(key); standard != 0) {
-      exit_code = standard;
+    if (const int code = ExitCodeOf(key); code != 0) {
+      exit_code = code;
       break;
     }
     const int code = ScanCode(key);

@@ -17,7 +17,7 @@ void SortFormFields(FormsCommon& area);
 // Clears FormulaVarName and FormulaVarDesc (before every LoadFormPage).
 void EraseFormArrays(FormsCommon& area);
 
-// JoinLink and JoinCombine from each file's join specification.
+// JoinLink and JoinCombine from the joins each file names.
 void ResolveJoinSpecs(FormsCommon& area);
 
 // Every distinct "[" ... "]" of the window's formula texts, by data window.

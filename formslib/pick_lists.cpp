@@ -360,14 +360,8 @@ void ChoiceField(int row, int column, int width, int list_top, int list_left, in
     ShowChoice(row, column, result, foreground, background);
     std::string key;
     RtExt15(key);
-    int extra = 0;
-    ExitKeyIndex(key, extra);
-    if (extra > 0) {
-      exit_code = exit_code::kExtraKey + extra;
-      break;
-    }
-    if (const int standard = StandardExit(key); standard != 0) {
-      exit_code = standard;
+    if (const int code = ExitCodeOf(key); code != 0) {
+      exit_code = code;
       break;
     }
     const int code = ScanCode(key);
