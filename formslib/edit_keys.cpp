@@ -117,4 +117,9 @@ int ExitCodeOf(const std::string& key) {
   return extra > 0 ? exit_code::kExtraKey + extra : StandardExit(key);
 }
 
+int ReadEditorKey(std::string& key) {
+  RtExt15(key);
+  return ExitCodeOf(key);
+}
+
 }  // namespace forms

@@ -39,6 +39,8 @@ int StandardExit(const std::string& key);
 // The exit code `key` ends an editor with: 100 + n for the n-th extra exit
 // key, else StandardExit's; 0 when the key does not end it.
 int ExitCodeOf(const std::string& key);
+// Reads the next key into `key` and gives its exit code (ExitCodeOf).
+int ReadEditorKey(std::string& key);
 
 // The extra exit keys, one list for the whole program, empty at start;
 // each entry is the key padded with CHR(255) to 3 characters.

@@ -312,8 +312,7 @@ void NumberEntry(int row, int column, const std::string& mask, double initial, d
     RtPrintAt(row, column, shown);
     RtExt14(row, column + (e.integer_at.empty() && e.fraction_at.empty() ? 0 : e.CursorOffset()));
     std::string key;
-    RtExt15(key);
-    if (const int code = ExitCodeOf(key); code != 0) {
+    if (const int code = ReadEditorKey(key); code != 0) {
       exit_code = code;
       break;
     }
@@ -371,8 +370,7 @@ void FieldEntry(int row, int column, int width, int length, int type, const std:
   for (;;) {
     ShowTextEdit(e, row, column, width);
     std::string key;
-    RtExt15(key);
-    if (const int code = ExitCodeOf(key); code != 0) {
+    if (const int code = ReadEditorKey(key); code != 0) {
       exit_code = code;
       break;
     }

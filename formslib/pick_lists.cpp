@@ -359,8 +359,7 @@ void ChoiceField(int row, int column, int width, int list_top, int list_left, in
   for (;;) {
     ShowChoice(row, column, result, foreground, background);
     std::string key;
-    RtExt15(key);
-    if (const int code = ExitCodeOf(key); code != 0) {
+    if (const int code = ReadEditorKey(key); code != 0) {
       exit_code = code;
       break;
     }
