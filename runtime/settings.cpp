@@ -411,6 +411,21 @@ std::optional<Settings> ParseSettings(std::string_view text, const std::string& 
     }
   }
 
+  // The printed-invoice list is one file for the print front end, which
+  // finds it in the utility subdirectory under the current directory's path
+  // on its module's work drive, and for posting, which finds it by the
+  // frame's rule for its own module's dotted files (the root path and the
+  // third subdirectory): the settings must name the same folder for both.
+  if (Upper(s.subdirs[2]) != Upper(s.utility_subdir) ||
+      Upper(s.root_path) != Upper(s.current_dir.substr(std::min<size_t>(2, s.current_dir.size())) + "\\")) {
+    error = "Settings file " + file + ": directories.subdirs[2] (" + Quoted(s.subdirs[2]) +
+            ") must be directories.utility (" + Quoted(s.utility_subdir) +
+            ") and directories.root_path (" + Quoted(s.root_path) +
+            ") the path of directories.current (" + Quoted(s.current_dir) +
+            ") and \"\\\": the print front end and posting find the printed-invoice list by them";
+    return std::nullopt;
+  }
+
   if (auto user = root["user"].as_table()) {
     Take(*user, "right", s.user_right);
     Take(*user, "job_lookup_mode", s.job_lookup_mode);

@@ -35,7 +35,10 @@ struct Settings {
   std::string work_subdir = "WORK";       // RtSubdirB
   std::string utility_subdir = "UTIL";    // RtSubdirName
   std::string root_path = "\\SUITE\\";    // RootPath: after "X:"
-  std::vector<std::string> subdirs = {"DATA", "WORK", "WORK"};  // SubDir(0-2)
+  // SubDir(0-2). The third (the own module's dotted files) is the utility
+  // subdirectory, so that the printed-invoice list is one file for the
+  // print front end and for posting.
+  std::vector<std::string> subdirs = {"DATA", "WORK", "UTIL"};
   std::string initial_files_dir = "INIT";
   std::string user_right;                 // "R" = read only, else ""
   int lock_delay_count = 200;             // busy-wait counts (1 ms each)
