@@ -238,6 +238,13 @@ void SetDirectories(FrontEnd& fe) {
   a.FormDefnFile = a.AppCode + "KQDEFN";
 }
 
+void CloseOutputAndResetPrinter(const forms::FormsCommon& area) {
+  constexpr int kOutputChannel = 1;
+  if (area.OutputDevice != 1) return;
+  RtClosePrinter(kOutputChannel);
+  RtExt64("");
+}
+
 void RunFrontEnd(FrontEnd& fe) {
   int16_t work = 0;
   RtExt09(work);

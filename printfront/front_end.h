@@ -76,6 +76,10 @@ int SelectOutputDevice(FrontEnd& fe);
 // The directories and file names of the first start: PrintListPath on the
 // drive of AppCode + "W", OutputDir, the form file names.
 void SetDirectories(FrontEnd& fe);
+// Closes printer channel 1 when the output device is the printer, and
+// ends every redirection of a printer port. The front end's own flow does
+// not call it; it is the reset a print run's failure may use.
+void CloseOutputAndResetPrinter(const forms::FormsCommon& area);
 // The whole program after the run time's start; ends with RtEnd or a
 // hand-over and does not return.
 [[noreturn]] void RunFrontEnd(FrontEnd& fe);

@@ -2,8 +2,9 @@
 // print front end. It appends what the hand-over brought it as
 // "name=[value]" lines to the file that PRINTRUN_STANDIN_OUT names; a print
 // (action 1) marks invoices printed and writes a printed-invoice list of
-// one invoice, unless PRINTRUN_STANDIN_PRINTS is "0"; then it hands
-// control back to the front end.
+// one invoice, unless PRINTRUN_STANDIN_PRINTS is "0"; PRINTRUN_STANDIN_AR_ONE
+// replaces the file number of ARONE in the area, as a faulty run might; then
+// it hands control back to the front end.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -65,6 +66,7 @@ int main() {
     a.InvoicesPrinted = -1;
     WriteOneInvoiceList(a.PrintListPath);
   }
+  if (const char* file = std::getenv("PRINTRUN_STANDIN_AR_ONE")) a.ArOneFile = static_cast<int16_t>(std::atoi(file));
   if (const char* path = std::getenv("PRINTRUN_STANDIN_OUT")) {
     if (FILE* f = std::fopen(path, "a")) {
       std::fputs(out.c_str(), f);

@@ -175,4 +175,17 @@ TEST_F(PrintFrontEnd, ReprintAsksTheRangeAndHandsItToThePrintRun) {
   EXPECT_TRUE(LogHas("(Reprint from 00040 to << LAST >>)"));
 }
 
+TEST_F(PrintFrontEnd, AnOpenRangeShowsFirstAndLast) {
+  Findings runs = Run(kPrintToFirstPrinter + "<Enter><Enter><Enter><Enter><Esc><Esc><Esc>");
+  EXPECT_TRUE(LogHas("(Reprint from << FIRST >> to << LAST >>)")) << result_.log;
+}
+
+TEST_F(PrintFrontEnd, ARunTimeFailureShowsItsBoxClosesTheFilesAndNeverPosts) {
+  Findings runs = Run(kPrintToFirstPrinter + "<Enter><Esc>", {"PRINTRUN_STANDIN_AR_ONE=0"});
+  ASSERT_EQ(runs.size(), 1u) << result_.log;
+  EXPECT_TRUE(LogHas("MIVOIVPT stopped: run-time error 9")) << result_.log;
+  EXPECT_FALSE(fs::exists(inst_.Path("post.txt")));
+  EXPECT_EQ(result_.exit_code, 0);
+}
+
 }  // namespace
