@@ -127,8 +127,21 @@ Action ParameterFields(FrontEnd& fe, int field) {
 }
 
 // A and the fields: set-up of a first start, then the parameter screen.
+// A first start keeps nothing of a previous run but the record-manager
+// layer's slots, which follow the files the run time holds open.
+void ClearParameters(forms::FormsCommon& a) {
+  forms::FormsCommon fresh;
+  fresh.RmData = a.RmData;
+  fresh.RmKey = a.RmKey;
+  fresh.RmRecLen = a.RmRecLen;
+  fresh.RmOpenFlag = a.RmOpenFlag;
+  fresh.RmKeyNum = a.RmKeyNum;
+  a = fresh;
+}
+
 [[noreturn]] void FirstStart(FrontEnd& fe) {
   forms::FormsCommon& a = fe.area;
+  ClearParameters(a);
   a.ActionCode = 1;
   a.AppCode = "AR";
   a.ProgramName = "MIVOIVPT";

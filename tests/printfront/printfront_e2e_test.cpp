@@ -175,6 +175,19 @@ TEST_F(PrintFrontEnd, ReprintAsksTheRangeAndHandsItToThePrintRun) {
   EXPECT_TRUE(LogHas("(Reprint from 00040 to << LAST >>)"));
 }
 
+TEST_F(PrintFrontEnd, ASecondFirstStartKeepsNothingOfThePreviousRun) {
+  // A reprint from 00040 to the screen, back to the menu, then a print
+  // from the first start with the defaults.
+  Findings runs = Run(kPrintToFirstPrinter + "<Enter>00040<Enter><Enter><Enter><Enter><Down><Enter><Esc>" + "3" +
+                      kPrintToFirstPrinter + "<Esc>");
+  ASSERT_EQ(runs.size(), 3u) << result_.log;
+  EXPECT_EQ(runs[1]["ReprintRange"], "00040-     ");
+  EXPECT_EQ(runs[2]["ReprintRange"], "-");
+  EXPECT_EQ(runs[2]["InvoicesPrintedBefore"], "0");
+  EXPECT_EQ(runs[2]["OutputDevice"], "1");
+  EXPECT_EQ(runs[2]["PrinterPort"], "LPT1:");
+}
+
 TEST_F(PrintFrontEnd, AnOpenRangeShowsFirstAndLast) {
   Findings runs = Run(kPrintToFirstPrinter + "<Enter><Enter><Enter><Enter><Esc><Esc><Esc>");
   EXPECT_TRUE(LogHas("(Reprint from << FIRST >> to << LAST >>)")) << result_.log;
