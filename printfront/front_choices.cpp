@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "formslib/edit_keys.h"
 #include "formslib/field_editors.h"

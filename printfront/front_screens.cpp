@@ -1,4 +1,6 @@
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "formslib/edit_keys.h"
 #include "formslib/field_editors.h"
