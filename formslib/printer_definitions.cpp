@@ -13,7 +13,6 @@ namespace forms {
 namespace {
 
 constexpr int kPrinterFile = 30;
-constexpr size_t kNetworkNameLimit = 16;
 
 // The device names a printer definition may give; the installation's
 // settings say which of them exist and where each one writes.
@@ -55,12 +54,7 @@ bool IsPrinterPort(const std::string& port) {
   return rt::CurrentSettings().printer_ports.contains(name);
 }
 
-bool IsNetworkName(const std::string& name) {
-  if (name.empty() || name.size() > kNetworkNameLimit) return false;
-  return std::all_of(name.begin(), name.end(), [](unsigned char c) {
-    return (c < 0x80 && std::isalnum(c)) || c == '_' || c == '-';
-  });
-}
+bool IsNetworkName(const std::string& name) { return rt::IsQueueName(name); }
 
 void LoadPrinterDefinition(FormsCommon& area, const std::string& code, int16_t& status) {
   RmOpen(area, kPrinterFile, 0, "HOBSCAN", "", status);

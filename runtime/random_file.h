@@ -21,6 +21,8 @@ enum RtErrorNumber {
   kErrPermission = 75,
   kErrPathNotFound = 76,
   kErrDeviceIo = 57,
+  kErrDeviceFault = 25,
+  kErrDeviceUnavailable = 68,
 };
 
 class RandomFiles {

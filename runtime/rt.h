@@ -129,6 +129,30 @@ void RtSetHelpContext(int number);
 // service's one number).
 void RtGetHelpContext(int& number);
 void RtShowHelp();
+
+// ---- Printers (rt_printer.cpp) ----------------------------------------------
+//
+// A printer port is a device name ("LPT1", with or without ":", any case;
+// the text up to a zero character counts). The installation settings say
+// where each port prints: a file of the spool folder, a device file, or the
+// system spooler (its default destination or a queue of it).
+
+// Sends the port's output to the network printer `network_path`
+// ("\\SERVER\QUEUE"): the spooler's queue QUEUE, when the settings allow
+// network queues. status 0 = redirected; 1 when a name is not a network
+// name (1-16 letters, digits, "_", "-") or network queues are not allowed.
 void RtRedirectPrinter(const std::string& device, const std::string& network_path,
                        int16_t& status);
+// Ends the redirection of `device`; an empty device ends every one.
 void RtExt64(const std::string& device);
+// Opens `port` as printer channel `channel` (1-255). A port the settings
+// do not name gives 68 (device unavailable); a device file that is not a
+// character device 68 as well. Returns 0 or the run-time error number.
+int RtOpenPrinter(int channel, const std::string& port);
+// Writes the bytes as they are (control strings included).
+int RtPrinterWrite(int channel, const std::string& bytes);
+// Closes the channel. Spooled output goes to the spooler then, run with an
+// argument list (never a shell) and waited for; its file in the spool
+// folder is removed once the spooler took it, and stays there when no
+// spooler is installed. A spooler that fails gives 25 (device fault).
+int RtClosePrinter(int channel);

@@ -87,14 +87,23 @@ bool IsMenuName(const std::string& canonical) {
   return !S().image().menu_name.empty() && canonical == S().image().menu_name;
 }
 
-// Spawns path with argv and waits; the screen is given up meanwhile.
-int SpawnAndWait(const std::string& path, const std::vector<std::string>& args,
-                 std::string& message) {
+}  // namespace
+
+int SpawnAndWait(const std::string& path, const std::vector<std::string>& args, std::string& message,
+                 bool quiet) {
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (quiet) {
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  }
   pid_t pid = 0;
-  int rc = posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ);
+  int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     message = "Cannot start " + args[0] + ": " + std::strerror(rc);
     return -1;
@@ -106,8 +115,6 @@ int SpawnAndWait(const std::string& path, const std::vector<std::string>& args,
   message = args[0] + " ended abnormally (signal " + std::to_string(WTERMSIG(status)) + ")";
   return 128 + WTERMSIG(status);
 }
-
-}  // namespace
 
 const Settings& CurrentSettings() {
   S().LoadInstallation();
@@ -554,9 +561,3 @@ void RtShowHelp() {
                std::to_string(RuntimeState::Get().help_context) + ").");
 }
 
-void RtRedirectPrinter(const std::string& device, const std::string& network_path,
-                       int16_t& status) {
-  status = (rt::CutAtZero(device).empty() || rt::CutAtZero(network_path).empty()) ? 1 : 0;
-}
-
-void RtExt64(const std::string& /*device*/) {}

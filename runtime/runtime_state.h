@@ -64,4 +64,12 @@ class RuntimeState {
 // Upper-cases a program name and drops a trailing ".EXE".
 std::string ProgramKey(const std::string& name);
 
+// Spawns the executable at `path` with `args` (args[0] its name; never a
+// shell) and waits. Returns its exit status, 128 + the signal when a signal
+// ended it, or -1 when it could not start; `message` says why it did not
+// end normally. `quiet`: its standard input and output are /dev/null, so
+// that nothing it writes reaches the screen.
+int SpawnAndWait(const std::string& path, const std::vector<std::string>& args, std::string& message,
+                 bool quiet = false);
+
 }  // namespace rt

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -86,6 +87,8 @@ const std::vector<Rule>& Rules() {
       {"security", "dictionary_owner", Kind::kText},
       {"printers", "output_dir", Kind::kText},
       {"printers.ports", "*", Kind::kText},
+      {"printers", "spooler", Kind::kText},
+      {"printers", "network_queues", Kind::kBoolean},
       {"programs", "bin", Kind::kText},
       {"programs", "*", Kind::kProgram},
       {"aliases", "*", Kind::kText},
@@ -296,6 +299,25 @@ bool CheckPrograms(const toml::table& progs, const Settings& s, const std::strin
 
 }  // namespace
 
+bool IsQueueName(std::string_view name) {
+  constexpr size_t kLimit = 16;
+  if (name.empty() || name.size() > kLimit) return false;
+  return std::all_of(name.begin(), name.end(), [](unsigned char c) {
+    return (c < 0x80 && std::isalnum(c)) || c == '_' || c == '-';
+  });
+}
+
+bool IsPrinterTarget(std::string_view target) {
+  constexpr std::string_view kSpooler = "spooler";
+  if (target == kSpooler) return true;
+  if (target.starts_with("spooler:")) return IsQueueName(target.substr(kSpooler.size() + 1));
+  if (target.starts_with("/dev/"))
+    return target.find("/..") == std::string_view::npos && target.find("/./") == std::string_view::npos &&
+           target.find("//") == std::string_view::npos && !target.ends_with("/");
+  return target.find_first_not_of('.') != std::string_view::npos &&
+         target.find_first_of("/\\:") == std::string_view::npos;
+}
+
 std::string ExecutableDir() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -411,6 +433,21 @@ std::optional<Settings> ParseSettings(std::string_view text, const std::string& 
     }
   }
 
+  // The printed-invoice list is one file for the print front end, which
+  // finds it in the utility subdirectory under the current directory's path
+  // on its module's work drive, and for posting, which finds it by the
+  // frame's rule for its own module's dotted files (the root path and the
+  // third subdirectory): the settings must name the same folder for both.
+  if (Upper(s.subdirs[2]) != Upper(s.utility_subdir) ||
+      Upper(s.root_path) != Upper(s.current_dir.substr(std::min<size_t>(2, s.current_dir.size())) + "\\")) {
+    error = "Settings file " + file + ": directories.subdirs[2] (" + Quoted(s.subdirs[2]) +
+            ") must be directories.utility (" + Quoted(s.utility_subdir) +
+            ") and directories.root_path (" + Quoted(s.root_path) +
+            ") the path of directories.current (" + Quoted(s.current_dir) +
+            ") and \"\\\": the print front end and posting find the printed-invoice list by them";
+    return std::nullopt;
+  }
+
   if (auto user = root["user"].as_table()) {
     Take(*user, "right", s.user_right);
     Take(*user, "job_lookup_mode", s.job_lookup_mode);
@@ -433,12 +470,12 @@ std::optional<Settings> ParseSettings(std::string_view text, const std::string& 
     s.printer_dir = FromHome(home, dir);
     if (auto ports = (*pr)["ports"].as_table()) {
       for (auto&& [k, v] : *ports) {
-        auto file = v.value<std::string>();
-        if (file && file->find_first_not_of('.') != std::string::npos &&
-            file->find_first_of("/\\") == std::string::npos)
-          s.printer_ports[Upper(std::string(k.str()))] = *file;
+        auto target = v.value<std::string>();
+        if (target && IsPrinterTarget(*target)) s.printer_ports[Upper(std::string(k.str()))] = *target;
       }
     }
+    Take(*pr, "spooler", s.spooler);
+    Take(*pr, "network_queues", s.network_queues);
   } else {
     s.printer_dir = FromHome(home, "printer");
   }

@@ -35,7 +35,10 @@ struct Settings {
   std::string work_subdir = "WORK";       // RtSubdirB
   std::string utility_subdir = "UTIL";    // RtSubdirName
   std::string root_path = "\\SUITE\\";    // RootPath: after "X:"
-  std::vector<std::string> subdirs = {"DATA", "WORK", "WORK"};  // SubDir(0-2)
+  // SubDir(0-2). The third (the own module's dotted files) is the utility
+  // subdirectory, so that the printed-invoice list is one file for the
+  // print front end and for posting.
+  std::vector<std::string> subdirs = {"DATA", "WORK", "UTIL"};
   std::string initial_files_dir = "INIT";
   std::string user_right;                 // "R" = read only, else ""
   int lock_delay_count = 200;             // busy-wait counts (1 ms each)
@@ -43,15 +46,30 @@ struct Settings {
   std::string dictionary_owner;           // secret; no default
   std::map<std::string, std::string> programs;  // NAME -> executable path
   std::map<std::string, std::string> aliases;   // NAME -> NAME (e.g. ARMENU)
-  std::string printer_dir;                // where printer output lands
-  // Printer port ("LPT1", "COM1", ...) -> the file in printer_dir it writes.
+  std::string printer_dir;                // where printer output lands (the spool folder)
+  // Printer port ("LPT1", "COM1", ...) -> where it prints: a file name in
+  // printer_dir, a device file ("/dev/..."), or the system spooler
+  // ("spooler" its default destination, "spooler:QUEUE" a queue of it).
   std::map<std::string, std::string> printer_ports;
+  // The spooler's command, searched on PATH when it holds no "/"; when it
+  // is not installed, spooled output stays in printer_dir.
+  std::string spooler = "lp";
+  // true: a network printer's queue prints to the spooler's queue of that
+  // name; false: network printers do not respond.
+  bool network_queues = false;
   // Files a menu opens before it starts a program: number and name.
   std::map<std::string, std::vector<std::pair<int, std::string>>> menu_opens;
   bool fault_injection = false;           // test only
   double aging_limits[3] = {30, 60, 90};
   std::string job_lookup_mode = "C";
 };
+
+// True for a spooler queue or network name: 1-16 letters, digits, "_" and
+// "-", so that it never carries an option, a path or a shell character.
+bool IsQueueName(std::string_view name);
+
+// True for a printer port's target as printer_ports keeps it.
+bool IsPrinterTarget(std::string_view target);
 
 // Reads <home>/suite.toml. Relative directories in it are taken from home,
 // never from the current directory. On failure returns nullopt and sets

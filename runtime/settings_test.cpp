@@ -39,6 +39,24 @@ TEST(Settings, RelativePathsAreTakenFromTheInstallationFolder) {
   EXPECT_EQ(s->programs.at("MIVO"), "/bin/MIVO");
 }
 
+TEST(Settings, PrinterPortsPrintToAFileADeviceOrTheSpooler) {
+  std::string error;
+  auto s = Parse(std::string(kMinimal) + "[printers]\nspooler = \"/opt/cups/lp\"\nnetwork_queues = true\n"
+                 "ports = { LPT1 = \"LPT1.PRN\", LPT2 = \"spooler:OFFICE\", LPT3 = \"spooler\", "
+                 "COM1 = \"/dev/usb/lp0\", COM2 = \"/dev/../etc/passwd\", PRN = \"spooler:-d x\", "
+                 "AUX = \"../x.PRN\", CON = \"..\" }\n", error);
+  ASSERT_TRUE(s) << error;
+  const std::map<std::string, std::string> kept = {
+      {"LPT1", "LPT1.PRN"}, {"LPT2", "spooler:OFFICE"}, {"LPT3", "spooler"}, {"COM1", "/dev/usb/lp0"}};
+  EXPECT_EQ(s->printer_ports, kept);
+  EXPECT_EQ(s->spooler, "/opt/cups/lp");
+  EXPECT_TRUE(s->network_queues);
+  auto plain = Parse(kMinimal, error);
+  ASSERT_TRUE(plain) << error;
+  EXPECT_EQ(plain->spooler, "lp");
+  EXPECT_FALSE(plain->network_queues);
+}
+
 struct BadSetting {
   const char* name;
   std::string text;
@@ -69,6 +87,10 @@ const BadSetting kBadSettings[] = {
     {"ModuleDrivesTooLong", "[modules]\nAR = \"CWX\"\n", "modules.AR is \"CWX\""},
     {"TooManySubdirs", "[directories]\nsubdirs = [\"A\", \"B\", \"C\", \"D\"]\n",
      "directories.subdirs is"},
+    {"ListFolderSplitBySubdirs", "[directories]\nsubdirs = [\"DATA\", \"WORK\", \"WORK\"]\n",
+     "directories.subdirs[2] (\"WORK\") must be directories.utility (\"UTIL\")"},
+    {"ListFolderSplitByRootPath", "[directories]\ncurrent = 'C:\\SUITE'\nroot_path = '\\OTHER\\'\n",
+     "directories.root_path (\"\\OTHER\\\")"},
     {"OpenFileNumberOutOfRange", "[menu.opens]\nMIVO = [[300, \"ARCUST\"]]\n",
      "menu.opens.MIVO is"},
     {"AgingLimitText", "[user]\naging_limits = [30, \"sixty\"]\n", "user.aging_limits is"},

@@ -36,7 +36,7 @@ LOW = "C"
 [directories]
 current = 'C:\SUITE'
 root_path = '\SUITE\'
-subdirs = ["DATA", "WORK", "WORK"]
+subdirs = ["DATA", "WORK", "UTIL"]
 [locks]
 delay_count = 1
 retry_limit = 2
