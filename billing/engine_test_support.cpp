@@ -317,6 +317,7 @@ void BillingFixture::InsertFormat(const std::string& key, const std::string& fla
     l.description = lines[k].description;
     l.formula = lines[k].formula;
     l.jc = lines[k].jc;
+    l.undr = lines[k].undr;
   }
   Insert(kFormatDetailFile, records::PackFormatDetail(detail));
 }

@@ -15,6 +15,12 @@ inline constexpr int kHeaderScreen = 1;
 inline constexpr int kBillingScreen = 2;
 inline constexpr int kDetailScreen = 3;
 inline constexpr int kBillingAmountFields = 34;  // screen-2 fields 1-34
+inline constexpr int kFirstDescriptionField = kBillingAmountFields + 1;  // screen 2: 35-48
+
+// Billing-page amount field n (1-34) holds the input of row (n + 1) / 2,
+// column 1 (original contract) for odd n, 2 (change orders) for even n.
+constexpr int AmountRow(int field) { return (field - 1) / 2 + 1; }
+constexpr int AmountColumn(int field) { return (field - 1) % 2 + 1; }
 
 struct InvoiceEntryState {
   // The current field of the current screen (area.mivo.CurrentScreen) and
