@@ -76,7 +76,7 @@ BillingFixture::BillingFixture() : f(area, frame::MivobillForm()) {
       {kLevelFile, "JCLVLUNT"},     {kJobIncomeFile, "JCINCMST"},     {kTransactionFile, "JCHSTTRN"},
       {kCostTotalsFile, "JCCSTTOT"}, {kHoldFile, "TEKAHOLD"},         {kFormatHeaderFile, "MIVOBIL1"},
       {kFormatDetailFile, "MIVOBIL2"}, {frame::kInvoiceHeaderFile, "MIVOHDR"},
-      {frame::kInvoiceLineFile, "MIVOLIN"}};
+      {frame::kInvoiceLineFile, "MIVOLIN"}, {frame::kReceivablesControlFile, "ARONE"}};
   for (const auto& [number, name] : files) {
     const records::FileLayout& layout = *records::FindFileLayout(name);
     MakeFile(number, layout.name, layout.Description(), layout.length);

@@ -9,7 +9,9 @@ add_library(invoiceentry STATIC
   entry_screens.cpp
   billing_screen.cpp
   entry_messages.cpp
-  header_check.cpp)
+  header_check.cpp
+  trans_counter.cpp
+  loaded_invoice.cpp)
 target_link_libraries(invoiceentry PUBLIC billingengine screenboxes jobframe records)
 target_link_libraries(invoiceentry PUBLIC screenengine)
 
@@ -23,6 +25,8 @@ suite_test(invoiceentry_test
   entry_screens_test.cpp
   billing_screen_test.cpp
   header_check_test.cpp
+  trans_counter_test.cpp
+  loaded_invoice_test.cpp
   LIBS invoiceentry_test_support)
 add_dependencies(invoiceentry_test recutil)
 target_link_libraries(invoiceentry_test PRIVATE mivo)

@@ -1,7 +1,5 @@
 #include "billing/entry_screens.h"
 
-#include <cstdio>
-
 #include "billing/billing_engine.h"
 #include "billing/billing_screen.h"
 #include "frame/common_functions.h"
@@ -97,6 +95,7 @@ void PrintAtColumns(frame::Frame& f, int row, std::initializer_list<int> columns
 
 void PaintHeaderGridLines(frame::Frame& f) {
   const frame::MivoTail& tail = f.area.mivo;
+  f.UseHighlightColours();
   for (int row : {5, 14, 22}) PrintAt(f, row, 1, tail.RuleLine);
   PrintAt(f, 5, 20, "JOB:");
   PrintAt(f, 5, 60, "CUSTOMER:");

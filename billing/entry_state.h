@@ -52,6 +52,14 @@ struct InvoiceEntryState {
   // The customer's balance and amount kept by the customer look-up.
   double CustomerBalance = 0;
   double CustomerAmount = 0;
+
+  // The TRANS number proposed for the next Add: the receivables counter
+  // as a key text (see ProposedTransText).
+  std::string ProposedTrans;
+  // The 1200 bytes of the header as it was read (or last changed); empty
+  // while no stored invoice is on the screens. Change and Delete act only
+  // on that invoice.
+  std::string LoadedHeader;
 };
 
 }  // namespace billing

@@ -104,6 +104,7 @@ void PackInvoiceHeader(frame::Frame& f, InvoiceEntryState& s) {
 void LoadInvoiceLines(frame::Frame& f, InvoiceEntryState& s) {
   frame::MivoTail& tail = f.area.mivo;
   s.HeaderBuffer = rt::Fit(f.RecordBuffer(kInvoiceHeaderFile), records::kHeaderLength);
+  s.LoadedHeader = s.HeaderBuffer;
   UnpackInvoiceHeader(f, s);
   s.SavedKey = f.KeyBuffer;
   s.SavedKeyNumber = f.KeyNumber;

@@ -38,7 +38,8 @@ records::InvoiceHeaderRecord HeaderFieldsOnScreen(const frame::MivoTail& tail);
 void PackInvoiceHeader(frame::Frame& f, InvoiceEntryState& s);
 
 // After a header was read into the record buffer of file 27: unpacks it,
-// keeps the key that read it as the saved key, and loads its lines from
+// keeps its bytes as the loaded copy and the key that read it as the
+// saved key, and loads its lines from
 // MIVOLIN (key 0, the TRANS number) into scratch records 1 to n, the first
 // eighteen also into the detail rows; the detail screen shows page 1 of
 // its pages and becomes the current screen.

@@ -3,6 +3,7 @@
 #include "billing/billing_engine.h"
 #include "billing/entry_screens.h"
 #include "billing/invoice_lines.h"
+#include "billing/loaded_invoice.h"
 #include "frame/frame.h"
 #include "records/invoice_record.h"
 #include "runtime/text.h"
@@ -101,6 +102,7 @@ void ClearInvoice(frame::Frame& f, InvoiceEntryState& s, BillingEngine& engine) 
   tail.ScreenPageCount[kDetailScreen] = 1;
   tail.ScreenPage[kDetailScreen] = 1;
   s.BillingComputed = false;
+  ForgetLoadedInvoice(s);
   ClearBillingResults(s, engine);
 }
 
