@@ -371,5 +371,17 @@ TEST_F(EntryScreensTest, InsertedLineIsShownAtOnce) {
   EXPECT_EQ(ScreenRow(5).substr(26, 13), "LABOR WEEK 18");
 }
 
+TEST_F(EntryScreensTest, APageAddedPastTheLastIsShownBlankWithItsNumber) {
+  PrepareInvoiceWithLines(20);
+  ASSERT_TRUE(GoToLinePage(f, state, engine, 2));
+  ASSERT_TRUE(GoToLinePage(f, state, engine, 3));
+  EXPECT_EQ(ScreenRow(1).substr(71, 7), "PAGE  3");
+  EXPECT_EQ(area.mivo.ScreenPageCount[kDetailScreen], 3);
+  EXPECT_EQ(Colours().substr(4 * 81, 80), std::string(80, 'h'));  // row 5: the grid alone
+  RtPrintAt(1, 72, "unchanged");
+  EXPECT_FALSE(GoToLinePage(f, state, engine, 0));  // before page 1: nothing, not even the screen
+  EXPECT_EQ(ScreenRow(1).substr(71, 9), "unchanged");
+}
+
 }  // namespace
 }  // namespace billing
