@@ -161,11 +161,12 @@ void PaintHeaderLabels(frame::Frame& f) {
 void PaintHeaderScreen(frame::Frame& f, const InvoiceEntryState& s, const BillingEngine& engine) {
   PaintTitleBox(f, 4);
   f.UseHighlightColours();
-  PaintBillingGrid(f, engine);
-  ShowInvoiceTotal(f, s, engine);
+  PaintHeaderGrid(f, s, engine);
   PaintHeaderLabels(f);
   ShowActionBar(f, 1);
 }
+
+}  // namespace
 
 void PaintDetailScreen(frame::Frame& f) {
   const frame::MivoTail& tail = f.area.mivo;
@@ -186,8 +187,6 @@ void PaintDetailScreen(frame::Frame& f) {
   for (int row = 5; row <= rows + 4; ++row) PrintAt(f, row, 1, tail.DetailGridMiddle);
 }
 
-}  // namespace
-
 std::string NumberInField(double value, const std::string& field) {
   // The suite's masks keep their first position for the sign: one more
   // position in front gives every "#" of the field to a digit.
@@ -196,10 +195,15 @@ std::string NumberInField(double value, const std::string& field) {
   screen::FormatNumber(value, mask, out);
   if (out == mask || out[0] != ' ') return std::string(field.size(), '*');
   out.erase(0, 1);
+  // A value below 1 shows its "0" before the point where there is room.
   const size_t point = out.find('.');
-  if (point != std::string::npos && point > 0 && (out[point - 1] == ' ' || out[point - 1] == '-')) {
-    if (out[point - 1] == '-' && point > 1) out[point - 2] = '-';
-    if (out[point - 1] == ' ' || point > 1) out[point - 1] = '0';
+  if (point == std::string::npos || point == 0) return out;
+  char& units = out[point - 1];
+  if (units == ' ') {
+    units = '0';
+  } else if (units == '-' && point > 1) {
+    out[point - 2] = '-';
+    units = '0';
   }
   return out;
 }
@@ -208,8 +212,7 @@ void PaintScreen(frame::Frame& f, const InvoiceEntryState& s, const BillingEngin
   StartPainting(f);
   switch (CurrentScreen(f)) {
     case kBillingScreen:
-      PaintBillingGrid(f, engine);
-      ShowBillingResults(f, s, engine);
+      PaintBillingPage(f, s, engine);
       return;
     case kDetailScreen:
       PaintDetailScreen(f);
@@ -217,6 +220,16 @@ void PaintScreen(frame::Frame& f, const InvoiceEntryState& s, const BillingEngin
     default:
       PaintHeaderScreen(f, s, engine);
   }
+}
+
+void PaintHeaderGrid(frame::Frame& f, const InvoiceEntryState& s, const BillingEngine& engine) {
+  PaintBillingGrid(f, engine);
+  ShowInvoiceTotal(f, s, engine);
+}
+
+void PaintBillingPage(frame::Frame& f, const InvoiceEntryState& s, const BillingEngine& engine) {
+  PaintBillingGrid(f, engine);
+  ShowBillingResults(f, s, engine);
 }
 
 void PaintBillingGrid(frame::Frame& f, const BillingEngine& engine) {

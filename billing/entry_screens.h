@@ -25,6 +25,14 @@ class BillingEngine;
 // row captions of the loaded format and the result column.
 void PaintScreen(frame::Frame& f, const InvoiceEntryState& s, const BillingEngine& engine);
 
+// Screen 1: PaintBillingGrid, then ShowInvoiceTotal.
+void PaintHeaderGrid(frame::Frame& f, const InvoiceEntryState& s, const BillingEngine& engine);
+// Screen 2: PaintBillingGrid, then ShowBillingResults.
+void PaintBillingPage(frame::Frame& f, const InvoiceEntryState& s, const BillingEngine& engine);
+// Screen 3: the title with "PAGE" and the shown page, the rule line, the
+// column heading and the detail grid of ScreenRows(3) rows.
+void PaintDetailScreen(frame::Frame& f);
+
 // Screen 1's rule lines, grid, captions and label grounds; screen 2's
 // frame, title, amount and result grids and the format's row captions.
 // Nothing on screen 3.
