@@ -76,7 +76,7 @@ BillingFixture::BillingFixture() : f(area, frame::MivobillForm()) {
       {kLevelFile, "JCLVLUNT"},     {kJobIncomeFile, "JCINCMST"},     {kTransactionFile, "JCHSTTRN"},
       {kCostTotalsFile, "JCCSTTOT"}, {kHoldFile, "TEKAHOLD"},         {kFormatHeaderFile, "MIVOBIL1"},
       {kFormatDetailFile, "MIVOBIL2"}, {frame::kInvoiceHeaderFile, "MIVOHDR"},
-      {frame::kInvoiceLineFile, "MIVOLIN"}};
+      {frame::kInvoiceLineFile, "MIVOLIN"}, {frame::kReceivablesControlFile, "ARONE"}};
   for (const auto& [number, name] : files) {
     const records::FileLayout& layout = *records::FindFileLayout(name);
     MakeFile(number, layout.name, layout.Description(), layout.length);
@@ -317,6 +317,7 @@ void BillingFixture::InsertFormat(const std::string& key, const std::string& fla
     l.description = lines[k].description;
     l.formula = lines[k].formula;
     l.jc = lines[k].jc;
+    l.undr = lines[k].undr;
   }
   Insert(kFormatDetailFile, records::PackFormatDetail(detail));
 }

@@ -28,11 +28,13 @@ inline constexpr const char* kChangeOrder2 = "100200001002";
 inline constexpr const char* kOtherArea = "1002000020";    // area 0020 of the same job
 inline constexpr const char* kNextJob = "1003000010";
 
-// One formula line of a test format: description, formula, J/C flag.
+// One formula line of a test format: description, formula, J/C flag,
+// UNDR flag.
 struct TestLine {
   std::string description;
   std::string formula;
   std::string jc = " ";
+  std::string undr = " ";
 };
 
 // The first 89 characters of a scratch line record: job number, date,

@@ -5,8 +5,15 @@ add_library(invoiceentry STATIC
   entry_fields.cpp
   date_fields.cpp
   line_pages.cpp
-  invoice_persistence.cpp)
+  invoice_persistence.cpp
+  entry_screens.cpp
+  billing_screen.cpp
+  entry_messages.cpp
+  header_check.cpp
+  trans_counter.cpp
+  loaded_invoice.cpp)
 target_link_libraries(invoiceentry PUBLIC billingengine screenboxes jobframe records)
+target_link_libraries(invoiceentry PUBLIC screenengine)
 
 add_library(invoiceentry_test_support STATIC entry_test_support.cpp)
 target_link_libraries(invoiceentry_test_support PUBLIC invoiceentry billingengine_test_support)
@@ -15,5 +22,11 @@ suite_test(invoiceentry_test
   date_fields_test.cpp
   line_pages_test.cpp
   invoice_persistence_test.cpp
+  entry_screens_test.cpp
+  billing_screen_test.cpp
+  header_check_test.cpp
+  trans_counter_test.cpp
+  loaded_invoice_test.cpp
   LIBS invoiceentry_test_support)
 add_dependencies(invoiceentry_test recutil)
+target_link_libraries(invoiceentry_test PRIVATE mivo)

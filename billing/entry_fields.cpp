@@ -15,6 +15,10 @@ int SelectEntryRecord(const frame::MivoTail& tail, int screen, int row) {
   return screen + row + static_cast<int>(tail.ScreenRecordBase[static_cast<size_t>(screen)]);
 }
 
+int FieldLengthOf(const frame::MivoTail& tail, int screen, int field) {
+  return static_cast<int>(tail.FieldLength[At(screen, field)]);
+}
+
 std::string FieldText(const frame::MivoTail& tail, int screen, int field, int row) {
   const size_t i = At(screen, field);
   return records::GetText(tail.EntryRecord[static_cast<size_t>(SelectEntryRecord(tail, screen, row))],

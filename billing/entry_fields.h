@@ -24,6 +24,9 @@ struct ValuePair {
 // The entry-record index of row r of screen s: s + r + ScreenRecordBase(s).
 int SelectEntryRecord(const frame::MivoTail& tail, int screen, int row);
 
+// FieldLength of field `field` of screen `screen`.
+int FieldLengthOf(const frame::MivoTail& tail, int screen, int field);
+
 // The text of field `field` of screen `screen` on row `row`, and its
 // replacement (cut or blank-padded to the field's length).
 std::string FieldText(const frame::MivoTail& tail, int screen, int field, int row);

@@ -15,6 +15,12 @@ inline constexpr int kHeaderScreen = 1;
 inline constexpr int kBillingScreen = 2;
 inline constexpr int kDetailScreen = 3;
 inline constexpr int kBillingAmountFields = 34;  // screen-2 fields 1-34
+inline constexpr int kFirstDescriptionField = kBillingAmountFields + 1;  // screen 2: 35-48
+
+// Billing-page amount field n (1-34) holds the input of row (n + 1) / 2,
+// column 1 (original contract) for odd n, 2 (change orders) for even n.
+constexpr int AmountRow(int field) { return (field - 1) / 2 + 1; }
+constexpr int AmountColumn(int field) { return (field - 1) % 2 + 1; }
 
 struct InvoiceEntryState {
   // The current field of the current screen (area.mivo.CurrentScreen) and
@@ -46,6 +52,14 @@ struct InvoiceEntryState {
   // The customer's balance and amount kept by the customer look-up.
   double CustomerBalance = 0;
   double CustomerAmount = 0;
+
+  // The TRANS number proposed for the next Add: the receivables counter
+  // as a key text (see ProposedTransText).
+  std::string ProposedTrans;
+  // The 1200 bytes of the header as it was read (or last changed); empty
+  // while no stored invoice is on the screens. Change and Delete act only
+  // on that invoice.
+  std::string LoadedHeader;
 };
 
 }  // namespace billing

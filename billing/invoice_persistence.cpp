@@ -1,5 +1,6 @@
 #include "billing/invoice_persistence.h"
 
+#include "billing/billing_screen.h"
 #include "billing/entry_fields.h"
 #include "billing/invoice_lines.h"
 #include "frame/entry_field_tables.h"
@@ -19,7 +20,6 @@ namespace op = recman::op;
 using frame::kInvoiceHeaderFile;
 using frame::kInvoiceLineFile;
 
-constexpr int kFirstDescriptionField = kBillingAmountFields + 1;  // screen 2: 35-48
 const char* const kInvoiceNumberField = "invoice_number";
 
 // A text field of the header that screen 1 shows: every text field before
@@ -27,13 +27,6 @@ const char* const kInvoiceNumberField = "invoice_number";
 bool OnHeaderScreen(const records::Member<records::InvoiceHeaderRecord>& m, int part_one_length) {
   return m.kind == records::Kind::kText && m.text && m.pos < part_one_length &&
          m.name != kInvoiceNumberField;
-}
-
-int Row(int field) { return (field - 1) / 2 + 1; }
-int Column(int field) { return (field - 1) % 2 + 1; }
-
-int FieldLengthOf(const frame::MivoTail& tail, int screen, int field) {
-  return static_cast<int>(tail.FieldLength[static_cast<size_t>(frame::FieldIndex(screen, field))]);
 }
 
 void Request(frame::Frame& f, int file, int16_t operation) {
@@ -75,12 +68,8 @@ void UnpackInvoiceHeader(frame::Frame& f, InvoiceEntryState& s) {
   tail.EntryRecord[2] = std::string(static_cast<size_t>(tail.HeaderPartTwoLength), ' ');
   for (const auto& m : records::InvoiceHeaderLayout().fields)
     if (OnHeaderScreen(m, part_one)) records::PutText(tail.EntryRecord[1], m.pos + 1, m.width, m.text(h));
-  for (int n = 1; n <= kBillingAmountFields; ++n) {
-    const double value = h.inputs[static_cast<size_t>(Row(n))][static_cast<size_t>(Column(n))];
-    s.BillingAmounts[static_cast<size_t>(n)] = value;
-    SetFieldText(tail, kBillingScreen, n, 1,
-                 AmountFieldText(value, FieldLengthOf(tail, kBillingScreen, n)));
-  }
+  for (int n = 1; n <= kBillingAmountFields; ++n)
+    StoreNumberInField(f, s, n, h.inputs[static_cast<size_t>(AmountRow(n))][static_cast<size_t>(AmountColumn(n))]);
   for (int k = 1; k <= records::kBillingLines; ++k)
     SetFieldText(tail, kBillingScreen, kFirstDescriptionField + k - 1, 1,
                  h.line_descriptions[static_cast<size_t>(k)]);
@@ -89,14 +78,19 @@ void UnpackInvoiceHeader(frame::Frame& f, InvoiceEntryState& s) {
     s.BillingResults[static_cast<size_t>(k)] = h.results[static_cast<size_t>(k)];
 }
 
-void PackInvoiceHeader(frame::Frame& f, InvoiceEntryState& s) {
-  const frame::MivoTail& tail = f.area.mivo;
+records::InvoiceHeaderRecord HeaderFieldsOnScreen(const frame::MivoTail& tail) {
   records::InvoiceHeaderRecord h = records::UnpackInvoiceHeader(std::string(records::kHeaderLength, ' '));
   const int part_one = static_cast<int>(tail.HeaderPartOneLength);
   for (const auto& m : records::InvoiceHeaderLayout().fields)
     if (OnHeaderScreen(m, part_one)) m.text(h) = records::GetText(tail.EntryRecord[1], m.pos + 1, m.width);
+  return h;
+}
+
+void PackInvoiceHeader(frame::Frame& f, InvoiceEntryState& s) {
+  const frame::MivoTail& tail = f.area.mivo;
+  records::InvoiceHeaderRecord h = HeaderFieldsOnScreen(tail);
   for (int n = 1; n <= kBillingAmountFields; ++n)
-    h.inputs[static_cast<size_t>(Row(n))][static_cast<size_t>(Column(n))] =
+    h.inputs[static_cast<size_t>(AmountRow(n))][static_cast<size_t>(AmountColumn(n))] =
         s.BillingAmounts[static_cast<size_t>(n)];
   for (int k = 1; k <= records::kBillingLines; ++k)
     h.line_descriptions[static_cast<size_t>(k)] =
@@ -110,6 +104,7 @@ void PackInvoiceHeader(frame::Frame& f, InvoiceEntryState& s) {
 void LoadInvoiceLines(frame::Frame& f, InvoiceEntryState& s) {
   frame::MivoTail& tail = f.area.mivo;
   s.HeaderBuffer = rt::Fit(f.RecordBuffer(kInvoiceHeaderFile), records::kHeaderLength);
+  s.LoadedHeader = s.HeaderBuffer;
   UnpackInvoiceHeader(f, s);
   s.SavedKey = f.KeyBuffer;
   s.SavedKeyNumber = f.KeyNumber;

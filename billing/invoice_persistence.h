@@ -10,9 +10,11 @@
 #include <cstdint>
 
 #include "billing/entry_state.h"
+#include "records/invoice_record.h"
 
 namespace frame {
 class Frame;
+struct MivoTail;
 }
 
 namespace billing {
@@ -28,12 +30,16 @@ std::string AmountFieldText(double value, int width);
 // as its exact real in BillingAmounts) and the line descriptions; the sign
 // and the fourteen results go to the state.
 void UnpackInvoiceHeader(frame::Frame& f, InvoiceEntryState& s);
+// The header's text fields as screen 1 holds them (EntryRecord(1)); every
+// other field blank or 0.
+records::InvoiceHeaderRecord HeaderFieldsOnScreen(const frame::MivoTail& tail);
 // The entry records, BillingAmounts, the sign and the results to
 // HeaderBuffer; the invoice number (309-313) is left blank.
 void PackInvoiceHeader(frame::Frame& f, InvoiceEntryState& s);
 
 // After a header was read into the record buffer of file 27: unpacks it,
-// keeps the key that read it as the saved key, and loads its lines from
+// keeps its bytes as the loaded copy and the key that read it as the
+// saved key, and loads its lines from
 // MIVOLIN (key 0, the TRANS number) into scratch records 1 to n, the first
 // eighteen also into the detail rows; the detail screen shows page 1 of
 // its pages and becomes the current screen.

@@ -1,7 +1,9 @@
 #include "billing/line_pages.h"
 
 #include "billing/billing_engine.h"
+#include "billing/entry_screens.h"
 #include "billing/invoice_lines.h"
+#include "billing/loaded_invoice.h"
 #include "frame/frame.h"
 #include "records/invoice_record.h"
 #include "runtime/text.h"
@@ -34,7 +36,7 @@ void LoadPageRows(frame::Frame& f) {
     Row(tail, r) = rt::Fit(GetScratchRecord(RecordOf(ShownPage(tail), r)), kLinePartLength);
 }
 
-bool GoToLinePage(frame::Frame& f, int p) {
+bool TurnLinePage(frame::Frame& f, int p) {
   if (p < 1) return false;
   frame::MivoTail& tail = f.area.mivo;
   StorePageRows(f);
@@ -70,7 +72,16 @@ void ShiftLineRecords(frame::Frame& f, int row) {
   Row(tail, row) = BlankRow();
 }
 
-void InsertDetailLine(frame::Frame& f, int row) { ShiftLineRecords(f, row); }
+bool GoToLinePage(frame::Frame& f, const InvoiceEntryState& s, const BillingEngine& engine, int p) {
+  if (!TurnLinePage(f, p)) return false;
+  RedrawScreen(f, s, engine);
+  return true;
+}
+
+void InsertDetailLine(frame::Frame& f, const InvoiceEntryState& s, const BillingEngine& engine, int row) {
+  ShiftLineRecords(f, row);
+  RedrawScreen(f, s, engine);
+}
 
 void ClearBillingResults(InvoiceEntryState& s, BillingEngine& engine) {
   s.InvoiceSign = 1;
@@ -91,6 +102,7 @@ void ClearInvoice(frame::Frame& f, InvoiceEntryState& s, BillingEngine& engine) 
   tail.ScreenPageCount[kDetailScreen] = 1;
   tail.ScreenPage[kDetailScreen] = 1;
   s.BillingComputed = false;
+  ForgetLoadedInvoice(s);
   ClearBillingResults(s, engine);
 }
 

@@ -3,7 +3,6 @@
 // the scratch file (file 20; line n is record n, page p records
 // 18 (p - 1) + 1 to 18 p). The bookkeeping here is always the detail
 // screen's (ScreenPage(3), ScreenPageCount(3)), whatever screen is shown.
-// Redrawing the screen afterwards is the caller's.
 #pragma once
 
 #include "billing/entry_state.h"
@@ -23,21 +22,24 @@ void LoadPageRows(frame::Frame& f);
 
 // Moves the detail screen to page p: below 1 nothing happens (returns
 // false). Otherwise the shown page is stored, and page p is loaded, or,
-// beyond the last page, becomes a new last page of blank rows.
-bool GoToLinePage(frame::Frame& f, int p);
+// beyond the last page, becomes a new last page of blank rows; then the
+// current screen is drawn again (RedrawScreen).
+bool GoToLinePage(frame::Frame& f, const InvoiceEntryState& s, const BillingEngine& engine, int p);
+// The pages and rows of GoToLinePage, without the screen.
+bool TurnLinePage(frame::Frame& f, int p);
 
 // Inserts a blank line at row `row` of the shown page: the lines from
 // there on move one place on, row 18 to the first row of the next page,
 // every later line one record on; a page of blank records is added first
 // when the invoice's last line is in use, so that no line is lost. The
-// caller paints the screen again.
-void InsertDetailLine(frame::Frame& f, int row);
+// current screen is then painted again with its values and prompt lines.
+void InsertDetailLine(frame::Frame& f, const InvoiceEntryState& s, const BillingEngine& engine, int row);
 // The records and rows of InsertDetailLine, without the screen.
 void ShiftLineRecords(frame::Frame& f, int row);
 
 // The invoice cleared for the next entry: every line record of the pages
 // in use blank, the entry records blank, page 1 of 1, the bill not
-// computed, and ClearBillingResults.
+// computed, no stored invoice loaded, and ClearBillingResults.
 void ClearInvoice(frame::Frame& f, InvoiceEntryState& s, BillingEngine& engine);
 // Invoice sign 1, the customer's balance and amount 0, the format not
 // loaded and the results of the bill 0.

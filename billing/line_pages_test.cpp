@@ -14,6 +14,7 @@ namespace {
 
 class LinePageTest : public ::testing::Test, public testing::EntryFixture {
  protected:
+  BillingEngine engine{f};
   // Line n's text: its number in the description.
   static std::string Line(int n) {
     return testing::LineText("1002000010", "010525", "L", "LINE " + std::to_string(n), "", "", "1",
@@ -52,18 +53,18 @@ TEST_F(LinePageTest, PagesFollowTheLinesWhateverScreenIsShown) {
 
 TEST_F(LinePageTest, MovingBetweenPagesKeepsTheShownRows) {
   PutLines(20);
-  EXPECT_FALSE(GoToLinePage(f, 0));
+  EXPECT_FALSE(GoToLinePage(f, state, engine, 0));
   EXPECT_EQ(Page(), 1);
   area.mivo.EntryRecord[5] = rt::Fit(Line(99), 89);  // row 3 edited on page 1
-  ASSERT_TRUE(GoToLinePage(f, 2));
+  ASSERT_TRUE(GoToLinePage(f, state, engine, 2));
   EXPECT_EQ(Row(1), rt::Fit(Line(19), 89));
   EXPECT_EQ(Row(2), rt::Fit(Line(20), 89));
   EXPECT_TRUE(rt::IsBlank(Row(3)));
   EXPECT_EQ(LineIn(3), 99);
-  ASSERT_TRUE(GoToLinePage(f, 3));  // past the last page: a blank page
+  ASSERT_TRUE(GoToLinePage(f, state, engine, 3));  // past the last page: a blank page
   EXPECT_EQ(Pages(), 3);
   for (int r = 1; r <= 18; ++r) EXPECT_TRUE(rt::IsBlank(Row(r))) << r;
-  ASSERT_TRUE(GoToLinePage(f, 1));
+  ASSERT_TRUE(GoToLinePage(f, state, engine, 1));
   EXPECT_EQ(Row(3), rt::Fit(Line(99), 89));
   EXPECT_EQ(Row(18), rt::Fit(Line(18), 89));
 }
@@ -87,9 +88,9 @@ TEST_F(LinePageTest, InsertedLineMovesTheLaterLinesOn) {
   for (const InsertCase& c : cases) {
     PutLines(c.lines);
     if (c.page > 1) {
-      ASSERT_TRUE(GoToLinePage(f, c.page));
+      ASSERT_TRUE(GoToLinePage(f, state, engine, c.page));
     }
-    InsertDetailLine(f, c.row);
+    InsertDetailLine(f, state, engine, c.row);
     EXPECT_EQ(Pages(), c.pages) << c.what;
     EXPECT_TRUE(rt::IsBlank(Row(c.row))) << c.what;
     StorePageRows(f);
@@ -103,9 +104,8 @@ TEST_F(LinePageTest, InsertedLineMovesTheLaterLinesOn) {
 }
 
 TEST_F(LinePageTest, ClearingBlanksEveryPageUsed) {
-  BillingEngine engine(f);
   PutLines(30);
-  ASSERT_TRUE(GoToLinePage(f, 3));
+  ASSERT_TRUE(GoToLinePage(f, state, engine, 3));
   area.mivo.EntryRecord[3] = rt::Fit(Line(40), 89);
   StorePageRows(f);
   area.mivo.EntryRecord[1] = rt::Fit("AJOB", 317);

@@ -14,6 +14,8 @@ namespace billing {
 // Evaluation error of a line whose arithmetic left the range of 8-byte
 // reals (the run-time's overflow, error 6).
 inline constexpr int kEvaluationOverflow = 6;
+// CompileFormula's error for a formula of blanks: the line is unused.
+inline constexpr int kBlankFormula = 1;
 
 // What went wrong in one formula line; the line's result is then 0.
 struct FormulaLineErrors {
