@@ -155,7 +155,8 @@ void CheckEntry(ItemReader& r, const FieldTable& t, const TableLimits& limits, i
     return r.FailAt(line, "A CHOICE ENTRY MUST HAVE LENGTH 1");
 }
 
-void CheckBox(ItemReader& r, const FieldTable& t, const GroupBox& b, int line) {
+void CheckBox(ItemReader& r, const FieldTable& t, const TableLimits& limits, const GroupBox& b, int line) {
+  const int top_rows = limits.multi_record ? 4 : 3;
   if (!In(b.first, t.first_data_entry, t.field_count) || !In(b.last, b.first, t.field_count))
     return r.FailAt(line, "BOX ENTRIES " + std::to_string(b.first) + " TO " + std::to_string(b.last) +
                               " ARE NOT ENTRIES OF THE TABLE");
@@ -164,11 +165,11 @@ void CheckBox(ItemReader& r, const FieldTable& t, const GroupBox& b, int line) {
   const int left = first.label_column - 2;
   const int width = static_cast<int>(first.label.size()) + 4;
   const int height = t[b.last].row - top + 2;
-  if (top < 1 || left < 1 || left + width - 1 > kScreenColumns || height < 3 ||
+  if (top <= top_rows || left < 1 || left + width - 1 > kScreenColumns || height < 3 ||
       top + height - 1 > kLastEntryRow)
     return r.FailAt(line, "THE BOX DOES NOT FIT ON THE SCREEN");
   if (!b.caption.empty() &&
-      (first.row - 2 < 1 || left + static_cast<int>(b.caption.size()) - 1 > kScreenColumns))
+      (first.row - 2 <= top_rows || left + static_cast<int>(b.caption.size()) - 1 > kScreenColumns))
     return r.FailAt(line, "THE BOX CAPTION DOES NOT FIT ON THE SCREEN");
 }
 
@@ -259,7 +260,7 @@ std::optional<TableFault> ReadFieldTable(const std::vector<std::string>& lines,
   if (t.RecordLength() > limits.record_length)
     r.Fail("THE ENTRIES TAKE " + std::to_string(t.RecordLength()) + " BYTES OF A RECORD OF " +
            std::to_string(limits.record_length));
-  for (size_t k = 0; k < t.boxes.size() && t.group_count != -1; ++k) CheckBox(r, t, t.boxes[k], box_lines[k]);
+  for (size_t k = 0; k < t.boxes.size() && t.group_count != -1; ++k) CheckBox(r, t, limits, t.boxes[k], box_lines[k]);
   if (limits.first_job_entry > 0) CheckJobSlots(r, t, limits);
   return r.fault;
 }
