@@ -295,8 +295,7 @@ void RunTekamnt() {
     });
     const std::string fault = frame::JobLevelsFault(p.config);
     if (!fault.empty()) {
-      f.MessageText = fault;
-      p.ShowMessageAndWait();
+      screen::ErrorBox(fault + "~");
       f.TransferControl();
     }
   }

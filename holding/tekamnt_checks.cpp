@@ -109,7 +109,7 @@ void Tekamnt::CheckFieldByType(int e) {
     if (std::string(" 0123456789").find(c0) == std::string::npos) {
       text.assign(text.size(), '0');
     } else {
-      text = frame::ZeroPadNumber(std::to_string(std::atoll(text.c_str())), d.length);
+      text = frame::ZeroPadNumber(std::to_string(std::strtoll(text.c_str(), nullptr, 10)), d.length);
     }
     SetText(e, text);
     RedisplayEntries(e, 1, false);

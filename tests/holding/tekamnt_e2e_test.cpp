@@ -194,6 +194,33 @@ TEST_F(Tekamnt, AReadOnlyUserBrowsesButWritesNothing) {
   EXPECT_EQ(Holds(), before);
 }
 
+TEST_F(Tekamnt, MissingJobLevelsAreToldBeforeAnyFileWork) {
+  const std::string jcone = inst_->Path("c/SUITE/DATA/JCONE");
+  Recutil("delete " + jcone);
+  Recutil("create " + jcone + " length 255 key 1+2");
+  const auto before = Holds();
+  const e2e::RunResult r = inst_->Run("TOLVIN", "4<Esc><Esc>");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_TRUE(Shows(r, "JOB LEVELS (JCONE R2)")) << r.log;
+  EXPECT_TRUE(Shows(r, "RETURNING TO MENU"));
+  EXPECT_EQ(Holds(), before);
+}
+
+TEST_F(Tekamnt, AZoomFillsTheDocumentAndInquireShowsIt) {
+  const e2e::RunResult r = Run("<Alt-Z><Down><Enter><F1>");
+  EXPECT_TRUE(Shows(r, "Holding Records")) << r.screen;
+  EXPECT_TRUE(Shows(r, "CO1 COMPACTOR RENTAL"));
+}
+
+TEST_F(Tekamnt, BrowsingACostTypeWrapsAndAWrongOneIsRefused) {
+  // F8 on the cost type of AP2342 (M) steps to the next type in use; X is
+  // no cost type.
+  const e2e::RunResult r = Run("AP2342<F1><Tab><Tab><Tab><Tab><Tab><Tab><F8>X<Enter>");
+  EXPECT_TRUE(Shows(r, "E  EQUIPMENT")) << r.screen;
+  EXPECT_TRUE(Shows(r, "<< UNDEFINED >>"));
+  EXPECT_GE(r.beeps, 1);
+}
+
 struct BadTable {
   const char* name;
   const char* from;  // a line of the shipped table
