@@ -49,8 +49,6 @@ std::string ReadControlBody(frame::Frame& f, const char* code) {
   return frame::GetRecordBody(f.RecordBuffer(kTableFile), status);
 }
 
-OpenedFiles* g_opened = nullptr;
-
 }  // namespace
 
 const Selection* FindSelection(int number) {
@@ -247,11 +245,10 @@ void Tekamnt::Run() {
 void RunTekamnt() {
   frame::JobCostArea area;
   OpenedFiles opened;
-  g_opened = &opened;
-  frame::Frame f(area, frame::TekamntForm([](const frame::Frame&) {
+  frame::Frame f(area, frame::TekamntForm([&opened](const frame::Frame&) {
     std::vector<int> files;
-    if (g_opened->job) files = {kJobFile, kLevelFile};
-    if (g_opened->kept) files.push_back(kKeptFile);
+    if (opened.job) files = {kJobFile, kLevelFile};
+    if (opened.kept) files.push_back(kKeptFile);
     return files;
   }));
   f.ProgramStart();

@@ -58,7 +58,7 @@ class Tekamnt {
   screen::ScreenProgram no_program;
   screen::ScreenEngine engine;
 
-  // ---- Program state (Part of the start) ---------------------------------
+  // ---- Program state, set at the start -----------------------------------
   const Selection* selection = nullptr;
   int selection_number = 0;
   bool multi_record = true;

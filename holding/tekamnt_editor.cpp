@@ -171,7 +171,8 @@ void Tekamnt::HighlightField() {
   Print(l.row, l.label_column, l.label);
   f.UseReverseColours();
   PrintEntry(current);
-  PlaceFieldCursor();
+  RtPlaceCursor(table[current].row, std::clamp(table[current].value_column, 1, 80), 1,
+                static_cast<int>(f.common.CursorStartLine), static_cast<int>(f.common.CursorStopLine));
 }
 
 void Tekamnt::UnhighlightField(int e) {
