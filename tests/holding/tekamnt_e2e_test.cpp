@@ -221,6 +221,22 @@ TEST_F(Tekamnt, BrowsingACostTypeWrapsAndAWrongOneIsRefused) {
   EXPECT_GE(r.beeps, 1);
 }
 
+TEST_F(Tekamnt, ARecordOfAnUnknownJobIsShownWithoutAnError) {
+  records::HoldRecord h = Plain();
+  h.document = "AP8000";
+  h.job_number = "GONE99";
+  e2e::WriteFile(inst_->Path("tmp/hold.rec"), recman::RecordToHex(h.Pack()) + "\n");
+  Recutil("load --hex " + HoldFile() + " " + inst_->Path("tmp/hold.rec"));
+  const e2e::RunResult r = Run("AP8000<F1>");
+  EXPECT_TRUE(Shows(r, "WELDING RODS")) << r.screen;
+  EXPECT_TRUE(Shows(r, "GONE99" + std::string(27, ' ') + "<< KE"));
+  EXPECT_FALSE(Shows(r, "Input Error"));
+  // Changing it runs the checks: the job is reported.
+  const e2e::RunResult change = Run("AP8000<F1><Alt-C><F1><Enter>");
+  EXPECT_TRUE(Shows(change, "Input Error - Invalid JOB")) << change.screen;
+  EXPECT_EQ(Holds().at("AP8000"), h.Pack());
+}
+
 struct BadTable {
   const char* name;
   const char* from;  // a line of the shipped table
