@@ -16,6 +16,7 @@
 #include "recman/record_text.h"
 #include "records/jobcost_files.h"
 #include "records/record_fields.h"
+#include "runtime/text.h"
 #include "screenlib/status_text.h"
 #include "tests/e2e/harness.h"
 
@@ -235,6 +236,20 @@ TEST_F(Tekamnt, ARecordOfAnUnknownJobIsShownWithoutAnError) {
   const e2e::RunResult change = Run("AP8000<F1><Alt-C><F1><Enter>");
   EXPECT_TRUE(Shows(change, "Input Error - Invalid JOB")) << change.screen;
   EXPECT_EQ(Holds().at("AP8000"), h.Pack());
+}
+
+TEST_F(Tekamnt, ShownOnlyEntriesArePassedOverUntilTheUnlockKeys) {
+  const std::string path = inst_->Path("c/SUITE/ARM001.DAT");
+  e2e::WriteFile(path, Replaced(e2e::ReadFile(path), "\"ON HOLD (Y/N)   \",17,20,1,3,-1,0,0",
+                                "\"ON HOLD (Y/N)   \",17,20,1,3,-1,-1,0"));
+  const std::string entries = "RIVR02SITE01000001<Enter>M2NDESC<Enter><Tab><Enter>1<Enter>2<F1>";
+  Run("<Alt-A>AP9005" + entries);
+  Run("<F5><F6><F5><Alt-A>AP9006" + entries);
+  const auto holds = Holds();
+  ASSERT_EQ(holds.count("AP9005"), 1u);
+  ASSERT_EQ(holds.count("AP9006"), 1u);
+  EXPECT_EQ(holds.at("AP9005").substr(27, 2) + rt::TrimRight(holds.at("AP9005").substr(29, 30)), "2 NDESC");
+  EXPECT_EQ(holds.at("AP9006").substr(27, 2) + rt::TrimRight(holds.at("AP9006").substr(29, 30)), "2NDESC");
 }
 
 struct BadTable {
