@@ -421,6 +421,7 @@ void Tekamnt::RecordEntryLoop() {
         SavedKey = std::string(frame::kKeyWidth, ' ');
         SavedKeyNumber = 0;
         f.KeyNumber = 0;
+        f.KeyBuffer = SavedKey;
         record_shown = false;
         MarkKeyFields();
         left_for_checks = kNoEntry;
@@ -525,10 +526,13 @@ void Tekamnt::RecordEntryLoop() {
   if (exit_key == c.KeyEscape && multi_record) return;
   f.UseNormalColours();
   if (multi_record && !IsNumberType(table[2].type)) {
-    f.KeyBuffer = Text(2);
+    // The key of the record read last stays in KeyBuffer for the actions.
+    std::string text = Text(2);
+    std::swap(text, f.KeyBuffer);
     f.NormaliseKey();
-    if (f.KeyBuffer.find_first_not_of('0') != std::string::npos) {
-      SetText(2, f.KeyBuffer);
+    std::swap(text, f.KeyBuffer);
+    if (text.find_first_not_of('0') != std::string::npos) {
+      SetText(2, text);
       PrintEntry(2);
     }
   }

@@ -178,6 +178,13 @@ TEST_F(Tekamnt, ChangeAndDeleteNeedARecordShown) {
   EXPECT_TRUE(Shows(r, "No key given"));
 }
 
+TEST_F(Tekamnt, AfterAClearNextAndPriorHaveNoKeyUntilARecordIsRead) {
+  const e2e::RunResult r = Run("AP2341<F1><F2><Alt-N><F1><Enter><Alt-N><F1><Enter><Alt-P><F1><Enter>");
+  EXPECT_TRUE(Shows(r, "No key given")) << r.screen;
+  EXPECT_FALSE(Shows(r, "LIGHT FIXTURES"));
+  EXPECT_FALSE(Shows(r, "FILTER FABRIC"));
+}
+
 TEST_F(Tekamnt, AChangeThatFailsIsReportedNeverDone) {
   const auto before = Holds();
   Recutil("fault " + HoldFile() + " 3 5 --count 1");
