@@ -56,6 +56,13 @@ if [ "$mode" != new ] && [ -d "$src/files" ]; then
   cp -R "$src/files/." "$home/c/"
 fi
 
+# The field tables the suite ships (the holding file editor's ARM001.DAT)
+# go into the current directory, C:\SUITE; one already there is kept.
+for table in "$src"/fieldtables/*.DAT; do
+  [ -e "$table" ] || continue
+  [ -e "$home/c/SUITE/$(basename "$table")" ] || cp "$table" "$home/c/SUITE/"
+done
+
 # Record-manager files: a description and, when there is one, a record
 # file each. The description's first line names the file's place below the
 # installation ("# location: c/SUITE/DATA/ARCUST"); the rest is recutil's

@@ -1,0 +1,3 @@
+#include "holding/tekamnt.h"
+
+int main() { holding::RunTekamnt(); }
