@@ -1,0 +1,149 @@
+// DURAENT end to end: the inventory menu MERKAS starts it on a fresh copy of
+// the demo installation (items CU-PIPE-075, ROMEX-12-2, STUD-2X4-08; four
+// transactions in DURA); key scripts enter and correct transactions, and
+// DURA is read back with recutil.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "recman/record_text.h"
+#include "records/inventory_files.h"
+#include "tests/e2e/harness.h"
+
+namespace {
+
+const std::string kRecutil = SUITE_BIN_DIR "/recutil";
+
+std::string Replace(std::string s, const std::string& from, const std::string& to) {
+  const size_t at = s.find(from);
+  if (at != std::string::npos) s.replace(at, from.size(), to);
+  return s;
+}
+
+// A DURA record as DURAENT writes it.
+std::string Dura(const std::string& item, const std::string& description, const std::string& location,
+                 const std::string& units, const std::string& date, const std::string& job,
+                 const std::string& type) {
+  records::InventoryTransaction t;
+  t.item = item;
+  t.description = description;
+  t.location = location;
+  t.units = units;
+  t.date = date;
+  t.job_number = job;
+  t.type = type;
+  t.wip_account = "13000000";
+  t.purchase_account = "50000000";
+  return t.Pack();
+}
+
+const std::string kPipe = "COPPER PIPE 3/4 IN X 10 FT";
+const std::string kRomex = "ROMEX WIRE 12/2 250 FT";
+const std::string kStud = "STUD 2X4 8 FT";
+
+// The demo's four transactions, in key 0 order (item, location).
+std::vector<std::string> DemoRecords() {
+  return {Dura("CU-PIPE-075", kPipe, "00001", "40", "040896", "HILL01PLMB", "M"),
+          Dura("ROMEX-12-2", kRomex, "00001", "6", "041096", "RIVR02ELEC", "M"),
+          Dura("ROMEX-12-2", kRomex, "00002", "4", "042296", "HILL01ELEC", "M"),
+          Dura("STUD-2X4-08", kStud, "00002", "120", "041596", "OAKS03FRAM", "M")};
+}
+
+// One line typed from its item key: the description from the item master,
+// the location (five characters go on by themselves; none takes the
+// default on Enter), the units, the date, the job and phase, the type, and
+// both default accounts.
+std::string LineKeys(const std::string& item, const std::string& location, const std::string& units,
+                     const std::string& date, const std::string& job, const std::string& phase,
+                     const std::string& type) {
+  return item + "<Enter><Enter>" + (location.empty() ? "<Enter>" : location) + units + "<Enter>" + date + job + phase +
+         "<Enter><Enter><Enter>" + type + "<Enter>";
+}
+
+class Duraent : public ::testing::Test {
+ protected:
+  Duraent() : inst_(std::make_unique<e2e::Installation>("[test]\nfault_injection = true\n")) {
+    const std::string cmd = std::string(DEMO_SOURCE_DIR "/make_home.sh --replace " DEMO_SOURCE_DIR " ") +
+                            SUITE_BIN_DIR + " " + inst_->home() + " " DEMO_STORE_DIR " >/dev/null";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    std::filesystem::create_directories(inst_->Path("tmp"));
+    std::string settings = e2e::ReadFile(inst_->Path("suite.toml"));
+    settings = Replace(settings, "bin = \"../bin\"", "bin = \"" SUITE_BIN_DIR "\"");
+    settings = Replace(settings, "fault_injection = false", "fault_injection = true");
+    e2e::WriteFile(inst_->Path("suite.toml"), settings);
+  }
+
+  std::string Data(const std::string& name) const { return inst_->Path("c/SUITE/DATA/" + name); }
+
+  std::string Recutil(const std::string& args) const {
+    const std::string cmd = kRecutil + " --store " + inst_->Path("store/suite.db") + " " + args + " 2>/dev/null";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    pclose(p);
+    return out;
+  }
+
+  // DURA's records along key 0, as recutil dumps them.
+  std::vector<std::string> DuraRecords() const {
+    std::vector<std::string> records;
+    std::istringstream lines(Recutil("dump " + Data("DURA")));
+    for (std::string line; std::getline(lines, line);) {
+      std::string record, error;
+      EXPECT_TRUE(recman::TextToRecord(line, &record, &error)) << error;
+      records.push_back(record);
+    }
+    return records;
+  }
+
+  // recutil's dump of these records (loaded into a file of DURA's layout).
+  std::string DumpOf(const std::vector<std::string>& records) const {
+    const std::string file = inst_->Path("c/SUITE/DATA/EXPECTED");
+    Recutil("delete " + file);
+    Recutil(std::string("create ") + file + " length 110 " + records::InventoryTransaction::kKeys);
+    std::string lines;
+    for (const std::string& r : records) lines += recman::RecordToText(r) + "\n";
+    e2e::WriteFile(inst_->Path("tmp/expected"), lines);
+    Recutil("load " + file + " " + inst_->Path("tmp/expected"));
+    return Recutil("dump " + file);
+  }
+
+  void Arm(int operation, int status, int count = 1) const {
+    Recutil("fault " + Data("DURA") + " " + std::to_string(operation) + " " + std::to_string(status) +
+            " --count " + std::to_string(count));
+  }
+
+  // MERKAS, its entry `entry`, then `keys`, and Esc out of the menu.
+  e2e::RunResult Run(const std::string& entry, const std::string& keys) const {
+    return inst_->Run("MERKAS", entry + keys + "<Esc>");
+  }
+
+  std::unique_ptr<e2e::Installation> inst_;
+};
+
+TEST_F(Duraent, LinesOnTwoPagesAreRecordedInPageOrder) {
+  const std::string keys = LineKeys("STUD-2X4-08", "00002", "12", "050196", "OAKS03", "FRAM", "M") +
+                           "<PgDn>" + LineKeys("CU-PIPE-075", "", "7", "050296", "HILL01", "PLMB", "L") +
+                           "<PgUp><F1><Esc>";
+  const e2e::RunResult r = Run("1", keys);
+  EXPECT_EQ(r.exit_code, 0) << r.screen;
+  std::vector<std::string> expected = DemoRecords();
+  expected.insert(expected.begin() + 1, Dura("CU-PIPE-075", kPipe, "00001", "7", "050296", "HILL01PLMB", "L"));
+  expected.push_back(Dura("STUD-2X4-08", kStud, "00002", "12", "050196", "OAKS03FRAM", "M"));
+  EXPECT_EQ(Recutil("dump " + Data("DURA")), DumpOf(expected)) << r.screen;
+  EXPECT_NE(r.log.find("ENTER INV TO J/C TRANSACTIONS"), std::string::npos);
+  EXPECT_NE(r.log.find("PAGE  2"), std::string::npos);
+}
+
+}  // namespace
