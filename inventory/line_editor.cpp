@@ -214,6 +214,9 @@ struct Editor {
       f.MessageWindowOption = 1;
       f.MessageWindowDefault = "N";
       f.MessageWindow();
+      // The next window of the frame (the exit message) asks nothing.
+      f.MessageWindowOption = 0;
+      f.MessageWindowDefault = "";
       if (f.MessageWindowAnswer == "Y") return true;
       if (f.MessageWindowAnswer == "N") return false;
     }

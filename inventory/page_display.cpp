@@ -43,8 +43,11 @@ void ShowTransactionPage(frame::Frame& f, const DuraentState& s) {
   const auto& c = f.common;
   f.UseNormalColours();
   f.CallRtExt53();
+  // The page is painted on a clear screen: nothing of the menu's or of a
+  // message's cells stays between the panel's texts.
+  RtClearScreen();
   const std::string& title = f.area.duraent.ScreenTitle;
-  PrintAt(1, 1, std::string(title.size() < 80 ? (80 - title.size()) / 2 : 0, ' ') + title);
+  PrintAt(1, 1, rt::Fit(std::string(title.size() < 80 ? (80 - title.size()) / 2 : 0, ' ') + title, 80));
   f.UseHighlightColours();
   RtTextColours(c.AltForegroundA, c.NormalForeground);
   PrintAt(1, 70, PageNumberText(s.CurrentPage));
@@ -65,7 +68,7 @@ void ShowTransactionPage(frame::Frame& f, const DuraentState& s) {
     const int row = level <= 3 ? 20 + level : 17 + level;
     const int column = level <= 3 ? 1 : 27;
     const bool used = s.LevelLength[static_cast<size_t>(level)] >= 1;
-    PrintAt(row, column, used ? rt::TrimRight(s.LevelShortCaption[static_cast<size_t>(level)]) + "-" +
+    PrintAt(row, column, used ? rt::Fit(s.LevelShortCaption[static_cast<size_t>(level)], 10) + "-" +
                                     std::string(14, ' ')
                               : std::string(kCaptionWidth, ' '));
   }

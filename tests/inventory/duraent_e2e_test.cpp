@@ -146,4 +146,92 @@ TEST_F(Duraent, LinesOnTwoPagesAreRecordedInPageOrder) {
   EXPECT_NE(r.log.find("PAGE  2"), std::string::npos);
 }
 
+// The HILL01 transactions by job: ROMEX-12-2 of phase ELEC on line 1,
+// CU-PIPE-075 of phase PLMB on line 2. Line 1's units become 9 (typed over
+// at position 1), line 2 is cleared with F2.
+const char* const kSelectHill = "2<Enter>HILL01*<Enter>HILL01*<Enter>";
+const char* const kCorrectHill = "<Enter><Enter><Enter>9<Enter><Down><F2>";
+
+TEST_F(Duraent, SelectedByPatternCorrectedAndRecordedInPlace) {
+  const e2e::RunResult r = Run("2", std::string(kSelectHill) + kCorrectHill + "<F1><Enter>");
+  EXPECT_EQ(r.exit_code, 0) << r.screen;
+  std::vector<std::string> expected = DemoRecords();
+  expected.erase(expected.begin());  // CU-PIPE-075 of HILL01 cleared
+  expected[1] = Dura("ROMEX-12-2", kRomex, "00002", "9", "042296", "HILL01ELEC", "M");
+  EXPECT_EQ(Recutil("dump " + Data("DURA")), DumpOf(expected)) << r.screen;
+  EXPECT_NE(r.log.find("CORRECT INV TO J/C TRANSACTIONS"), std::string::npos);
+  EXPECT_NE(r.log.find("DOBRELAS - program of another module"), std::string::npos);
+}
+
+TEST_F(Duraent, DatesSelectByYearMonthDayAndTheRestStays) {
+  // April 10 to April 20 of 1996: RIVR02's ROMEX (0410) and OAKS03's studs
+  // (0415); both cleared.
+  const e2e::RunResult r = Run("2", "3<Enter>960410<Enter>960420<Enter><F2><Down><F2><F1><Enter>");
+  std::vector<std::string> expected = DemoRecords();
+  expected.erase(expected.begin() + 3);
+  expected.erase(expected.begin() + 1);
+  EXPECT_EQ(Recutil("dump " + Data("DURA")), DumpOf(expected)) << r.screen;
+}
+
+TEST_F(Duraent, EmptyingTheFileKeepsOnlyTheCorrectedLines) {
+  const e2e::RunResult r = Run("3", std::string(kSelectHill) + kCorrectHill + "<F1><Enter>");
+  EXPECT_EQ(Recutil("dump " + Data("DURA")),
+            DumpOf({Dura("ROMEX-12-2", kRomex, "00002", "9", "042296", "HILL01ELEC", "M")}))
+      << r.screen;
+}
+
+TEST_F(Duraent, EscapeLeavesDuraAsItWas) {
+  const std::string before = Recutil("dump " + Data("DURA"));
+  // Enter mode without a change: straight back to the menu.
+  e2e::RunResult r = Run("1", "<Esc>");
+  EXPECT_EQ(r.exit_code, 0);
+  // Correct mode after a change: the question, N goes on, Y leaves.
+  r = Run("2", std::string(kSelectHill) + kCorrectHill + "<Esc>N<Enter><Esc>Y<Enter>");
+  EXPECT_EQ(r.exit_code, 0) << r.screen;
+  EXPECT_NE(r.log.find("Abort without processing entries (Y/N)?"), std::string::npos);
+  EXPECT_EQ(r.log.find("DOBRELAS - program"), std::string::npos);
+  // Esc on page 2 goes to page 1 first.
+  r = Run("1", "<PgDn>X<Esc><Esc>Y<Enter>");
+  EXPECT_NE(r.log.find("PAGE  2"), std::string::npos);
+  EXPECT_EQ(Recutil("dump " + Data("DURA")), before);
+  EXPECT_EQ(r.exit_code, 0) << r.screen;
+}
+
+// A fault armed for a call inside the recording's transaction is counted
+// down inside it too, so the abort arms it again: each case disarms it.
+TEST_F(Duraent, AFailedWriteUndoesTheWholeRecordingAndKeepsThePages) {
+  const std::string before = Recutil("dump " + Data("DURA"));
+  // The first insert of the correction fails after the deletes: they are
+  // undone; the pages stay as typed (F1 meets the fault again).
+  Arm(2, 5);
+  e2e::RunResult r = Run("2", std::string(kSelectHill) + kCorrectHill + "<F1><Enter><F1><Enter><Esc>");
+  EXPECT_NE(r.log.find("NOT RECORDED - Page 1 Line 1: "), std::string::npos) << r.screen;
+  EXPECT_EQ(r.log.find("DOBRELAS - program"), std::string::npos);
+  EXPECT_EQ(Recutil("dump " + Data("DURA")), before);
+  Arm(2, 5, 0);
+  // An update conflict on a delete: the frame's line, then nothing stays.
+  Arm(4, 80);
+  r = Run("2", std::string(kSelectHill) + kCorrectHill + "<F1><Enter><Enter><Esc>");
+  EXPECT_NE(r.log.find("UPDATE CONFLICT"), std::string::npos) << r.screen;
+  EXPECT_NE(r.log.find("NOT RECORDED: Record changed by another user"), std::string::npos) << r.screen;
+  EXPECT_EQ(Recutil("dump " + Data("DURA")), before);
+  Arm(4, 80, 0);
+  r = Run("2", std::string(kSelectHill) + kCorrectHill + "<F1><Enter>");
+  EXPECT_NE(r.log.find("DOBRELAS - program"), std::string::npos);
+  std::vector<std::string> expected = DemoRecords();
+  expected.erase(expected.begin());
+  expected[1] = Dura("ROMEX-12-2", kRomex, "00002", "9", "042296", "HILL01ELEC", "M");
+  EXPECT_EQ(Recutil("dump " + Data("DURA")), DumpOf(expected)) << r.screen;
+}
+
+TEST_F(Duraent, AReadOnlyUserMayNotRecord) {
+  e2e::WriteFile(inst_->Path("suite.toml"),
+                 Replace(e2e::ReadFile(inst_->Path("suite.toml")), "right = \"\"", "right = \"R\""));
+  const std::string before = Recutil("dump " + Data("DURA"));
+  const e2e::RunResult r =
+      Run("1", LineKeys("CU-PIPE-075", "", "7", "050296", "HILL01", "PLMB", "L") + "<F1><Enter><Esc>");
+  EXPECT_NE(r.log.find("Access Denied"), std::string::npos) << r.screen;
+  EXPECT_EQ(Recutil("dump " + Data("DURA")), before);
+}
+
 }  // namespace
