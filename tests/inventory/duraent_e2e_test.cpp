@@ -4,7 +4,8 @@
 // DURA is read back with recutil.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include <signal.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,9 +14,12 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "recman/record_manager.h"
 #include "recman/record_text.h"
+#include "recman/status_codes.h"
 #include "records/inventory_files.h"
 #include "tests/e2e/harness.h"
 
@@ -232,6 +236,95 @@ TEST_F(Duraent, AReadOnlyUserMayNotRecord) {
       Run("1", LineKeys("CU-PIPE-075", "", "7", "050296", "HILL01", "PLMB", "L") + "<F1><Enter><Esc>");
   EXPECT_NE(r.log.find("Access Denied"), std::string::npos) << r.screen;
   EXPECT_EQ(Recutil("dump " + Data("DURA")), before);
+}
+
+// The processes of this installation named `name`: those whose
+// environment names its folder, so that no other run is ever touched.
+std::vector<pid_t> ProcessesOf(const std::string& home, const std::string& name) {
+  std::vector<pid_t> pids;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string pid = entry.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string comm = e2e::ReadFile(entry.path().string() + "/comm");
+    if (!comm.empty() && comm.back() == '\n') comm.pop_back();
+    if (comm != name) continue;
+    const std::string environ = e2e::ReadFile(entry.path().string() + "/environ");
+    if (environ.find("SUITE_HOME=" + home + std::string(1, '\0')) == std::string::npos) continue;
+    pids.push_back(static_cast<pid_t>(std::stol(pid)));
+  }
+  return pids;
+}
+
+// A handle of this process on DURA, outside the programs.
+class DuraHandle {
+ public:
+  DuraHandle(const e2e::Installation& inst, int file_number)
+      : rm_(Options(inst), [](const std::string& path) {
+          return std::optional<std::string>(path.substr(0, path.find('\0')));
+        }),
+        file_number_(file_number) {
+    std::string key = inst.Path("c/SUITE/DATA/DURA") + std::string(1, '\0'), data;
+    EXPECT_EQ(rm_.Call(recman::op::kOpen, key, 0, data, file_number_), 0);
+  }
+  // Get equal on key 0 with a lock that does not wait.
+  int Lock(const std::string& item, const std::string& location) {
+    std::string key = item + std::string(18 - item.size(), ' ') + location;
+    std::string data(110, ' ');
+    return rm_.Call(recman::op::kGetEqual + recman::op::kNoWaitLockBias, key, 0, data, file_number_);
+  }
+  void Unlock() {
+    std::string key(30, ' '), data;
+    rm_.Call(recman::op::kUnlock, key, 0, data, file_number_);
+  }
+
+ private:
+  static recman::StoreOptions Options(const e2e::Installation& inst) {
+    recman::StoreOptions o;
+    o.database_path = inst.Path("store/suite.db");
+    o.installation_home = inst.home();
+    o.create_missing = false;
+    return o;
+  }
+  recman::RecordManager rm_;
+  int file_number_;
+};
+
+// DURAENT killed while it records a correction: it has deleted the first
+// selected record and waits, retrying, for the lock on the second, which
+// this process holds. Nothing of the recording stays; run again, all of it
+// does.
+TEST_F(Duraent, KilledWhileRecordingLeavesAllOrNothing) {
+  e2e::WriteFile(inst_->Path("suite.toml"),
+                 Replace(Replace(e2e::ReadFile(inst_->Path("suite.toml")), "delay_count = 200", "delay_count = 1"),
+                         "retry_limit = 3", "retry_limit = 32767"));
+  const std::string before = Recutil("dump " + Data("DURA"));
+  auto holder = std::make_unique<DuraHandle>(*inst_, 1);
+  ASSERT_EQ(holder->Lock("CU-PIPE-075", "00001"), 0);
+  std::thread run([&] { Run("2", std::string(kSelectHill) + kCorrectHill + "<F1>"); });
+  // The first record to be deleted is locked by DURAENT from its delete to
+  // the end of its transaction; the probe's own brief lock only makes
+  // DURAENT retry.
+  auto probe = std::make_unique<DuraHandle>(*inst_, 2);
+  bool in_recording = false;
+  for (int tries = 0; tries < 3000 && !in_recording; ++tries) {
+    in_recording = probe->Lock("ROMEX-12-2", "00002") == recman::status::kRecordInUse;
+    probe->Unlock();
+    if (!in_recording) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  probe.reset();
+  EXPECT_TRUE(in_recording) << "DURAENT never held the first deleted record";
+  for (const char* name : {"MERKAS", "DURAENT"})
+    for (pid_t pid : ProcessesOf(inst_->home(), name)) ::kill(pid, name[0] == 'M' ? SIGSTOP : SIGKILL);
+  for (pid_t pid : ProcessesOf(inst_->home(), "MERKAS")) ::kill(pid, SIGKILL);
+  run.join();
+  holder.reset();
+  EXPECT_EQ(Recutil("dump " + Data("DURA")), before);
+
+  const e2e::RunResult r = Run("2", std::string(kSelectHill) + kCorrectHill + "<F1><Enter>");
+  std::vector<std::string> expected = DemoRecords();
+  expected.erase(expected.begin());
+  expected[1] = Dura("ROMEX-12-2", kRomex, "00002", "9", "042296", "HILL01ELEC", "M");
+  EXPECT_EQ(Recutil("dump " + Data("DURA")), DumpOf(expected)) << r.screen;
 }
 
 }  // namespace
