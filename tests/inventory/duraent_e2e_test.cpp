@@ -17,13 +17,15 @@
 #include <thread>
 #include <vector>
 
-#include "recman/record_manager.h"
 #include "recman/record_text.h"
 #include "recman/status_codes.h"
 #include "records/inventory_files.h"
 #include "tests/e2e/harness.h"
+#include "tests/inventory/dura_handle.h"
 
 namespace {
+
+using inventory_test::DuraHandle;
 
 const std::string kRecutil = SUITE_BIN_DIR "/recutil";
 
@@ -254,40 +256,6 @@ std::vector<pid_t> ProcessesOf(const std::string& home, const std::string& name)
   }
   return pids;
 }
-
-// A handle of this process on DURA, outside the programs.
-class DuraHandle {
- public:
-  DuraHandle(const e2e::Installation& inst, int file_number)
-      : rm_(Options(inst), [](const std::string& path) {
-          return std::optional<std::string>(path.substr(0, path.find('\0')));
-        }),
-        file_number_(file_number) {
-    std::string key = inst.Path("c/SUITE/DATA/DURA") + std::string(1, '\0'), data;
-    EXPECT_EQ(rm_.Call(recman::op::kOpen, key, 0, data, file_number_), 0);
-  }
-  // Get equal on key 0 with a lock that does not wait.
-  int Lock(const std::string& item, const std::string& location) {
-    std::string key = item + std::string(18 - item.size(), ' ') + location;
-    std::string data(110, ' ');
-    return rm_.Call(recman::op::kGetEqual + recman::op::kNoWaitLockBias, key, 0, data, file_number_);
-  }
-  void Unlock() {
-    std::string key(30, ' '), data;
-    rm_.Call(recman::op::kUnlock, key, 0, data, file_number_);
-  }
-
- private:
-  static recman::StoreOptions Options(const e2e::Installation& inst) {
-    recman::StoreOptions o;
-    o.database_path = inst.Path("store/suite.db");
-    o.installation_home = inst.home();
-    o.create_missing = false;
-    return o;
-  }
-  recman::RecordManager rm_;
-  int file_number_;
-};
 
 // DURAENT killed while it records a correction: it has deleted the first
 // selected record and waits, retrying, for the lock on the second, which
