@@ -1,9 +1,11 @@
-// A handle of the test process on an installation's DURA, outside the
-// programs: another user's reads with locks, updates and inserts.
+// What the inventory tests share: recutil's output over an installation's
+// store, and a handle of the test process on its DURA, outside the
+// programs (another user's reads with locks, updates and inserts).
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -12,6 +14,18 @@
 #include "tests/e2e/harness.h"
 
 namespace inventory_test {
+
+// What `recutil --store <the store> args` writes to its output.
+inline std::string Recutil(const e2e::Installation& inst, const std::string& args) {
+  const std::string cmd = SUITE_BIN_DIR "/recutil --store " + inst.Path("store/suite.db") + " " + args +
+                          " 2>/dev/null";
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  char buf[4096];
+  for (size_t n; p && (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+  if (p) pclose(p);
+  return out;
+}
 
 class DuraHandle {
  public:

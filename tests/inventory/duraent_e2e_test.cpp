@@ -27,8 +27,6 @@ namespace {
 
 using inventory_test::DuraHandle;
 
-const std::string kRecutil = SUITE_BIN_DIR "/recutil";
-
 std::string Replace(std::string s, const std::string& from, const std::string& to) {
   const size_t at = s.find(from);
   if (at != std::string::npos) s.replace(at, from.size(), to);
@@ -90,16 +88,7 @@ class Duraent : public ::testing::Test {
 
   std::string Data(const std::string& name) const { return inst_->Path("c/SUITE/DATA/" + name); }
 
-  std::string Recutil(const std::string& args) const {
-    const std::string cmd = kRecutil + " --store " + inst_->Path("store/suite.db") + " " + args + " 2>/dev/null";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    pclose(p);
-    return out;
-  }
+  std::string Recutil(const std::string& args) const { return inventory_test::Recutil(*inst_, args); }
 
   // DURA's records along key 0, as recutil dumps them.
   std::vector<std::string> DuraRecords() const {
@@ -255,6 +244,30 @@ std::vector<pid_t> ProcessesOf(const std::string& home, const std::string& name)
     pids.push_back(static_cast<pid_t>(std::stol(pid)));
   }
   return pids;
+}
+
+// Line 1: an unknown item and an item not stocked at the location are
+// refused and typed again, a month 13 sends the cursor back to the month,
+// F8 browses the allowed types (E, then round to L). Line 2: F3 repeats the
+// item, Enter in the month puts in today's date, the job comes from the zoom
+// window (its first job, HILL01).
+TEST_F(Duraent, LookUpsDefaultsAndTheZoomWindow) {
+  const std::string keys =
+      "ZZZ<Enter>CU-PIPE-075<Enter><Enter>00002" "00001" "5<Enter>" "130196" "011596"
+      "HILL01PLMB<Enter><Enter><Enter><F8><F8><Enter><Enter>"
+      "<F3><Enter><Enter>2<Enter><Enter><#233><Enter>ELEC<Enter><Enter><Enter>M<Enter><F1><Esc>";
+  const e2e::RunResult r = Run("1", keys);
+  EXPECT_EQ(r.exit_code, 0) << r.screen;
+  EXPECT_GE(r.beeps, 3);
+  std::vector<std::string> records = DuraRecords();
+  ASSERT_EQ(records.size(), 6u) << r.screen;
+  EXPECT_EQ(records[1], Dura("CU-PIPE-075", kPipe, "00001", "5", "011596", "HILL01PLMB", "L"));
+  const std::string& second = records[2];  // after the demo's and line 1
+  EXPECT_EQ(second.substr(0, 63), Dura("CU-PIPE-075", kPipe, "00001", "2", "", "", "").substr(0, 63));
+  EXPECT_EQ(second.substr(69), Dura("", "", "", "", "", "HILL01ELEC", "M").substr(69));
+  EXPECT_NE(second.substr(63, 6).find_first_of("0123456789"), std::string::npos);
+  EXPECT_NE(r.log.find("Jobs"), std::string::npos);
+  EXPECT_NE(r.log.find("EQUIPMENT"), std::string::npos);
 }
 
 // DURAENT killed while it records a correction: it has deleted the first

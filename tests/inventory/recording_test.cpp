@@ -43,16 +43,7 @@ e2e::Installation& TheInstallation() {
   return installation;
 }
 
-std::string Recutil(const std::string& args) {
-  const std::string cmd = SUITE_BIN_DIR "/recutil --store " + TheInstallation().Path("store/suite.db") +
-                          " " + args + " 2>/dev/null";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  char buf[4096];
-  for (size_t n; p && (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-  if (p) pclose(p);
-  return out;
-}
+std::string Recutil(const std::string& args) { return inventory_test::Recutil(TheInstallation(), args); }
 
 std::string DuraPath() { return TheInstallation().Path("c/SUITE/DATA/DURA"); }
 std::string Dump() { return Recutil("dump " + DuraPath()); }
