@@ -141,6 +141,9 @@ int16_t RecordEntries(frame::Frame& f, DuraentState& s) {
   RtTextColours(f.common.NormalBackground, f.common.NormalForeground);
   const Stop stop = WriteAll(f, s);
   if (stop.status == 0) return 0;
+  // A transaction that never began gives its status back here, not to the
+  // fatal window.
+  f.QuietStatusFlag = 1;
   Request(f, op::kAbortTransaction);
   TellStop(f, stop);
   return stop.status;

@@ -270,6 +270,16 @@ TEST_F(Duraent, LookUpsDefaultsAndTheZoomWindow) {
   EXPECT_NE(r.log.find("EQUIPMENT"), std::string::npos);
 }
 
+// Without a usable job-number structure (JCONE empty) DURAENT says so and
+// Enter goes back to the menu.
+TEST_F(Duraent, MissingJobLevelsSendTheUserBackToTheMenu) {
+  Recutil("create " + Data("JCONE") + " length 255 key 1+2 --replace");
+  const e2e::RunResult r = Run("1", "<Enter>");
+  EXPECT_EQ(r.exit_code, 0) << r.screen;
+  EXPECT_NE(r.log.find("<Enter>=Menu"), std::string::npos) << r.screen;
+  EXPECT_EQ(r.log.find("ENTER INV TO J/C TRANSACTIONS"), std::string::npos);
+}
+
 // DURAENT killed while it records a correction: it has deleted the first
 // selected record and waits, retrying, for the lock on the second, which
 // this process holds. Nothing of the recording stays; run again, all of it

@@ -133,4 +133,12 @@ TEST_F(Recording, RecordsAnotherUserAddedInTheRangeStay) {
   EXPECT_NE(after.find("RIVR02ELEC"), std::string::npos);
 }
 
+TEST_F(Recording, AStarLowerLimitStartsAtTheFirstKey) {
+  area_.duraent.FilterValue[1] = "*";
+  area_.duraent.FilterValue[2] = "*";
+  EXPECT_EQ(inventory::LoadSelection(*f_, s_), 0);
+  EXPECT_EQ(s_.Loaded.size(), 4u);
+  EXPECT_EQ(s_.PageCount, 1);
+}
+
 }  // namespace
