@@ -222,7 +222,8 @@ struct Editor {
     }
   }
 
-  void Type(const std::string& typed) {
+  // Returns true when the field was finished (its last position typed).
+  bool Type(const std::string& typed) {
     const LineField& d = Def(s.Field);
     s.LinesChanged = 1;
     std::string text = Text();
@@ -238,7 +239,7 @@ struct Editor {
       if (s.Position == d.length) {
         Unhighlight();
         NextField();
-        return;
+        return true;
       }
       ++s.Position;
     } else {
@@ -249,10 +250,8 @@ struct Editor {
       if (s.Position < d.length) ++s.Position;
     }
     PlaceCursor();
-    finished = false;
+    return false;
   }
-
-  bool finished = false;
 
   // Keys in the current field until the cursor leaves it.
   void EditField() {
@@ -461,8 +460,7 @@ struct Editor {
         f.PrepareWarning();
         continue;
       }
-      Type(k);
-      if (s.Line != line || s.Field != field) return;
+      if (Type(k)) return;
     }
   }
 
@@ -477,7 +475,7 @@ struct Editor {
 }  // namespace
 
 void TransactionEntryLoop(frame::Frame& f, DuraentState& s) {
-  Editor e{f, s, {}, false, false};
+  Editor e{f, s, {}, false};
   s.Done = false;
   s.Line = 1;
   s.Field = 1;

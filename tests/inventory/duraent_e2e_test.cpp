@@ -270,6 +270,15 @@ TEST_F(Duraent, LookUpsDefaultsAndTheZoomWindow) {
   EXPECT_NE(r.log.find("EQUIPMENT"), std::string::npos);
 }
 
+// In insert mode a typed character moves the rest on; Delete pulls it back.
+TEST_F(Duraent, InsertAndDeleteInAField) {
+  const e2e::RunResult r =
+      Run("1", LineKeys("STUD-2X4-08", "00002", "125<Left><Left><Ins>0<Ins><Del>", "050196", "OAKS03", "FRAM", "E") +
+                   "<F1><Esc>");
+  EXPECT_EQ(DuraRecords().back(), Dura("STUD-2X4-08", kStud, "00002", "105", "050196", "OAKS03FRAM", "E"))
+      << r.screen;
+}
+
 // Without a usable job-number structure (JCONE empty) DURAENT says so and
 // Enter goes back to the menu.
 TEST_F(Duraent, MissingJobLevelsSendTheUserBackToTheMenu) {
