@@ -4,6 +4,7 @@
 #include "frame/common_functions.h"
 #include "frame/entry_field_tables.h"
 #include "frame/frame.h"
+#include "records/calendar_date.h"
 #include "runtime/text.h"
 
 namespace billing {
@@ -15,32 +16,12 @@ constexpr int kAgeDateDay = 23;
 constexpr int kFromDateDay = 26;
 const char* const kEarliestDate = "010180";
 
-int TwoDigits(std::string_view text) {
-  if (text.size() != 2 || text[0] < '0' || text[0] > '9' || text[1] < '0' || text[1] > '9')
-    return -1;
-  return (text[0] - '0') * 10 + (text[1] - '0');
-}
-
-int DaysInMonth(int month, int year) {
-  static const int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && year % 4 == 0 ? 29 : kDays[month];
-}
-
 void ShowParts(frame::Frame& f, int screen, int first, int row, ValuePair pair) {
   for (int part = first; part < first + kDateParts; ++part)
     ShowFieldText(f, screen, part, row, pair, false);
 }
 
 }  // namespace
-
-bool IsCalendarDate(std::string_view mmddyy) {
-  if (mmddyy.size() != 6) return false;
-  const int month = TwoDigits(mmddyy.substr(0, 2));
-  const int day = TwoDigits(mmddyy.substr(2, 2));
-  const int year = TwoDigits(mmddyy.substr(4, 2));
-  if (month < 1 || month > 12 || day < 1 || year < 0) return false;
-  return day <= DaysInMonth(month, year);
-}
 
 std::string DateText(const frame::MivoTail& tail, int screen, int first, int row) {
   std::string text;
@@ -88,7 +69,7 @@ bool ValidateDateField(frame::Frame& f, InvoiceEntryState& s) {
     SetFieldText(tail, screen, part, s.CurrentRow, f.KeyBuffer);
     ShowFieldText(f, screen, part, s.CurrentRow, at_rest, false);
   }
-  if (IsCalendarDate(DateText(tail, screen, first, s.CurrentRow))) return true;
+  if (records::IsCalendarDate(DateText(tail, screen, first, s.CurrentRow))) return true;
   ShowParts(f, screen, first, s.CurrentRow, ValuePair{0, 0});
   f.PrepareWarning();
   frame::BusyWait(static_cast<int>(f.common.ErrorPauseCount));

@@ -17,11 +17,6 @@ struct MivoTail;
 
 namespace billing {
 
-// True when `mmddyy` is a calendar date: six digits, month 01-12, day 01 to
-// the days of that month (February 29 when the year's two digits are
-// divisible by 4). Blanks or other characters make it false.
-bool IsCalendarDate(std::string_view mmddyy);
-
 // The six characters of the date whose parts are fields `first` to
 // `first` + 2 of row `row` of `screen`.
 std::string DateText(const frame::MivoTail& tail, int screen, int first, int row);

@@ -8,8 +8,11 @@ suite_test(jobcost_config_test
   entry_field_tables_test.cpp
   LIBS jobcostconfig)
 
+add_library(controlreads STATIC control_reads.cpp)
+target_link_libraries(controlreads PUBLIC jobframe jobcostconfig)
+
 add_library(mivo STATIC mivo.cpp)
-target_link_libraries(mivo PUBLIC jobframe jobcostconfig records formula)
+target_link_libraries(mivo PUBLIC jobframe jobcostconfig controlreads records formula)
 add_executable(MIVO mivo_main.cpp)
 target_link_libraries(MIVO PRIVATE mivo)
 suite_test(mivo_test mivo_test.cpp LIBS mivo)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frame/billing_formula.h"
+#include "frame/control_reads.h"
 #include "frame/entry_field_tables.h"
 #include "frame/frame.h"
 #include "frame/invoice_entry_files.h"
@@ -32,35 +33,6 @@ std::string Repeat(const std::string& s, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += s;
   return out;
-}
-
-// The body of control record `code` of the file open as `number`.
-std::string ReadControlRecord(Frame& f, int number, const std::string& code) {
-  f.CurrentFile = number;
-  f.RecordOp = recman::op::kGetEqual;
-  f.KeyBuffer = code;
-  f.KeyNumber = 0;
-  f.CallRecordManager();
-  return GetRecordBody(f.RecordBuffer(number), f.RecordStatus);
-}
-
-// Line 25 says why invoice entry cannot start; Enter (or Esc) goes back to
-// the menu.
-[[noreturn]] void RefuseLevels(Frame& f, const std::string& why) {
-  f.CursorRow = 25;
-  f.CursorColumn = 1;
-  f.MoveCursor();
-  f.UseReverseColours();
-  f.MessageText = why + "  <Enter>=Menu";
-  f.ShowText();
-  f.MessageText = f.BlanksToLineEnd();
-  f.ShowText();
-  f.UseNormalColours();
-  f.PrepareWarning();
-  do {
-    f.GetPromptKey();
-  } while (f.KeyAnswer != f.common.KeyEnter && f.KeyAnswer != f.common.KeyEscape);
-  f.TransferControl();
 }
 
 bool HoldFileExists(Frame& f) {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "billing/date_fields.h"
+#include "records/calendar_date.h"
 #include "frame/common_functions.h"
 #include "records/jobcost_files.h"
 #include "records/record_fields.h"
@@ -130,7 +130,7 @@ void Tekamnt::CheckFieldByType(int e) {
       if (direction == -1) return;
       const std::string date = records::GetText(Text(e - 2), 1, 2) + records::GetText(Text(e - 1), 1, 2) +
                                records::GetText(Text(e), 1, 2);
-      if (!billing::IsCalendarDate(date)) {
+      if (!records::IsCalendarDate(date)) {
         error = true;
         f.PrepareWarning();
         current = e - 2;

@@ -4,6 +4,7 @@
 
 #include "records/billing_format_record.h"
 #include "records/control_records.h"
+#include "records/inventory_files.h"
 #include "records/invoice_record.h"
 #include "records/jobcost_files.h"
 
@@ -68,9 +69,13 @@ const std::vector<FileLayout>& FileLayouts() {
         Describe(FormatDetailLayout()),
         Describe(InvoiceHeaderLayout()),
         Describe(InvoiceLineLayout()),
-        // The inventory files, which no program of the suite reads yet.
-        Plain("IVITEM", 100, "key 1+18"),
-        Plain("IVLOC", 40, "key 1+5"),
+        // The inventory files of inventory-to-job-cost entry.
+        Describe(InventoryTransaction::Table()),
+        Describe(ItemRecord::Table()),
+        Describe(LocationRecord::Table()),
+        Describe(ItemLocationRecord::Table()),
+        Describe(InventoryDefaultsRecord::Table()),
+        // Inventory files no program of the suite reads yet.
         Plain("IVCLASS", 40, "key 1+5"),
         Plain("IVTRANS", 128, "key 1+18 dup"),
     };

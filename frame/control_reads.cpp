@@ -1,0 +1,35 @@
+#include "frame/control_reads.h"
+
+#include "frame/frame.h"
+#include "frame/jobcost_config.h"
+#include "recman/status_codes.h"
+
+namespace frame {
+
+std::string ReadControlRecord(Frame& f, int number, const std::string& code) {
+  f.CurrentFile = number;
+  f.RecordOp = recman::op::kGetEqual;
+  f.KeyBuffer = code;
+  f.KeyNumber = 0;
+  f.CallRecordManager();
+  return GetRecordBody(f.RecordBuffer(number), f.RecordStatus);
+}
+
+void RefuseLevels(Frame& f, const std::string& why) {
+  f.CursorRow = 25;
+  f.CursorColumn = 1;
+  f.MoveCursor();
+  f.UseReverseColours();
+  f.MessageText = why + "  <Enter>=Menu";
+  f.ShowText();
+  f.MessageText = f.BlanksToLineEnd();
+  f.ShowText();
+  f.UseNormalColours();
+  f.PrepareWarning();
+  do {
+    f.GetPromptKey();
+  } while (f.KeyAnswer != f.common.KeyEnter && f.KeyAnswer != f.common.KeyEscape);
+  f.TransferControl();
+}
+
+}  // namespace frame

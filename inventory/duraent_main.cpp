@@ -1,0 +1,3 @@
+#include "inventory/duraent.h"
+
+int main() { inventory::RunDuraent(); }
