@@ -156,12 +156,36 @@ records::InvoiceLineRecord Line(const std::string& trans, const std::string& job
 
 // ---- The installation -----------------------------------------------------
 
+// What an installation differs in: the user's right, the list's head
+// (its count: all entries unless set; its post-as letter) and whether
+// ARONE holds "R9".
+struct Variant {
+  std::string right;
+  int count = -1;
+  std::string post_as = "O";
+  bool numbering_record = true;
+
+  static Variant ReadOnly() {
+    Variant v;
+    v.right = "R";
+    return v;
+  }
+  static Variant Count(int count, const std::string& post_as = "O", bool numbering_record = true) {
+    Variant v;
+    v.count = count;
+    v.post_as = post_as;
+    v.numbering_record = numbering_record;
+    return v;
+  }
+};
+
 // A fresh demo installation with the test invoices entered, ARONE's next
 // invoice number at 1004 (the print run numbered 01001-01003) and the list
 // written by POSTLIST whenever the menu starts printing.
 class PostingInstallation {
  public:
-  explicit PostingInstallation(const std::string& right = "") {
+  explicit PostingInstallation(const Variant& variant = {}) {
+    const std::string& right = variant.right;
     const std::string cmd = std::string(DEMO_SOURCE_DIR "/make_home.sh --replace " DEMO_SOURCE_DIR
                                         " ") +
                             SUITE_BIN_DIR + " " + inst_.home() + " " DEMO_STORE_DIR " >/dev/null";
@@ -184,7 +208,7 @@ class PostingInstallation {
     records::ReceivablesControlRecord r9{"R9", 1004, 46};
     Recutil("delete " + Data("ARONE"));
     Recutil("create " + Data("ARONE") + " length 255 key 1+2");
-    Load("ARONE", {records::Pack(records::ReceivablesControlLayout(), r9)});
+    if (variant.numbering_record) Load("ARONE", {records::Pack(records::ReceivablesControlLayout(), r9)});
 
     std::map<std::string, std::string> positions;
     for (const std::string& line :
@@ -205,7 +229,9 @@ class PostingInstallation {
     };
     std::string list = recman::RecordToHex(records::Pack(
         records::PrintedListHeadLayout(),
-        records::PrintedListHead{static_cast<int16_t>(entries.size()), "O"})) + "\n";
+        records::PrintedListHead{
+            static_cast<int16_t>(variant.count < 0 ? entries.size() : variant.count),
+            variant.post_as})) + "\n";
     for (const PrintedListEntry& e : entries)
       list += recman::RecordToHex(records::Pack(records::PrintedListEntryLayout(), e)) + "\n";
     e2e::WriteFile(inst_.Path("list.hex"), list);
@@ -408,7 +434,7 @@ TEST(Posting, ASecondRunOverTheSameListPostsNothing) {
 }
 
 TEST(Posting, AReadOnlyUserIsRefusedBeforeAnythingIsPosted) {
-  PostingInstallation demo("R");
+  PostingInstallation demo(Variant::ReadOnly());
   const Store before = demo.Files();
   const e2e::RunResult r = demo.PrintAndPost();
   EXPECT_EQ(r.exit_code, 0) << r.log;
@@ -441,6 +467,38 @@ TEST(Posting, KilledAfterAnyWriteThenRunAgainPostsEveryInvoiceOnce) {
     EXPECT_EQ(again.exit_code, 0) << again.log;
     ExpectPosted(before, demo.Files(), "killed after write " + std::to_string(k));
     if (HasFatalFailure()) return;
+  }
+}
+
+// The list's head and the numbering record: an empty list ends at once, a
+// retention entry without ARONE "R9" takes number 00001 and makes the
+// record, which then holds 2, and a list posted as "I" leaves the order
+// number blank.
+TEST(Posting, TheListHeadAndTheNumberingRecord) {
+  {
+    PostingInstallation demo(Variant::Count(0));
+    const Store before = demo.Files();
+    const e2e::RunResult r = demo.RunMenu("3<Esc>");
+    EXPECT_EQ(r.exit_code, 0) << r.log;
+    EXPECT_TRUE(Has(r.log, "RETURNING TO MENU")) << r.log;
+    EXPECT_FALSE(Has(r.log, "TRANSFERRING CONTROL")) << r.log;
+    EXPECT_EQ(demo.Files(), before);
+  }
+  {
+    PostingInstallation demo(Variant::Count(1, "I", false));
+    const e2e::RunResult r = demo.RunMenu("3<Esc>");
+    EXPECT_EQ(r.exit_code, 0) << r.log;
+    EXPECT_TRUE(Has(r.log, "TRANSFERRING CONTROL")) << r.log;
+    std::string r9(255, ' ');
+    records::PutText(r9, 1, 2, "R9");
+    records::PutSingle(r9, 9, 2);
+    EXPECT_EQ(demo.Dump("ARONE"), Records{r9});
+    const Records open = demo.Dump("AROPEN");
+    ASSERT_EQ(open.size(), 2u);
+    EXPECT_EQ(open[0].substr(0, 5), "00001");
+    EXPECT_EQ(open[0].substr(25, 5), "RETEN");
+    EXPECT_EQ(open[1].substr(0, 5), "01001");
+    for (const std::string& t : open) EXPECT_EQ(t.substr(30, 5), "     ") << "order number";
   }
 }
 
