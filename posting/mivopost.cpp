@@ -97,9 +97,7 @@ void PostingProgram::OpenPostingFiles() {
 bool PostingProgram::PostList() {
   f.MessageLineMode = 1;
   f.MessageLine();
-  std::string record;
-  RtGetRecord(kListFile, 1, record);
-  head_ = records::Unpack(records::PrintedListHeadLayout(), record);
+  head_ = records::Unpack(records::PrintedListHeadLayout(), ListRecord(1));
   if (head_.count < 1) return true;
   // A list cut short ends with its last record.
   long records_there = 0;
@@ -136,10 +134,8 @@ void PostingProgram::EndAfterFailure() {
 }
 
 bool PostingProgram::PostListEntry(long record_number) {
-  std::string record;
-  RtGetRecord(kListFile, record_number, record);
   const records::PrintedListEntry entry =
-      records::Unpack(records::PrintedListEntryLayout(), record);
+      records::Unpack(records::PrintedListEntryLayout(), ListRecord(record_number));
   invoice_number_ = entry.invoice_number;
   f.KeyBuffer = SixCharacterKey(invoice_number_);
   f.NormaliseKey();
@@ -169,6 +165,17 @@ bool PostingProgram::PostListEntry(long record_number) {
     return false;
   ++posted_;
   return true;
+}
+
+// Record n of the list; a record beyond its end reads as blanks. A read
+// that fails goes to the error trap (Enter reads again).
+std::string PostingProgram::ListRecord(long n) {
+  std::string record;
+  f.Trapped(kListFile, [&] {
+    const int error = RtGetRecord(kListFile, n, record);
+    if (error != 0) rt::RaiseRuntimeError(error);
+  });
+  return record;
 }
 
 // The header by its listed position, locked, inside the invoice's

@@ -75,6 +75,7 @@ class PostingProgram {
     bool conflict = false;
   };
 
+  std::string ListRecord(long n);
   bool PostListEntry(long record_number);
   bool ReadListedHeader(const records::PrintedListEntry& entry);
   bool PostHeaderEntries();

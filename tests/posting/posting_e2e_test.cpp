@@ -141,6 +141,23 @@ records::InvoiceHeaderRecord HeaderC() {
   return h;
 }
 
+// A second change order of NEWJ01 SITE, whose base job's income record
+// the first one made; its billing of 0.004 is not posted.
+records::InvoiceHeaderRecord HeaderD() {
+  records::InvoiceHeaderRecord h = HeaderB();
+  h.job_number = "NEWJ01SITE        02";
+  h.trans = "00046";
+  h.invoice_date = "050296";
+  h.thru_date = "050296";
+  h.invoice_number = "01004";
+  h.sign = 1;
+  h.inputs[1] = {0, 0, 777};
+  h.inputs[2] = {0, 0, 5};
+  h.results = {};
+  h.results[4] = 0.004;
+  return h;
+}
+
 records::InvoiceLineRecord Line(const std::string& trans, const std::string& job,
                                 const std::string& description) {
   records::InvoiceLineRecord l;
@@ -180,7 +197,7 @@ struct Variant {
 };
 
 // A fresh demo installation with the test invoices entered, ARONE's next
-// invoice number at 1004 (the print run numbered 01001-01003) and the list
+// invoice number at 1005 (the print run numbered 01001-01004) and the list
 // written by POSTLIST whenever the menu starts printing.
 class PostingInstallation {
  public:
@@ -200,12 +217,13 @@ class PostingInstallation {
     UsePostingProgram("MIVOPOST");
 
     Load("MIVOHDR", {records::PackInvoiceHeader(HeaderA()), records::PackInvoiceHeader(HeaderB()),
-                     records::PackInvoiceHeader(HeaderC())});
+                     records::PackInvoiceHeader(HeaderC()), records::PackInvoiceHeader(HeaderD())});
     Load("MIVOLIN", {records::PackInvoiceLine(Line("00043", "HILL01ELEC", "CREW A")),
                      records::PackInvoiceLine(Line("00043", "HILL01ELEC", "CREW B")),
                      records::PackInvoiceLine(Line("00044", "NEWJ01SITE        01", "DIGGER")),
-                     records::PackInvoiceLine(Line("00045", "HILL01PLMB", "PIPES"))});
-    records::ReceivablesControlRecord r9{"R9", 1004, 46};
+                     records::PackInvoiceLine(Line("00045", "HILL01PLMB", "PIPES")),
+                     records::PackInvoiceLine(Line("00046", "NEWJ01SITE        02", "FENCE"))});
+    records::ReceivablesControlRecord r9{"R9", 1005, 47};
     Recutil("delete " + Data("ARONE"));
     Recutil("create " + Data("ARONE") + " length 255 key 1+2");
     if (variant.numbering_record) Load("ARONE", {records::Pack(records::ReceivablesControlLayout(), r9)});
@@ -224,6 +242,7 @@ class PostingInstallation {
         {"01001", positions[rt::Fit(HeaderA().job_number, 20)], "P"},
         {"01002", positions[rt::Fit(HeaderB().job_number, 20)], "P"},
         {"01003", positions[rt::Fit(HeaderC().job_number, 20)], "S"},
+        {"01004", positions[rt::Fit(HeaderD().job_number, 20)], "P"},
         // A position that never held a header: skipped with a message.
         {"01009", std::string("\x7f\x96\x98\x00", 4), "P"},
     };
@@ -428,7 +447,7 @@ TEST(Posting, ASecondRunOverTheSameListPostsNothing) {
   const Store once = demo.Files();
   const e2e::RunResult r = demo.PrintAndPost();
   EXPECT_EQ(r.exit_code, 0) << r.log;
-  EXPECT_TRUE(Has(r.log, "INVOICES NOT POSTED: 3")) << r.log;
+  EXPECT_TRUE(Has(r.log, "INVOICES NOT POSTED: 4")) << r.log;
   EXPECT_EQ(demo.Files(), once);
   ExpectPosted(before, demo.Files(), "after the second run");
 }
@@ -459,8 +478,9 @@ TEST(Posting, KilledAfterAnyWriteThenRunAgainPostsEveryInvoiceOnce) {
     demo.UsePostingProgram("POSTKILL");
     demo.PrintAndPost({"POSTKILL_AFTER=" + std::to_string(k)});
     const Records headers = demo.Dump("MIVOHDR");
-    EXPECT_TRUE(std::any_of(headers.begin(), headers.end(),
-                            [](const std::string& h) { return h.starts_with("NEWJ01SITE"); }))
+    EXPECT_TRUE(std::any_of(headers.begin(), headers.end(), [](const std::string& h) {
+      return h.starts_with("NEWJ01SITE        02");
+    }))
         << "the last invoice is never committed when its posting is killed, write " << k;
     demo.UsePostingProgram("MIVOPOST");
     const e2e::RunResult again = demo.PrintAndPost();
