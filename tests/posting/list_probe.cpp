@@ -3,6 +3,7 @@
 // that POSTLIST_RECORDS names holds, at the place where the job-cost frame
 // opens the list as file 28, and leaves the exit code 0 at place 450, on
 // which the menu starts posting.
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
