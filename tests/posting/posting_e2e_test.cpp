@@ -465,8 +465,10 @@ TEST(Posting, AReadOnlyUserIsRefusedBeforeAnythingIsPosted) {
 // posting again then posts every invoice exactly once.
 TEST(Posting, KilledAfterAnyWriteThenRunAgainPostsEveryInvoiceOnce) {
   long writes = 0;
+  Store before;  // every installation starts the same
   {
     PostingInstallation demo;
+    before = demo.Files();
     demo.UsePostingProgram("POSTKILL");
     demo.PrintAndPost({"POSTKILL_COUNT=" + demo.Path("writes.txt")});
     writes = std::atol(e2e::ReadFile(demo.Path("writes.txt")).c_str());
@@ -474,7 +476,6 @@ TEST(Posting, KilledAfterAnyWriteThenRunAgainPostsEveryInvoiceOnce) {
   ASSERT_GT(writes, 20);
   for (long k = 1; k <= writes; ++k) {
     PostingInstallation demo;
-    const Store before = demo.Files();
     demo.UsePostingProgram("POSTKILL");
     demo.PrintAndPost({"POSTKILL_AFTER=" + std::to_string(k)});
     const Records headers = demo.Dump("MIVOHDR");
