@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,6 +62,13 @@ struct Layout {
     return nullptr;
   }
 };
+
+// The layout of a record type that names its file, length and keys
+// (R::kFileName, R::kLength, R::kKeys).
+template <class R>
+Layout<R> LayoutOf(std::vector<Member<R>> fields) {
+  return {R::kFileName, R::kLength, R::kKeys, std::move(fields)};
+}
 
 // A field of `kind` at `pos`; its member is set by the builders below.
 template <class R>
@@ -122,27 +130,43 @@ Member<R> Single(std::string name, int pos, float R::*member) {
 double GetNumber(std::string_view record, const Field& field);
 void PutNumber(std::string& record, const Field& field, double value);
 
+// Writes field `f` of `r` into `out` (a real without a member as 0, other
+// fields without one not at all).
+template <class R>
+void PutMember(std::string& out, const Member<R>& f, R& r) {
+  switch (f.kind) {
+    case Kind::kText:
+      if (f.text) PutText(out, f.pos, f.width, f.text(r));
+      break;
+    case Kind::kInt16:
+      if (f.int16) PutInt16(out, f.pos, f.int16(r));
+      break;
+    case Kind::kSingle:
+      if (f.single) PutSingle(out, f.pos, f.single(r));
+      break;
+    case Kind::kReal:
+      PutReal(out, f.pos, f.real ? f.real(r) : 0);
+      break;
+  }
+}
+
 // The record of `r`: `layout.length` blanks with every field written.
 template <class R>
 std::string Pack(const Layout<R>& layout, R r) {
   std::string out(static_cast<size_t>(layout.length), ' ');
-  for (const Member<R>& f : layout.fields) {
-    switch (f.kind) {
-      case Kind::kText:
-        if (f.text) PutText(out, f.pos, f.width, f.text(r));
-        break;
-      case Kind::kInt16:
-        if (f.int16) PutInt16(out, f.pos, f.int16(r));
-        break;
-      case Kind::kSingle:
-        if (f.single) PutSingle(out, f.pos, f.single(r));
-        break;
-      case Kind::kReal:
-        PutReal(out, f.pos, f.real ? f.real(r) : 0);
-        break;
-    }
-  }
+  for (const Member<R>& f : layout.fields) PutMember(out, f, r);
   return out;
+}
+
+// Writes only the fields called `names` of `r` into `record`, which keeps
+// every other byte: an update that changes some fields of a record whose
+// other positions belong to someone else. A name the layout lacks is a
+// programming fault and writes nothing.
+template <class R>
+void PutFields(const Layout<R>& layout, std::string& record, R r,
+               std::initializer_list<std::string_view> names) {
+  for (std::string_view name : names)
+    if (const Member<R>* f = layout.Find(name)) PutMember(record, *f, r);
 }
 
 // The members of `record` (a short record reads as blank-filled).

@@ -7,6 +7,7 @@
 #include "records/inventory_files.h"
 #include "records/invoice_record.h"
 #include "records/jobcost_files.h"
+#include "records/receivables_records.h"
 
 namespace records {
 namespace {
@@ -50,21 +51,16 @@ const std::vector<FileLayout>& FileLayouts() {
         Plain("ARDEFLTS", 140, "key 1+1 dup key 2+1 dup key 3+1 dup",
               {T("terms", 1, 1), T("fob", 2, 1), T("ship_via", 3, 1), T("text", 6, 15),
                Int16At<N>("days", 21)}),
-        Plain("ARCUST", 375, "key 1+5 key 6+30 dup mod",
-              {T("customer", 1, 5), T("name", 6, 30), T("address1", 36, 30), T("address2", 66, 30),
-               T("address3", 96, 30), T("city", 126, 15), T("state", 141, 2), T("zip", 143, 9),
-               T("country", 152, 3), T("attention", 155, 30), Real8("balance", 329), T("flags", 337, 4),
-               T("terms", 345, 1), T("fob", 346, 1), T("ship_via", 347, 1), T("class", 348, 5),
-               T("territory", 361, 5), T("salesperson", 366, 5), T("comment", 371, 2)}),
+        Describe(CustomerRecord::Table()),
         CodeFile("ARCLASS", 40, 5, 30),
         CodeFile("ARTERR", 60, 5, 30, {Real8("total1", 36), Real8("total2", 44)}),
         CodeFile("ARSLSMN", 80, 5, 30, {Real8("total1", 59), Real8("total2", 67)}),
         CodeFile("ARCOMMNT", 70, 2, 60),
         Plain("GLACCT", 60, "key 1+8", {T("account", 1, 8), T("description", 9, 30)}),
-        Plain("AROPEN", 128, "key 1+5 dup key 21+5 dup"),
-        Plain("ARBAL", 200, "key 1+5"),
-        Plain("ARDIST", 64, "key 1+5 dup"),
-        Plain("MIVOHOLD", 35, "key 1+5 dup"),
+        Describe(ReceivablesTransactionRecord::Table()),
+        Describe(BalanceRecord::Table()),
+        Describe(DistributionRecord::Table()),
+        Describe(ReceivablesHoldRecord::Table()),
         Describe(FormatHeaderLayout()),
         Describe(FormatDetailLayout()),
         Describe(InvoiceHeaderLayout()),

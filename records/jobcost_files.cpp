@@ -7,16 +7,11 @@ bool IsAsciiLetterOrDigit(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
-template <class R>
-Layout<R> Of(std::vector<Member<R>> fields) {
-  return {R::kFileName, R::kLength, R::kKeys, std::move(fields)};
-}
-
 }  // namespace
 
 const Layout<JobMasterRecord>& JobMasterRecord::Table() {
   using R = JobMasterRecord;
-  static const Layout<R> layout = Of<R>({
+  static const Layout<R> layout = LayoutOf<R>({
       Text("job", 1, 20, &R::job_number),
       Text("description", 21, 30, &R::description),
       Text("customer", 66, 5, &R::customer_number),
@@ -38,7 +33,7 @@ const Layout<LevelDescriptionRecord>& LevelDescriptionRecord::Table() {
     f.push_back(Text("unit", 77, 2, &R::unit_code));
     f.push_back(Text("short", 79, 10, &R::short_description));
     f.push_back(Text("description", 89, 30, &R::long_description));
-    return Of<R>(std::move(f));
+    return LayoutOf<R>(std::move(f));
   }();
   return layout;
 }
@@ -65,14 +60,14 @@ const Layout<JobIncomeRecord>& JobIncomeRecord::Table() {
       else if (i == 10) f.push_back(Real("retained_to_date", pos, &R::retained_to_date));
       else f.push_back(RealAt<R>("total" + std::to_string(i), pos));
     }
-    return Of<R>(std::move(f));
+    return LayoutOf<R>(std::move(f));
   }();
   return layout;
 }
 
 const Layout<CostTransactionRecord>& CostTransactionRecord::Table() {
   using R = CostTransactionRecord;
-  static const Layout<R> layout = Of<R>({
+  static const Layout<R> layout = LayoutOf<R>({
       Text("job", 1, 20, &R::job_number),
       Text("date", 21, 6, &R::date),
       Text("cost_type", 27, 1, &R::cost_type),
@@ -101,14 +96,14 @@ const Layout<CostTotalsRecord>& CostTotalsRecord::Table() {
         f.push_back(RealAt<R>(name, 21 + 32 * static_cast<int>(b) + 8 * static_cast<int>(i),
                               [b, i](R& r) -> double& { return r.block[b][i]; }));
       }
-    return Of<R>(std::move(f));
+    return LayoutOf<R>(std::move(f));
   }();
   return layout;
 }
 
 const Layout<HoldRecord>& HoldRecord::Table() {
   using R = HoldRecord;
-  static const Layout<R> layout = Of<R>({
+  static const Layout<R> layout = LayoutOf<R>({
       Text("document", 1, 6, &R::document),
       Text("job", 7, 20, &R::job_number),
       Text("cost_type", 27, 1, &R::cost_type),

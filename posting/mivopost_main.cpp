@@ -1,0 +1,7 @@
+#include "posting/mivopost.h"
+
+int main() {
+  frame::JobCostArea area;
+  posting::PostingProgram program(area);
+  program.PostInvoices();
+}

@@ -1,0 +1,556 @@
+// MIVOPOST end to end: on a fresh demo installation with three invoices
+// entered and listed as printed (POSTLIST stands in for the print front
+// end and writes the list), the menu starts posting after the front end
+// left 0; the store is then compared, file by file and byte by byte, with
+// the records posted_demo_invoices.txt expects.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "recman/record_text.h"
+#include "records/control_records.h"
+#include "records/invoice_record.h"
+#include "records/printed_list.h"
+#include "records/record_fields.h"
+#include "runtime/text.h"
+#include "tests/e2e/harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kRecutil = SUITE_BIN_DIR "/recutil";
+
+using Records = std::vector<std::string>;
+using Store = std::map<std::string, Records>;  // place -> records along key 0
+
+std::string Replace(std::string s, const std::string& from, const std::string& to) {
+  const size_t at = s.find(from);
+  if (at != std::string::npos) s.replace(at, from.size(), to);
+  return s;
+}
+
+std::string Output(const std::string& command) {
+  std::string out;
+  FILE* p = ::popen(command.c_str(), "r");
+  if (!p) return out;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
+  ::pclose(p);
+  return out;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// ---- The test invoices ----------------------------------------------------
+
+records::InvoiceHeaderRecord HeaderA() {
+  records::InvoiceHeaderRecord h;
+  h.job_number = "HILL01ELEC";
+  h.customer_number = "00125";
+  h.customer_name = "HILLCREST HEALTH PARTNERS";
+  h.address1 = "1 HILLCREST DRIVE";
+  h.city = "SPRINGFIELD";
+  h.state = "IL";
+  h.zip = "62701";
+  h.country = "USA";
+  h.trans = "00043";
+  h.invoice_date = "043096";
+  h.age_date = "033196";
+  h.from_date = "040196";
+  h.thru_date = "043096";
+  h.contract_date = "020596";
+  h.contract_number = "HC-96-014";
+  h.terms = "N";
+  h.fob = "J";
+  h.ship_via = "D";
+  h.billing_key = "RT";
+  h.territory = "NORTH";
+  h.salesperson = "MLOWE";
+  h.comment = "01";
+  h.class_code = "HLTH";
+  h.invoice_number = "01001";
+  h.sign = 1;
+  h.inputs[1] = {0, 240000, 18500};
+  h.inputs[2] = {0, 40, 100};
+  h.inputs[3] = {0, 1.0, 1.0};
+  h.inputs[4] = {0, 0.10, 0.10};
+  h.results[1] = 114500;
+  h.results[2] = 60000;
+  h.results[3] = 54500;
+  h.results[4] = -5450;
+  h.results[5] = 49050;
+  return h;
+}
+
+records::InvoiceHeaderRecord HeaderB() {
+  records::InvoiceHeaderRecord h;
+  h.job_number = "NEWJ01SITE        01";
+  h.customer_number = "00999";
+  h.customer_name = "NEW CUSTOMER INC";
+  h.address1 = "5 NEW ROAD";
+  h.city = "PEORIA";
+  h.state = "IL";
+  h.zip = "61602";
+  h.country = "USA";
+  h.attention = "J. DOE";
+  h.trans = "00044";
+  h.invoice_date = "050196";
+  h.age_date = "050196";
+  h.from_date = "040196";
+  h.thru_date = "050196";
+  h.contract_date = "041596";
+  h.contract_number = "NC-96-001";
+  h.terms = "T";
+  h.fob = "P";
+  h.ship_via = "C";
+  h.billing_key = "CP";
+  h.territory = "SOUTH";
+  h.salesperson = "NOONE";
+  h.comment = "02";
+  h.class_code = "COMM";
+  h.invoice_number = "01002";
+  h.sign = -1;
+  h.inputs[1] = {0, 50000, 5000};
+  h.inputs[2] = {0, 0, 10};
+  h.inputs[3] = {0, 1.15, 1.15};
+  h.results[1] = 1000;
+  h.results[2] = 304.35;
+  h.results[4] = 1500.25;
+  return h;
+}
+
+// Shown on the screen only: listed "S", neither posted nor removed.
+records::InvoiceHeaderRecord HeaderC() {
+  records::InvoiceHeaderRecord h = HeaderA();
+  h.job_number = "HILL01PLMB";
+  h.trans = "00045";
+  h.invoice_number = "01003";
+  return h;
+}
+
+// A second change order of NEWJ01 SITE, whose base job's income record
+// the first one made; its billing of 0.004 is not posted.
+records::InvoiceHeaderRecord HeaderD() {
+  records::InvoiceHeaderRecord h = HeaderB();
+  h.job_number = "NEWJ01SITE        02";
+  h.trans = "00046";
+  h.invoice_date = "050296";
+  h.thru_date = "050296";
+  h.invoice_number = "01004";
+  h.sign = 1;
+  h.inputs[1] = {0, 0, 777};
+  h.inputs[2] = {0, 0, 5};
+  h.results = {};
+  h.results[4] = 0.004;
+  return h;
+}
+
+records::InvoiceLineRecord Line(const std::string& trans, const std::string& job,
+                                const std::string& description) {
+  records::InvoiceLineRecord l;
+  l.trans = trans;
+  l.job_number = job;
+  l.date = "042296";
+  l.cost_type = "L";
+  l.description = description;
+  l.units = "8";
+  l.amount = "400";
+  return l;
+}
+
+// ---- The installation -----------------------------------------------------
+
+// What an installation differs in: the user's right, the list's head
+// (its count: all entries unless set; its post-as letter) and whether
+// ARONE holds "R9".
+struct Variant {
+  std::string right;
+  int count = -1;
+  std::string post_as = "O";
+  bool numbering_record = true;
+
+  static Variant ReadOnly() {
+    Variant v;
+    v.right = "R";
+    return v;
+  }
+  static Variant Count(int count, const std::string& post_as = "O", bool numbering_record = true) {
+    Variant v;
+    v.count = count;
+    v.post_as = post_as;
+    v.numbering_record = numbering_record;
+    return v;
+  }
+};
+
+// A fresh demo installation with the test invoices entered, ARONE's next
+// invoice number at 1005 (the print run numbered 01001-01004) and the list
+// written by POSTLIST whenever the menu starts printing.
+class PostingInstallation {
+ public:
+  explicit PostingInstallation(const Variant& variant = {}) {
+    const std::string& right = variant.right;
+    const std::string cmd = std::string(DEMO_SOURCE_DIR "/make_home.sh --replace " DEMO_SOURCE_DIR
+                                        " ") +
+                            SUITE_BIN_DIR + " " + inst_.home() + " " DEMO_STORE_DIR " >/dev/null";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    fs::create_directories(inst_.Path("tmp"));
+    settings_ = e2e::ReadFile(inst_.Path("suite.toml"));
+    settings_ = Replace(settings_, "bin = \"../bin\"", "bin = \"" SUITE_BIN_DIR "\"");
+    settings_ = Replace(settings_, "MIVOIVPT = \"MIVOIVPT\"",
+                        "MIVOIVPT = \"" SUITE_TEST_BIN_DIR "/POSTLIST\"");
+    settings_ = Replace(settings_, "right = \"\"", "right = \"" + right + "\"");
+    settings_ = Replace(settings_, "fault_injection = false", "fault_injection = true");
+    UsePostingProgram("MIVOPOST");
+
+    Load("MIVOHDR", {records::PackInvoiceHeader(HeaderA()), records::PackInvoiceHeader(HeaderB()),
+                     records::PackInvoiceHeader(HeaderC()), records::PackInvoiceHeader(HeaderD())});
+    Load("MIVOLIN", {records::PackInvoiceLine(Line("00043", "HILL01ELEC", "CREW A")),
+                     records::PackInvoiceLine(Line("00043", "HILL01ELEC", "CREW B")),
+                     records::PackInvoiceLine(Line("00044", "NEWJ01SITE        01", "DIGGER")),
+                     records::PackInvoiceLine(Line("00045", "HILL01PLMB", "PIPES")),
+                     records::PackInvoiceLine(Line("00046", "NEWJ01SITE        02", "FENCE"))});
+    records::ReceivablesControlRecord r9{"R9", 1005, 47};
+    Recutil("delete " + Data("ARONE"));
+    Recutil("create " + Data("ARONE") + " length 255 key 1+2");
+    if (variant.numbering_record) Load("ARONE", {records::Pack(records::ReceivablesControlLayout(), r9)});
+
+    std::map<std::string, std::string> positions;
+    for (const std::string& line :
+         Lines(Output(kRecutil + " --store " + StorePath() + " dump " + Data("MIVOHDR") + " --positions"))) {
+      const size_t blank = line.find(' ');
+      const uint32_t position = static_cast<uint32_t>(std::stoul(line.substr(0, blank)));
+      std::string where(4, '\0');
+      for (int i = 0; i < 4; ++i) where[static_cast<size_t>(i)] = static_cast<char>(position >> (8 * i));
+      positions[line.substr(blank + 1, 20)] = where;
+    }
+    using records::PrintedListEntry;
+    const std::vector<PrintedListEntry> entries = {
+        {"01001", positions[rt::Fit(HeaderA().job_number, 20)], "P"},
+        {"01002", positions[rt::Fit(HeaderB().job_number, 20)], "P"},
+        {"01003", positions[rt::Fit(HeaderC().job_number, 20)], "S"},
+        {"01004", positions[rt::Fit(HeaderD().job_number, 20)], "P"},
+        // A position that never held a header: skipped with a message.
+        {"01009", std::string("\x7f\x96\x98\x00", 4), "P"},
+    };
+    std::string list = recman::RecordToHex(records::Pack(
+        records::PrintedListHeadLayout(),
+        records::PrintedListHead{
+            static_cast<int16_t>(variant.count < 0 ? entries.size() : variant.count),
+            variant.post_as})) + "\n";
+    for (const PrintedListEntry& e : entries)
+      list += recman::RecordToHex(records::Pack(records::PrintedListEntryLayout(), e)) + "\n";
+    e2e::WriteFile(inst_.Path("list.hex"), list);
+  }
+
+  // The program the menu starts for posting: MIVOPOST or a test program.
+  void UsePostingProgram(const std::string& program) {
+    const std::string path = program == "MIVOPOST" ? "MIVOPOST" : SUITE_TEST_BIN_DIR "/" + program;
+    e2e::WriteFile(inst_.Path("suite.toml"),
+                   Replace(settings_, "MIVOPOST = \"MIVOPOST\"", "MIVOPOST = \"" + path + "\""));
+  }
+
+  // The menu with `keys` (and `env`); POSTLIST writes the list when
+  // printing starts.
+  e2e::RunResult RunMenu(const std::string& keys, std::vector<std::string> env = {}) const {
+    env.push_back("POSTLIST_RECORDS=" + inst_.Path("list.hex"));
+    return inst_.Run("TOLVIN", keys, {}, env);
+  }
+  // "Print and Post Invoices" from the menu: the list, then posting. Enter
+  // answers posting's last message (the entry that is never there) or the
+  // menu's message after a posting that was killed.
+  e2e::RunResult PrintAndPost(const std::vector<std::string>& env = {}) const {
+    return RunMenu("3<Enter><Esc>", env);
+  }
+
+  // Every file of the store with its records along key 0.
+  Store Files() const {
+    Store store;
+    for (const std::string& line : Lines(Output(kRecutil + " --store " + StorePath() + " list"))) {
+      const std::string place = line.substr(0, line.find('\t'));
+      store[fs::path(place).filename().string()] = DumpPlace(place);
+    }
+    return store;
+  }
+  Records Dump(const std::string& name) const { return DumpPlace("c/SUITE/DATA/" + name); }
+
+  // Arms a test fault: the next `count` calls of `operation` on data file
+  // `name` give `status`.
+  void ArmFault(const std::string& name, int operation, int status, int count) const {
+    Recutil("fault " + Data(name) + " " + std::to_string(operation) + " " + std::to_string(status) +
+            " --count " + std::to_string(count));
+  }
+
+  std::string Path(const std::string& relative) const { return inst_.Path(relative); }
+
+ private:
+  std::string Data(const std::string& name) const { return inst_.Path("c/SUITE/DATA/" + name); }
+  std::string StorePath() const { return inst_.Path("store/suite.db"); }
+
+  Records DumpPlace(const std::string& place) const {
+    Records records;
+    for (const std::string& text :
+         Lines(Output(kRecutil + " --store " + StorePath() + " dump " + inst_.Path(place)))) {
+      std::string record, error;
+      EXPECT_TRUE(recman::TextToRecord(text, &record, &error)) << error;
+      records.push_back(record);
+    }
+    return records;
+  }
+
+  void Recutil(const std::string& args) const {
+    const std::string cmd = kRecutil + " --store " + StorePath() + " " + args + " >/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  }
+
+  void Load(const std::string& name, const Records& records) const {
+    std::string hex;
+    for (const std::string& r : records) hex += recman::RecordToHex(r) + "\n";
+    e2e::WriteFile(inst_.Path("load.hex"), hex);
+    Recutil("load --hex " + Data(name) + " " + inst_.Path("load.hex"));
+  }
+
+  e2e::Installation inst_;
+  std::string settings_;
+};
+
+// ---- The expected records ---------------------------------------------------
+
+struct ExpectedFile {
+  Records written;
+  std::vector<std::string> removed;  // what each removed record starts with
+};
+
+// The tokens of a fixture line; a quoted text is one token without its quotes.
+std::vector<std::string> Tokens(const std::string& line) {
+  std::vector<std::string> tokens;
+  for (size_t i = 0; i < line.size();) {
+    if (line[i] == ' ') {
+      ++i;
+    } else if (line[i] == '"') {
+      const size_t end = line.find('"', i + 1);
+      tokens.push_back(line.substr(i + 1, end - i - 1));
+      i = end + 1;
+    } else {
+      const size_t end = std::min(line.find(' ', i), line.size());
+      tokens.push_back(line.substr(i, end - i));
+      i = end;
+    }
+  }
+  return tokens;
+}
+
+std::map<std::string, ExpectedFile> ExpectedRecords() {
+  std::map<std::string, ExpectedFile> files;
+  std::string name;
+  int length = 0;
+  for (const std::string& line : Lines(e2e::ReadFile(POSTING_FIXTURE))) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::vector<std::string> t = Tokens(line);
+    if (t[0] == "file") {
+      name = t[1];
+      length = std::stoi(t[2]);
+      files[name];
+    } else if (t[0] == "removed") {
+      files[name].removed.push_back(t[1]);
+    } else {
+      std::string record(static_cast<size_t>(length), ' ');
+      for (size_t i = 1; i < t.size();) {
+        const int pos = std::stoi(t[i]);
+        const std::string& kind = t[i + 1];
+        if (kind == "i2") {
+          records::PutInt16(record, pos, static_cast<int16_t>(std::stoi(t[i + 2])));
+          i += 3;
+        } else if (kind == "r4") {
+          records::PutSingle(record, pos, std::stof(t[i + 2]));
+          i += 3;
+        } else if (kind == "r8") {
+          records::PutReal(record, pos, std::stod(t[i + 2]));
+          i += 3;
+        } else if (kind == "zeros") {
+          for (int n = 0; n < std::stoi(t[i + 2]); ++n) records::PutReal(record, pos + 8 * n, 0);
+          i += 3;
+        } else {
+          records::PutText(record, pos, static_cast<int>(kind.size()), kind);
+          i += 2;
+        }
+      }
+      files[name].written.push_back(record);
+    }
+  }
+  return files;
+}
+
+// What is in `a` and not in `b`, counting equal records.
+Records Minus(Records a, Records b) {
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  Records out;
+  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+  return out;
+}
+
+// Every file of `after` is `before` with the fixture's records removed and
+// written, and nothing else.
+void ExpectPosted(const Store& before, const Store& after, const std::string& when) {
+  const std::map<std::string, ExpectedFile> expected = ExpectedRecords();
+  ASSERT_EQ(before.size(), after.size()) << when;
+  for (const auto& [name, records_after] : after) {
+    const Records& records_before = before.at(name);
+    auto it = expected.find(name);
+    const Records written = Minus(records_after, records_before);
+    const Records gone = Minus(records_before, records_after);
+    if (it == expected.end()) {
+      EXPECT_EQ(records_after, records_before) << name << " changed " << when;
+      continue;
+    }
+    EXPECT_EQ(written, Minus(it->second.written, {})) << name << " " << when;
+    std::vector<std::string> starts = it->second.removed;
+    ASSERT_EQ(gone.size(), starts.size()) << name << " " << when;
+    for (const std::string& record : gone) {
+      auto match = std::find_if(starts.begin(), starts.end(),
+                                [&](const std::string& s) { return record.starts_with(s); });
+      ASSERT_NE(match, starts.end()) << name << ": removed " << record.substr(0, 30) << " " << when;
+      starts.erase(match);
+    }
+  }
+}
+
+bool Has(const std::string& log, const std::string& text) { return log.find(text) != std::string::npos; }
+
+TEST(Posting, PostsTheListedInvoicesRecordByRecord) {
+  PostingInstallation demo;
+  const Store before = demo.Files();
+  const e2e::RunResult r = demo.PrintAndPost();
+  EXPECT_EQ(r.exit_code, 0) << r.log;
+  EXPECT_TRUE(Has(r.log, "INVOICES NOT POSTED: 1")) << r.log;
+  ExpectPosted(before, demo.Files(), "after the first run");
+}
+
+TEST(Posting, ASecondRunOverTheSameListPostsNothing) {
+  PostingInstallation demo;
+  const Store before = demo.Files();
+  demo.PrintAndPost();
+  const Store once = demo.Files();
+  const e2e::RunResult r = demo.PrintAndPost();
+  EXPECT_EQ(r.exit_code, 0) << r.log;
+  EXPECT_TRUE(Has(r.log, "INVOICES NOT POSTED: 4")) << r.log;
+  EXPECT_EQ(demo.Files(), once);
+  ExpectPosted(before, demo.Files(), "after the second run");
+}
+
+TEST(Posting, AReadOnlyUserIsRefusedBeforeAnythingIsPosted) {
+  PostingInstallation demo(Variant::ReadOnly());
+  const Store before = demo.Files();
+  const e2e::RunResult r = demo.PrintAndPost();
+  EXPECT_EQ(r.exit_code, 0) << r.log;
+  EXPECT_TRUE(Has(r.log, "Access Denied  -  Press <Enter> to continue")) << r.log;
+  EXPECT_EQ(demo.Files(), before);
+}
+
+// The posting process is killed after each of its record writes in turn;
+// posting again then posts every invoice exactly once.
+TEST(Posting, KilledAfterAnyWriteThenRunAgainPostsEveryInvoiceOnce) {
+  long writes = 0;
+  Store before;  // every installation starts the same
+  {
+    PostingInstallation demo;
+    before = demo.Files();
+    demo.UsePostingProgram("POSTKILL");
+    demo.PrintAndPost({"POSTKILL_COUNT=" + demo.Path("writes.txt")});
+    writes = std::atol(e2e::ReadFile(demo.Path("writes.txt")).c_str());
+  }
+  ASSERT_GT(writes, 20);
+  for (long k = 1; k <= writes; ++k) {
+    PostingInstallation demo;
+    demo.UsePostingProgram("POSTKILL");
+    demo.PrintAndPost({"POSTKILL_AFTER=" + std::to_string(k)});
+    const Records headers = demo.Dump("MIVOHDR");
+    EXPECT_TRUE(std::any_of(headers.begin(), headers.end(), [](const std::string& h) {
+      return h.starts_with("NEWJ01SITE        02");
+    }))
+        << "the last invoice is never committed when its posting is killed, write " << k;
+    demo.UsePostingProgram("MIVOPOST");
+    const e2e::RunResult again = demo.PrintAndPost();
+    EXPECT_EQ(again.exit_code, 0) << again.log;
+    ExpectPosted(before, demo.Files(), "killed after write " + std::to_string(k));
+    if (HasFatalFailure()) return;
+  }
+}
+
+// The list's head and the numbering record: an empty list ends at once, a
+// retention entry without ARONE "R9" takes number 00001 and makes the
+// record, which then holds 2, and a list posted as "I" leaves the order
+// number blank.
+TEST(Posting, TheListHeadAndTheNumberingRecord) {
+  {
+    PostingInstallation demo(Variant::Count(0));
+    const Store before = demo.Files();
+    const e2e::RunResult r = demo.RunMenu("3<Esc>");
+    EXPECT_EQ(r.exit_code, 0) << r.log;
+    EXPECT_TRUE(Has(r.log, "RETURNING TO MENU")) << r.log;
+    EXPECT_FALSE(Has(r.log, "TRANSFERRING CONTROL")) << r.log;
+    EXPECT_EQ(demo.Files(), before);
+  }
+  {
+    PostingInstallation demo(Variant::Count(1, "I", false));
+    const e2e::RunResult r = demo.RunMenu("3<Esc>");
+    EXPECT_EQ(r.exit_code, 0) << r.log;
+    EXPECT_TRUE(Has(r.log, "TRANSFERRING CONTROL")) << r.log;
+    std::string r9(255, ' ');
+    records::PutText(r9, 1, 2, "R9");
+    records::PutSingle(r9, 9, 2);
+    EXPECT_EQ(demo.Dump("ARONE"), Records{r9});
+    const Records open = demo.Dump("AROPEN");
+    ASSERT_EQ(open.size(), 2u);
+    EXPECT_EQ(open[0].substr(0, 5), "00001");
+    EXPECT_EQ(open[0].substr(25, 5), "RETEN");
+    EXPECT_EQ(open[1].substr(0, 5), "01001");
+    for (const std::string& t : open) EXPECT_EQ(t.substr(30, 5), "     ") << "order number";
+  }
+}
+
+// A write that fails, an update conflict or Esc on the LOCK ACTIVE line
+// undoes the invoice being posted: nothing of it is left, and the run ends.
+TEST(Posting, AFailedWriteOrAConflictUndoesTheInvoiceAndEndsTheRun) {
+  struct Case {
+    const char* name;
+    const char* file;
+    int operation;
+    int status;
+    int count;
+    const char* keys;
+    const char* shown;
+  } cases[] = {
+      {"header delete fails", "MIVOHDR", 4, 2, 1, "3<Esc><Esc>", "FATAL FILE ERROR"},
+      {"transaction insert fails", "AROPEN", 2, 5, 1, "3<Esc><Esc>", "FATAL FILE ERROR"},
+      {"distribution insert fails", "ARDIST", 2, 2, 1, "3<Esc><Esc>", "FATAL FILE ERROR"},
+      {"last write fails", "JCINCMST", 3, 2, 1, "3<Esc><Esc>", "FATAL FILE ERROR"},
+      {"salesperson update conflict", "ARSLSMN", 3, 80, 1, "3<Enter><Esc>", "UPDATE CONFLICT"},
+      {"balance held by another user, Esc", "ARBAL", 5, 84, 100, "3<Esc><Esc>", "LOCK ACTIVE"},
+  };
+  for (const Case& c : cases) {
+    PostingInstallation demo;
+    const Store before = demo.Files();
+    demo.ArmFault(c.file, c.operation, c.status, c.count);
+    const e2e::RunResult r = demo.RunMenu(c.keys);
+    EXPECT_TRUE(Has(r.log, c.shown)) << c.name << r.log;
+    EXPECT_FALSE(Has(r.log, "TRANSFERRING CONTROL")) << c.name;
+    EXPECT_EQ(demo.Files(), before) << c.name;
+  }
+}
+
+}  // namespace
