@@ -91,6 +91,11 @@ int OutputChannel::WriteLine(std::string_view text) {
   return error != 0 ? error : Write("\r\n");
 }
 
+int OutputChannel::Flush() {
+  if (!file_) return rt::kErrBadFileNumber;
+  return std::fflush(file_) == 0 ? 0 : rt::kErrDeviceIo;
+}
+
 int OutputChannel::Close() {
   if (!file_) return 0;
   const bool ok = std::fclose(file_) == 0;

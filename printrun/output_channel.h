@@ -50,6 +50,9 @@ class OutputChannel {
   int Write(std::string_view bytes);
   // `text` followed by CR LF.
   int WriteLine(std::string_view text);
+  // Hands what was written to the file or device, so that a failed write
+  // shows up here rather than at a later page.
+  int Flush();
   // Closes the channel (also when it is not open).
   int Close();
   bool is_open() const { return file_ != nullptr; }

@@ -45,6 +45,9 @@ int16_t PostAsLetter(const forms::FormsCommon& a) { return a.PostTransAs.empty()
 
 std::string Mark(const forms::FormsCommon& a) { return a.OutputDevice == kScreen ? "S" : "P"; }
 
+// An invoice's pages count as printed once the channel has taken them.
+int Printed(PrintEngine& e, int error) { return error != 0 ? error : e.channel.Flush(); }
+
 // One run's output, list and form files, and the end steps every way out
 // of the run takes.
 class Run {
@@ -186,7 +189,7 @@ std::string PrintInvoices(Run& r) {
     std::string position;
     forms::RmGetPosition(a, a.MasterFile, position, status);
     BuildSummarySystemRecord(r.e, 1);
-    if (const int error = PrintInvoiceSummary(r.e)) {
+    if (const int error = Printed(r.e, PrintInvoiceSummary(r.e))) {
       // What the list holds so far was printed in full: it stays listed.
       r.WriteHead(static_cast<int>(n - 1), letter);
       return r.OutputError(error);
@@ -243,7 +246,7 @@ std::string Reprint(Run& r) {
       }
     }
     BuildSummarySystemRecord(r.e, 1);
-    if (const int error = PrintInvoiceSummary(r.e)) return r.OutputError(error);
+    if (const int error = Printed(r.e, PrintInvoiceSummary(r.e))) return r.OutputError(error);
     printed = true;
   }
   if (const int error = r.End()) return r.OutputError(error);
@@ -352,7 +355,7 @@ std::string RunDetailPrint(forms::FormsCommon& area) {
     }
     ShowCurrentInvoice(HeaderText(area, "customer_name"));
     SetLineKey(r.e);
-    if (const int error = PrintInvoiceDetail(r.e)) return r.OutputError(error);
+    if (const int error = Printed(r.e, PrintInvoiceDetail(r.e))) return r.OutputError(error);
     read = true;
   }
   if (const int error = r.End()) return r.OutputError(error);

@@ -1,6 +1,8 @@
 #include "tests/printrun/print_fixture.h"
 
+#include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,7 +27,22 @@
 namespace printrun::testing {
 namespace {
 
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new forms::testing::FormsInstallation);
+// The installation of the whole test program: the printer port LPT1 and
+// the record manager's test faults armed by recutil.
+class PrintInstallation : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    installation_ = std::make_unique<e2e::Installation>(
+        "[printers]\nports = { LPT1 = \"LPT1.PRN\" }\n[test]\nfault_injection = true\n");
+    ::setenv("SUITE_HOME", installation_->home().c_str(), 1);
+  }
+  void TearDown() override { installation_.reset(); }
+
+ private:
+  std::unique_ptr<e2e::Installation> installation_;
+};
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new PrintInstallation);
 
 constexpr int kArOne = 2, kLevels = 3, kCodeTexts = 4;
 
@@ -203,6 +220,13 @@ void PrintFixture::PrepareRun(int action, int page, int device, const std::strin
 }
 
 void PrintFixture::Keys(const std::string& script) { forms::testing::StartHeadless(script); }
+
+void PrintFixture::ArmFault(const std::string& name, int operation, int status) {
+  const std::string command = SUITE_BIN_DIR "/recutil --store " + rt::CurrentSettings().home + "/store/suite.db fault " +
+                              Host(DataPath(name)) + " " + std::to_string(operation) + " " + std::to_string(status) +
+                              " >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
 
 std::string PrintFixture::WorkFile(const std::string& name) const { return e2e::ReadFile(Host(kWorkDir + name)); }
 

@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "formslib/forms_test_support.h"
 #include "printrun/print_engine.h"
 #include "printrun/print_runs.h"
 #include "records/record_fields.h"
+#include "runtime/rt.h"
+#include "runtime/settings.h"
 #include "tests/printrun/print_fixture.h"
 
 namespace printrun {
@@ -236,6 +239,38 @@ TEST_F(RunsTest, AMissingOutputPathListsNothing) {
   EXPECT_THROW(RunSummaryPrint(area), ScriptEnded);
   EXPECT_NE(testing::ScreenText().find("The printer has indicated an error condition."), std::string::npos);
   EXPECT_EQ(StoredInvoiceNumber("00042"), "     ");
+}
+
+TEST_F(RunsTest, ALockedHeaderEndsTheSelectionWithItsStatus) {
+  constexpr int kGetNext = 6;
+  StoreDemoInvoices();
+  PrepareRun(1, 1, 3);
+  ArmFault("MIVOHDR", kGetNext, 84);
+  Keys("");
+  EXPECT_THROW(RunSummaryPrint(area), ScriptEnded);
+  EXPECT_NE(testing::ScreenText().find("Btrieve error number 84"), std::string::npos) << testing::ScreenText();
+  RtCloseRandom(kPrintListFile);
+  area.NextInvoiceNo = "01001";
+  StoreDemoInvoices();
+  ArmFault("MIVOHDR", kGetNext, 84);
+  Keys("<Esc>");
+  EXPECT_EQ(RunSummaryPrint(area), "MIVOIVP3.EXE");
+  EXPECT_EQ(List(), (std::vector<std::string>{Head(1, 'N'), Entry("01001", "P")}));
+}
+
+TEST_F(RunsTest, APageThatFailsIsNeitherListedNorLost) {
+  StoreDemoInvoices();
+  PrepareRun(1, 1, kPrinter);
+  const std::string port = rt::CurrentSettings().printer_dir + "/LPT1.PRN";
+  std::filesystem::remove(port);
+  std::filesystem::create_symlink("/dev/full", port);
+  Keys("");
+  EXPECT_THROW(RunSummaryPrint(area), ScriptEnded);
+  EXPECT_NE(testing::ScreenText().find("The printer has indicated an error condition."), std::string::npos);
+  Keys("<Esc>");
+  EXPECT_EQ(RunSummaryPrint(area), "MIVOIVPT.EXE");
+  std::filesystem::remove(port);
+  EXPECT_EQ(List(), (std::vector<std::string>{Head(0, 'N')}));
 }
 
 TEST_F(RunsTest, AListedPositionThatCannotBeReadEndsTheReprint) {
