@@ -153,11 +153,6 @@ void PrintFixture::SetUpFiles() {
     made = true;
   }
   int16_t status = 0;
-  area.AppCode = "AR";
-  area.ProgramName = "MIVOIVPT";
-  area.FormTitleFile = "ARKQTITL";
-  area.FormDefnFile = "ARKQDEFN";
-  area.FormTextWidth = 140;
   area.MasterFile = 14;
   area.JoinFileBase = 19;
   area.ArOneFile = kArOne;
@@ -198,10 +193,24 @@ void PrintFixture::StoreInvoices(const std::vector<TestInvoice>& invoices, float
 }
 
 void PrintFixture::PrepareRun(int action, int page, int device, const std::string& output_file) {
-  area.FormPage = static_cast<int16_t>(page);
   int16_t status = 0;
-  forms::LoadFormPage(area, 1, status);
+  SetUpRun(area, action, page, device, output_file, status);
   ASSERT_EQ(status, 0);
+}
+
+void SetUpRun(forms::FormsCommon& area, int action, int page, int device, const std::string& output_file,
+              int16_t& status) {
+  area.AppCode = "AR";
+  area.ProgramName = "MIVOIVPT";
+  area.FormTitleFile = "ARKQTITL";
+  area.FormDefnFile = "ARKQDEFN";
+  area.FormTextWidth = 140;
+  area.MasterFile = 14;
+  area.JoinFileBase = 19;
+  area.ArOneFile = kArOne;
+  area.FormPage = static_cast<int16_t>(page);
+  forms::LoadFormPage(area, 1, status);
+  if (status != 0) return;
   forms::PrepareFormPage(area);
   area.ActionCode = static_cast<int16_t>(action);
   area.OutputDevice = static_cast<int16_t>(device);

@@ -29,6 +29,13 @@ struct TestInvoice {
 TestInvoice MakeInvoice(const std::string& trans, const std::string& status, const std::string& date,
                         const std::string& name, int line_count);
 
+// Sets the area as the front end does before it starts a print run
+// (files 2, 3 and 4 already open): page `page` of the demo form loaded and
+// prepared, and the parameters of action `action` to `device`. `status` is
+// the form load's.
+void SetUpRun(forms::FormsCommon& area, int action, int page, int device, const std::string& output_file,
+              int16_t& status);
+
 class PrintFixture : public ::testing::Test {
  protected:
   void SetUp() override;
