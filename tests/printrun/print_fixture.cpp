@@ -31,11 +31,7 @@ namespace {
 // the record manager's test faults armed by recutil.
 class PrintInstallation : public ::testing::Environment {
  public:
-  void SetUp() override {
-    installation_ = std::make_unique<e2e::Installation>(
-        "[printers]\nports = { LPT1 = \"LPT1.PRN\" }\n[test]\nfault_injection = true\n");
-    ::setenv("SUITE_HOME", installation_->home().c_str(), 1);
-  }
+  void SetUp() override { installation_ = MakePrintInstallation(true); }
   void TearDown() override { installation_.reset(); }
 
  private:
@@ -92,6 +88,13 @@ void MakeReferenceFiles() {
 }
 
 }  // namespace
+
+std::unique_ptr<e2e::Installation> MakePrintInstallation(bool faults) {
+  auto installation = std::make_unique<e2e::Installation>(std::string("[printers]\nports = { LPT1 = \"LPT1.PRN\" }\n") +
+                                                          (faults ? "[test]\nfault_injection = true\n" : ""));
+  ::setenv("SUITE_HOME", installation->home().c_str(), 1);
+  return installation;
+}
 
 TestInvoice MakeInvoice(const std::string& trans, const std::string& status, const std::string& date,
                         const std::string& name, int line_count) {

@@ -8,13 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "formslib/forms_area.h"
 #include "records/invoice_record.h"
+#include "tests/e2e/harness.h"
 
 namespace printrun::testing {
+
+// The installation of a test program, as SUITE_HOME: the printer port
+// LPT1 and, with `faults`, the record manager's test faults.
+std::unique_ptr<e2e::Installation> MakePrintInstallation(bool faults);
 
 inline constexpr const char* kWorkDir = "C:\\SUITE\\WORK\\";
 
