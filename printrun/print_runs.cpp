@@ -120,6 +120,7 @@ class Run {
     if (status == 0) return true;
     e.channel.Close();
     CloseList();
+    CancelNetworkPrinter(a);
     return false;
   }
 
