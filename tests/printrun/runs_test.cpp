@@ -227,6 +227,19 @@ TEST_F(RunsTest, AnIllegalActionCodeEndsWithoutHandingOn) {
   EXPECT_NE(testing::ScreenText().find("Illegal action code:1"), std::string::npos);
 }
 
+TEST_F(RunsTest, AFormFileThatCannotBeOpenedHandsBackAtOnce) {
+  StoreDemoInvoices();
+  PrepareRun(1, 1, 3);
+  area.FormFile[1][2] = "NOSUCH-Missing file";
+  EXPECT_THROW(RunSummaryPrint(area), ScriptEnded);
+  EXPECT_NE(testing::ScreenText().find("NOSUCH"), std::string::npos) << testing::ScreenText();
+  RtCloseRandom(kPrintListFile);
+  Keys("<Esc>");
+  EXPECT_EQ(RunSummaryPrint(area), "MIVOIVPT.EXE");
+  EXPECT_EQ(List(), (std::vector<std::string>{Head(0, ' ')}));
+  EXPECT_EQ(StoredInvoiceNumber("00042"), "     ");
+}
+
 TEST_F(RunsTest, AMissingOutputPathListsNothing) {
   StoreDemoInvoices();
   PrepareRun(1, 1, 3);
