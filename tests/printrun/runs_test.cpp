@@ -172,6 +172,20 @@ TEST_F(RunsTest, TheStoredNextNumberNeverMovesBackwards) {
   EXPECT_EQ(StoredNextInvoice(), 43);
 }
 
+TEST_F(RunsTest, TheNumberingRecordIsInsertedOnlyWhenMissing) {
+  constexpr int kGetEqual = 5;
+  StoreDemoInvoices(1001);
+  area.NextInvoiceNo = "01001";
+  ArmFault("ARONE", kGetEqual, 84);
+  AdvanceNextInvoiceNumber(area);
+  EXPECT_EQ(StoredNextInvoice(), 1002);
+  ArmFault("ARONE", kGetEqual, 2);
+  EXPECT_THROW(AdvanceNextInvoiceNumber(area), ScriptEnded);
+  EXPECT_NE(testing::ScreenText().find("Btrieve error number 2"), std::string::npos) << testing::ScreenText();
+  EXPECT_EQ(StoredNextInvoice(), 1002);
+  EXPECT_EQ(area.NextInvoiceNo, "01003");
+}
+
 TEST_F(RunsTest, ReprintRenumbersTheRangeOrKeepsTheTransNumber) {
   struct Case {
     const char* name;
