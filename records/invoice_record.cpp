@@ -101,14 +101,28 @@ bool ScratchLineIsEmpty(std::string_view record) {
   return rt::IsBlank(record) || record.find_first_not_of('\0') == std::string_view::npos;
 }
 
-float TransCounterFromControlRecord(std::string_view record, int16_t status) {
-  const Field& counter = *ReceivablesControlLayout().Find("next_trans");
+namespace {
+
+// A whole number 1-99999 stored as a single in `field_name` of "R9"; 1
+// for a missing record, blank bytes or any other value.
+float ControlRecordCounter(std::string_view record, int16_t status, std::string_view field_name) {
+  const Field& counter = *ReceivablesControlLayout().Find(field_name);
   if (status != 0 || record.size() < static_cast<size_t>(counter.pos - 1 + counter.width) ||
       rt::IsBlank(GetText(record, counter.pos, counter.width)))
     return 1;
-  const float value = Unpack(ReceivablesControlLayout(), record).next_trans;
+  const float value = GetSingle(record, counter.pos);
   if (!std::isfinite(value) || value < 1 || value > kLastTrans || value != std::floor(value)) return 1;
   return value;
+}
+
+}  // namespace
+
+float TransCounterFromControlRecord(std::string_view record, int16_t status) {
+  return ControlRecordCounter(record, status, "next_trans");
+}
+
+float InvoiceCounterFromControlRecord(std::string_view record, int16_t status) {
+  return ControlRecordCounter(record, status, "next_invoice");
 }
 
 }  // namespace records

@@ -90,5 +90,8 @@ bool ScratchLineIsEmpty(std::string_view record);
 // record, blank counter bytes (the print run creates "R9" so) or a value
 // that is no whole number 1-99999 give 1.
 float TransCounterFromControlRecord(std::string_view record, int16_t status);
+// The same rule for the invoice-number counter (next_invoice, positions
+// 9-12): the number the print run compares a new next number with.
+float InvoiceCounterFromControlRecord(std::string_view record, int16_t status);
 
 }  // namespace records

@@ -148,5 +148,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TransCounter, ShortRecordGivesOne) { EXPECT_EQ(TransCounterFromControlRecord("R9", 0), 1); }
 
+class InvoiceCounter : public testing::TestWithParam<CounterCase> {};
+
+TEST_P(InvoiceCounter, ReadsPositions9To12ByTheSameRule) {
+  const std::string record = Record(255, {{1, "R9"}, {9, GetParam().bytes_13_16}, {13, Bytes(17.0f)}});
+  EXPECT_EQ(InvoiceCounterFromControlRecord(record, GetParam().status), GetParam().counter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InvoiceCounter,
+    testing::Values(CounterCase{"Stored", Bytes(1001.0f), 0, 1001}, CounterCase{"Missing", Bytes(42.0f), 4, 1},
+                    CounterCase{"Blank", "    ", 0, 1}, CounterCase{"Fraction", Bytes(4.5f), 0, 1}),
+    [](const testing::TestParamInfo<CounterCase>& i) { return std::string(i.param.name); });
+
 }  // namespace
 }  // namespace records

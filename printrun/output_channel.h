@@ -1,0 +1,64 @@
+// The print runs' one sequential output channel: the printer port's file,
+// SCREEN.TMP, <name>.OUT or <name>.TXT. Every call gives 0 or the run-time
+// error number a DOS program would see (76 path not found, 75 permission,
+// 57 device I/O, 64 bad file name), which the runs' error traps handle.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "formslib/forms_area.h"
+
+namespace printrun {
+
+inline constexpr int kPrinter = 1;
+inline constexpr int kScreen = 2;
+inline constexpr int kDisk = 3;
+inline constexpr int kDesktop = 4;
+
+inline constexpr int kErrBadFileName = 64;
+inline constexpr const char* kScreenFileName = "SCREEN.TMP";
+
+// True for a disk or desktop-publishing file name: 1-8 letters, digits or
+// "-". Checked here again, before any path is built from it.
+bool IsOutputFileName(const std::string& name);
+
+// The DOS path of the output file of device 2, 3 or 4: OutputDir +
+// "SCREEN.TMP" (device 2, whose OutputFile must be exactly that name),
+// OutputDir + OutputFile + ".OUT" or ".TXT". "" when the name fails its
+// check or the device has no file.
+std::string OutputFilePath(const forms::FormsCommon& area);
+
+// The host file a printer port writes: the installation's printer folder
+// and the file its port table gives the port ("LPT1" or "LPT1:", any
+// case). "" for a port the table lacks. The run-time's printer service
+// (port, spooler) takes this routine's place when it is there.
+std::string PrinterPortFile(const std::string& port);
+
+class OutputChannel {
+ public:
+  OutputChannel() = default;
+  ~OutputChannel();
+  OutputChannel(const OutputChannel&) = delete;
+  OutputChannel& operator=(const OutputChannel&) = delete;
+
+  // Opens the channel of OutputDevice for output; an existing file is
+  // replaced.
+  int Open(const forms::FormsCommon& area);
+  // Bytes as they are (control strings, attributed characters).
+  int Write(std::string_view bytes);
+  // `text` followed by CR LF.
+  int WriteLine(std::string_view text);
+  // Hands what was written to the file or device, so that a failed write
+  // shows up here rather than at a later page.
+  int Flush();
+  // Closes the channel (also when it is not open).
+  int Close();
+  bool is_open() const { return file_ != nullptr; }
+
+ private:
+  std::FILE* file_ = nullptr;
+};
+
+}  // namespace printrun

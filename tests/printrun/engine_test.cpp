@@ -1,0 +1,211 @@
+// The print engine's exact rules on small hand-made form pages: masks,
+// combines, sums, printer lines and their control strings.
+#include <gtest/gtest.h>
+
+#include "formslib/form_stream.h"
+#include "formslib/forms_test_support.h"
+#include "printrun/print_engine.h"
+#include "printrun/print_runs.h"
+#include "records/record_fields.h"
+#include "tests/printrun/print_fixture.h"
+
+namespace printrun {
+namespace {
+
+using testing::PrintFixture;
+
+TEST(MaskText, PlacesTheValueIntoTheMask) {
+  struct Case {
+    const char* value;
+    const char* mask;
+    char flag;
+    const char* result;
+  };
+  for (const Case& c : {Case{"ABCDE", "##-###", kFlagKeep, "AB-CDE"}, Case{"AB", "##-###", kFlagTrim, "AB    "},
+                        Case{"AB", "##-###", kFlagKeep, "AB-   "}, Case{"AB  ", "", kFlagTrim, "AB  "},
+                        Case{"AB", "constant", kFlagKeep, "AB"}, Case{"ABCDEFG", "###", kFlagKeep, "ABC"}})
+    EXPECT_EQ(MaskText(c.value, c.mask, c.flag), c.result) << c.value << " " << c.mask;
+}
+
+TEST(DueByBillingDate, ComparesYearMonthDayWithACenturyWindow) {
+  struct Case {
+    const char* invoice;
+    const char* billing;
+    bool due;
+  };
+  for (const Case& c : {Case{"013195", "950130", false}, Case{"013095", "950130", true},
+                        Case{"012995", "950130", true}, Case{"010100", "991231", false},
+                        Case{"123199", "000101", true}, Case{"060149", "491231", true},
+                        Case{"060150", "491231", true}, Case{"060149", "501231", false}, Case{"      ", "950130", true},
+                        Case{"0130AB", "950130", false}})
+    EXPECT_EQ(DueByBillingDate(c.invoice, c.billing), c.due) << c.invoice << " " << c.billing;
+}
+
+// An element of a combine definition: start, width, flag, name, mask.
+std::string Element(const std::string& name, int width, char flag = ' ', const std::string& mask = "") {
+  std::string e(12, ' ');
+  records::PutInt16(e, 1, 1);
+  records::PutInt16(e, 3, static_cast<int16_t>(width));
+  records::PutInt16(e, 5, static_cast<int16_t>(name.size()));
+  records::PutInt16(e, 7, static_cast<int16_t>(mask.size()));
+  e += flag;
+  e += name + mask;
+  std::string out(2, ' ');
+  records::PutInt16(out, 1, static_cast<int16_t>(e.size()));
+  return out + e;
+}
+
+std::string Combine(char type, const std::vector<std::string>& elements) {
+  std::string d(1, type);
+  d.resize(27, ' ');
+  for (const std::string& e : elements) d += e;
+  return d + std::string(2, '\0');
+}
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    forms::testing::StartHeadless();
+    area.MasterFile = 14;
+    area.JoinFileBase = 19;
+    const struct {
+      const char* name;
+      int offset, length;
+    } fields[] = {{"CITY", 0, 10}, {"STATE", 10, 2}, {"ADDR1", 12, 10}, {"ADDR2", 22, 10}, {"ADDR3", 32, 10}};
+    int n = 0;
+    for (const auto& f : fields) {
+      ++n;
+      area.FormFieldName[1][static_cast<size_t>(n)] = f.name;
+      area.FormFieldDesc[1][static_cast<size_t>(n)] = forms::FieldDescriptorData(1, n, 1, 0, f.offset, f.length, 0, "X ");
+    }
+    area.FormFieldCount[1] = static_cast<int16_t>(n);
+  }
+  void Record(const std::string& city, const std::string& addr2) {
+    std::string r(100, ' ');
+    records::PutText(r, 1, 10, city);
+    records::PutText(r, 11, 2, "ME");
+    records::PutText(r, 13, 10, "LINE ONE");
+    records::PutText(r, 23, 10, addr2);
+    records::PutText(r, 33, 10, "LINE THREE");
+    area.RmData[14] = r;
+  }
+  void Combines(const std::vector<std::string>& definitions) {
+    int k = 0;
+    for (const std::string& d : definitions) {
+      ++k;
+      area.FormCombine[1][static_cast<size_t>(k)] = "COMB" + std::to_string(k);
+      area.FormCombine[3][static_cast<size_t>(k)] = d;
+    }
+    area.FormCombineCount[1] = static_cast<int16_t>(k);
+  }
+
+  forms::FormsCommon area;
+  PrintEngine e{area, false};
+};
+
+TEST_F(EngineTest, HorizontalCombineDropsTheSeparatorOfAnEmptyField) {
+  Combines({Combine('\x01', {Element("CITY", 10, kFlagTrim), Element("', '", 0, kFlagTrim), Element("STATE", 2)}),
+            Combine('\x01', {Element("CITY", 10), Element("', '", 0, kFlagTrim), Element("STATE", 2)})});
+  struct Case {
+    const char* city;
+    const char* trimmed;
+    const char* untrimmed;
+  };
+  for (const Case& c : {Case{"", "ME", "          , ME"}, Case{"PORTSIDE", "PORTSIDE, ME", "PORTSIDE  , ME"}}) {
+    Record(c.city, "");
+    EvaluateCombines(e, 1);
+    EXPECT_EQ(e.MultiLine[1][1][1], c.trimmed);
+    EXPECT_EQ(e.MultiLine[1][2][1], c.untrimmed);
+  }
+  Record("", "");
+  EXPECT_EQ(HorizontalCombineValue(e, 1, "COMB1"), ", ME");
+  EXPECT_EQ(HorizontalCombineValue(e, 1, "NOPE"), "");
+}
+
+TEST_F(EngineTest, VerticalCombineMovesLinesUpOverAFlaggedBlankLine) {
+  Combines({Combine('\x02', {Element("ADDR1", 10), Element("ADDR2", 10, kFlagTrim), Element("ADDR3", 10)}),
+            Combine('\x02', {Element("ADDR1", 10), Element("ADDR2", 10), Element("ADDR3", 10)})});
+  Record("", "");
+  EvaluateCombines(e, 1);
+  EXPECT_EQ(e.MultiLine[1][1][1], "LINE ONE  ");
+  EXPECT_EQ(e.MultiLine[1][1][2], "LINE THREE");
+  EXPECT_EQ(e.MultiLine[1][1][3], "");
+  EXPECT_EQ(e.MultiLine[1][2][2], std::string(10, ' '));
+  EXPECT_EQ(e.MultiLine[1][2][3], "LINE THREE");
+}
+
+TEST_F(EngineTest, AbsentFormulasAndCombinesGiveEmptyValues) {
+  area.FormFieldName[1][6] = "GHOST";
+  area.FormFieldDesc[1][6] = forms::FieldDescriptorData(0, 0, 0, 0, 0, 10, 0, "F ");
+  area.FormFieldName[1][7] = "PHANTOM";
+  area.FormFieldDesc[1][7] = forms::FieldDescriptorData(0, 0, 0, 0, 0, 10, 0, "CV");
+  area.FormFieldCount[1] = 7;
+  EXPECT_EQ(FieldValue(e, 1, "GHOST", "###.##"), "");
+  EXPECT_EQ(FieldValue(e, 1, "PHANTOM", ""), "");
+  EXPECT_EQ(FieldValue(e, 1, "UNKNOWN", ""), "");
+}
+
+TEST_F(EngineTest, SumsAddValuesThatDoNotFitTheirMaskRounded) {
+  area.FormFieldName[2][1] = "AMOUNT";
+  area.FormFieldDesc[2][1] = forms::FieldDescriptorData(1, 1, 2, 9, 0, 8, 2, "X ");
+  area.FormFieldCount[2] = 1;
+  area.FormPlacement[2][1] = forms::FieldPlacementData(1, 1, 6, 0, 'X', "AMOUNT", "###.##");
+  area.FormPlacementCount[2] = 1;
+  for (int i = 1; i <= 26; ++i)
+    area.FormPlacement[3][static_cast<size_t>(i)] =
+        forms::FieldPlacementData(1, 1, 10, 0, 'X', std::string("\xE4 ") + (i == 1 ? "AMOUNT" : "N" + std::to_string(i)) + " ");
+  area.FormPlacementCount[3] = 26;
+  SetUpSumFields(e);
+  EXPECT_EQ(e.SumFieldName[1], "AMOUNT");
+  EXPECT_EQ(e.SumMask[1], "###.##");
+  EXPECT_EQ(e.SumMask[2], "#########.####");
+  EXPECT_EQ(e.SumFieldName[25], "N25");
+  for (double amount : {12345.678, 1.5}) {
+    std::string r(8, ' ');
+    records::PutReal(r, 1, amount);
+    area.RmData[19] = r;
+    ComputeSumFields(e);
+  }
+  EXPECT_DOUBLE_EQ(e.SumTotal[1], 12347.18);
+  EXPECT_EQ(FieldValue(e, 1, "\xE4 AMOUNT ", "######.##"), " 12347.18");
+  EXPECT_EQ(FieldValue(e, 1, "\xE4 OTHER ", "#####.##"), "");
+}
+
+class PrinterLineTest : public PrintFixture {};
+
+TEST_F(PrinterLineTest, AttributesSendTheirControlStrings) {
+  area.OutputDevice = kPrinter;
+  area.PrinterPort = "LPT1";
+  for (int i = 1; i <= 19; ++i) area.PrinterControl[static_cast<size_t>(i)] = "<" + std::to_string(i) + ">";
+  PrintEngine e(area, true);
+  ASSERT_EQ(e.channel.Open(area), 0);
+  const int attributes[] = {0, 0, 1, 11, 11, 0};
+  std::string line;
+  for (int c = 0; c < 6; ++c) line += std::string(1, static_cast<char>('a' + c)) + static_cast<char>(attributes[c]);
+  EXPECT_EQ(PrintAttributedLine(e, line + std::string(" \x05 \x05", 4)), 0);
+  EXPECT_EQ(PrintAttributedLine(e, std::string(" \x01 \x02", 4)), 0);
+  EXPECT_EQ(PrintAttributedLine(e, ""), 0);
+  EXPECT_EQ(e.channel.Close(), 0);
+  EXPECT_EQ(PrinterFile("LPT1.PRN"), "<4><12>ab<5><6>c<13><14>de<15><7><4><12>f<13><5>\r\n\r\n\r\n");
+}
+
+TEST_F(PrinterLineTest, OutputNamesAreCheckedBeforeAPathIsBuilt) {
+  struct Case {
+    int device;
+    const char* file;
+    const char* path;
+  };
+  area.OutputDir = "C:\\OUT\\";
+  for (const Case& c : {Case{3, "INV-1", "C:\\OUT\\INV-1.OUT"}, Case{4, "INV", "C:\\OUT\\INV.TXT"},
+                        Case{3, "..\\X", ""}, Case{4, "TOOLONGNAME", ""}, Case{3, "", ""},
+                        Case{2, "SCREEN.TMP", "C:\\OUT\\SCREEN.TMP"}, Case{2, "OTHER.TMP", ""}, Case{1, "INV", ""}}) {
+    area.OutputDevice = static_cast<int16_t>(c.device);
+    area.OutputFile = c.file;
+    EXPECT_EQ(OutputFilePath(area), c.path) << c.file;
+  }
+  EXPECT_EQ(PrinterPortFile("lpt2"), "");
+  EXPECT_NE(PrinterPortFile("lpt1:"), "");
+}
+
+}  // namespace
+}  // namespace printrun

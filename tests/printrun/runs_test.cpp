@@ -1,0 +1,358 @@
+// The print runs on the demo's default form over stored invoices: the
+// output of every device against expected pages, the printed-invoice list
+// and "R9" after print and reprint, the detail pages and the viewer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "formslib/forms_test_support.h"
+#include "printrun/print_engine.h"
+#include "printrun/print_runs.h"
+#include "records/record_fields.h"
+#include "runtime/rt.h"
+#include "runtime/settings.h"
+#include "tests/printrun/print_fixture.h"
+
+namespace printrun {
+namespace {
+
+using forms::testing::ScriptEnded;
+using testing::MakeInvoice;
+using testing::PrintFixture;
+using testing::TestInvoice;
+
+std::string Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return std::to_string(n);
+}
+
+// The figure after each "Total:" of the output.
+std::vector<std::string> Totals(const std::string& out) {
+  std::vector<std::string> totals;
+  for (size_t at = out.find("Total:"); at != std::string::npos; at = out.find("Total:", at + 1)) {
+    const size_t from = out.find_first_not_of(' ', at + 6);
+    totals.push_back(out.substr(from, out.find("\r\n", from) - from));
+  }
+  return totals;
+}
+
+class RunsTest : public PrintFixture {
+ protected:
+  // Two due invoices (one selected), one held, one dated after the
+  // billing date.
+  void StoreDemoInvoices(float next_invoice = 1001) {
+    StoreInvoices({MakeInvoice("00042", " ", "012996", "HILLTOP SCHOOL DISTRICT", 2),
+                   MakeInvoice("00043", "H", "012996", "HELD BACK LTD", 1),
+                   MakeInvoice("00044", "S", "013196", "RIVERSIDE PARTNERS", 1),
+                   MakeInvoice("00045", " ", "020196", "LATE DATE INC", 1)},
+                  next_invoice);
+  }
+  std::string Entry(const std::string& number, const std::string& mark) { return number + "...." + mark; }
+  // The list's records with the positions shown as "....".
+  std::vector<std::string> List() {
+    std::vector<std::string> out = ListRecords();
+    if (out.empty()) return out;
+    out.resize(std::min(out.size(), static_cast<size_t>(records::GetInt16(out[0], 1) + 1)));
+    for (size_t i = 1; i < out.size(); ++i) out[i].replace(5, 4, "....");
+    return out;
+  }
+  std::string Head(int count, char letter) {
+    std::string head(10, ' ');
+    records::PutInt16(head, 1, static_cast<int16_t>(count));
+    head[2] = letter;
+    return head;
+  }
+};
+
+struct DeviceCase {
+  const char* name;
+  int page;
+  int device;
+  const char* file;  // output file in the work folder ("" the printer's)
+};
+
+class DeviceOutput : public RunsTest, public ::testing::WithParamInterface<DeviceCase> {};
+
+// The default form printed for the demo invoices, byte for byte. With
+// PRINTRUN_WRITE_GOLDEN set the expected files are written instead.
+TEST_P(DeviceOutput, MatchesTheExpectedPages) {
+  const DeviceCase& c = GetParam();
+  StoreDemoInvoices();
+  PrepareRun(1, 1, c.device);
+  area.PrinterControl[1] = "<RESET>";
+  area.PrinterControl[2] = "<END>";
+  area.PrinterControl[3] = "<FF>";
+  area.PrinterControl[4] = "<B>";
+  area.PrinterControl[5] = "<b>";
+  area.PageEndMode = "\x01";
+  ASSERT_EQ(RunSummaryPrint(area), c.device == kPrinter ? "MIVOIVPT.EXE" : "MIVOIVP3.EXE");
+  if (c.page == 2) {
+    PrepareRun(3, 2, c.device);
+    area.PrinterControl[1] = "<RESET>";
+    area.PrinterControl[4] = "<B>";
+    area.PageEndMode = "\x01";
+    area.PrinterControl[3] = "<FF>";
+    ASSERT_EQ(RunDetailPrint(area), c.device == kPrinter ? "MIVOIVPT.EXE" : "MIVOIVP3.EXE");
+  }
+  const std::string got = testing::WithoutToday(*c.file ? WorkFile(c.file) : PrinterFile("LPT1.PRN"));
+  const std::string golden = std::string(c.name) + ".txt";
+  if (std::getenv("PRINTRUN_WRITE_GOLDEN")) {
+    std::ofstream(std::string(PRINTRUN_GOLDEN "/") + golden, std::ios::binary) << got;
+    return;
+  }
+  EXPECT_EQ(got, testing::Golden(golden));
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, DeviceOutput,
+                         ::testing::Values(DeviceCase{"summary_printer", 1, 1, ""},
+                                           DeviceCase{"summary_screen", 1, 2, "SCREEN.TMP"},
+                                           DeviceCase{"summary_disk", 1, 3, "INV.OUT"},
+                                           DeviceCase{"summary_desktop", 1, 4, "INV.TXT"},
+                                           DeviceCase{"detail_printer", 2, 1, ""},
+                                           DeviceCase{"detail_screen", 2, 2, "SCREEN.TMP"},
+                                           DeviceCase{"detail_disk", 2, 3, "INV.OUT"},
+                                           DeviceCase{"detail_desktop", 2, 4, "INV.TXT"}),
+                         [](const ::testing::TestParamInfo<DeviceCase>& i) { return std::string(i.param.name); });
+
+TEST_F(RunsTest, PrintNumbersAndListsTheDueInvoices) {
+  struct Case {
+    const char* name;
+    const char* which;
+    const char* post_as;
+    int device;
+    std::vector<std::string> list;
+    const char* next;
+    float stored;
+    const char* number42;
+  };
+  const Case cases[] = {
+      {"All", "ALL INVOICES", "NEITHER", 3, {Head(2, 'N'), Entry("01001", "P"), Entry("01002", "P")}, "01003", 1003, "01001"},
+      {"Selected", "SELECTED INVOICES", "ORDER NUMBER", 3, {Head(1, 'O'), Entry("01001", "P")}, "01002", 1002, ""},
+      {"ByTrans", "ALL INVOICES", "INVOICE NUMBER", 3, {Head(2, 'I'), Entry("00042", "P"), Entry("00044", "P")}, "01001", 1001, "00042"},
+      {"Screen", "ALL INVOICES", "NEITHER", 2, {Head(2, 'N'), Entry("01001", "S"), Entry("01002", "S")}, "01003", 1003, "01001"},
+  };
+  for (const Case& c : cases) {
+    StoreDemoInvoices();
+    PrepareRun(1, 1, c.device);
+    area.PrintWhich = c.which;
+    area.PostTransAs = c.post_as;
+    EXPECT_EQ(RunSummaryPrint(area), "MIVOIVP3.EXE") << c.name;
+    EXPECT_EQ(List(), c.list) << c.name;
+    EXPECT_EQ(area.NextInvoiceNo, c.next) << c.name;
+    EXPECT_EQ(StoredNextInvoice(), c.stored) << c.name;
+    EXPECT_EQ(StoredInvoiceNumber("00042"), std::string(c.number42).empty() ? "     " : c.number42) << c.name;
+    EXPECT_EQ(StoredInvoiceNumber("00043"), "     ") << c.name;
+    EXPECT_EQ(StoredInvoiceNumber("00045"), "     ") << c.name;
+    EXPECT_EQ(area.InvoicesPrinted, -1) << c.name;
+  }
+}
+
+TEST_F(RunsTest, TheStoredNextNumberNeverMovesBackwards) {
+  struct Case {
+    float stored;  // 0: no "R9"
+    float after;
+  };
+  for (const Case& c : {Case{50, 50}, Case{40, 43}, Case{0, 43}}) {
+    StoreDemoInvoices(c.stored);
+    PrepareRun(1, 1, 3);
+    area.NextInvoiceNo = "00041";
+    EXPECT_EQ(RunSummaryPrint(area), "MIVOIVP3.EXE");
+    EXPECT_EQ(StoredInvoiceNumber("00042"), "00041");
+    EXPECT_EQ(StoredInvoiceNumber("00044"), "00042");
+    EXPECT_EQ(area.NextInvoiceNo, "00043");
+    EXPECT_EQ(StoredNextInvoice(), c.after) << c.stored;
+  }
+  area.NextInvoiceNo = "99999";
+  AdvanceNextInvoiceNumber(area);
+  EXPECT_EQ(area.NextInvoiceNo, "00000");
+  EXPECT_EQ(StoredNextInvoice(), 43);
+}
+
+TEST_F(RunsTest, TheNumberingRecordIsInsertedOnlyWhenMissing) {
+  constexpr int kGetEqual = 5;
+  StoreDemoInvoices(1001);
+  area.NextInvoiceNo = "01001";
+  ArmFault("ARONE", kGetEqual, 84);
+  AdvanceNextInvoiceNumber(area);
+  EXPECT_EQ(StoredNextInvoice(), 1002);
+  ArmFault("ARONE", kGetEqual, 2);
+  EXPECT_THROW(AdvanceNextInvoiceNumber(area), ScriptEnded);
+  EXPECT_NE(testing::ScreenText().find("Btrieve error number 2"), std::string::npos) << testing::ScreenText();
+  EXPECT_EQ(StoredNextInvoice(), 1002);
+  EXPECT_EQ(area.NextInvoiceNo, "01003");
+}
+
+TEST_F(RunsTest, ReprintRenumbersTheRangeOrKeepsTheTransNumber) {
+  struct Case {
+    const char* name;
+    const char* post_as;
+    int first_device, reprint_device;
+    const char* from;
+    std::vector<std::string> list;
+    const char* next;
+  };
+  const Case cases[] = {
+      {"Neither", "NEITHER", 3, 3, "01001", {Head(2, 'N'), Entry("01003", "P"), Entry("01002", "P")}, "01004"},
+      {"Order", "ORDER NUMBER", 3, 2, "     ", {Head(2, 'O'), Entry("01003", "S"), Entry("01004", "S")}, "01005"},
+      {"InvoicePreviewed", "INVOICE NUMBER", 2, 3, "     ", {Head(2, 'I'), Entry("00042", "P"), Entry("00044", "P")}, "01001"},
+      {"InvoiceOnScreen", "INVOICE NUMBER", 2, 2, "     ", {Head(2, 'I'), Entry("00042", "S"), Entry("00044", "S")}, "01001"},
+  };
+  for (const Case& c : cases) {
+    StoreDemoInvoices();
+    PrepareRun(1, 1, c.first_device);
+    area.PostTransAs = c.post_as;
+    ASSERT_EQ(RunSummaryPrint(area), "MIVOIVP3.EXE");
+    area.ActionCode = 2;
+    area.OutputDevice = static_cast<int16_t>(c.reprint_device);
+    area.OutputFile = c.reprint_device == 2 ? "SCREEN.TMP" : "INV";
+    area.ReprintFrom = c.from;
+    area.ReprintTo = c.from;
+    EXPECT_EQ(RunSummaryPrint(area), "MIVOIVP3.EXE") << c.name;
+    EXPECT_EQ(List(), c.list) << c.name;
+    EXPECT_EQ(area.NextInvoiceNo, c.next) << c.name;
+  }
+}
+
+TEST_F(RunsTest, NothingDueShowsItsMessage) {
+  StoreInvoices({MakeInvoice("00043", "H", "012996", "HELD BACK LTD", 1)});
+  PrepareRun(1, 1, 3);
+  EXPECT_THROW(RunSummaryPrint(area), ScriptEnded);
+  EXPECT_NE(testing::ScreenText().find("NO INVOICES ON FILE DUE FOR BILLING"), std::string::npos);
+  Keys("<Esc>");
+  EXPECT_EQ(RunSummaryPrint(area), "MIVOIVPT.EXE");
+  EXPECT_EQ(List(), (std::vector<std::string>{Head(0, 'N')}));
+  area.ActionCode = 2;
+  area.ReprintFrom = "99990";
+  Keys("");
+  EXPECT_THROW(RunSummaryPrint(area), ScriptEnded);
+  EXPECT_NE(testing::ScreenText().find("NO INVOICES IN SELECTED RANGE DUE FOR BILLING"), std::string::npos);
+}
+
+TEST_F(RunsTest, AnIllegalActionCodeEndsWithoutHandingOn) {
+  PrepareRun(3, 1, 3);
+  EXPECT_EQ(RunSummaryPrint(area), "");
+  EXPECT_NE(testing::ScreenText().find("Illegal action code:3"), std::string::npos);
+  area.ActionCode = 1;
+  EXPECT_EQ(RunDetailPrint(area), "");
+  EXPECT_NE(testing::ScreenText().find("Illegal action code:1"), std::string::npos);
+}
+
+TEST_F(RunsTest, AFormFileThatCannotBeOpenedHandsBackAtOnce) {
+  StoreDemoInvoices();
+  PrepareRun(1, 1, 3);
+  area.FormFile[1][2] = "NOSUCH-Missing file";
+  EXPECT_THROW(RunSummaryPrint(area), ScriptEnded);
+  EXPECT_NE(testing::ScreenText().find("NOSUCH"), std::string::npos) << testing::ScreenText();
+  RtCloseRandom(kPrintListFile);
+  Keys("<Esc>");
+  EXPECT_EQ(RunSummaryPrint(area), "MIVOIVPT.EXE");
+  EXPECT_EQ(List(), (std::vector<std::string>{Head(0, ' ')}));
+  EXPECT_EQ(StoredInvoiceNumber("00042"), "     ");
+}
+
+TEST_F(RunsTest, AMissingOutputPathListsNothing) {
+  StoreDemoInvoices();
+  PrepareRun(1, 1, 3);
+  area.OutputDir = "C:\\SUITE\\NOSUCH\\";
+  EXPECT_THROW(RunSummaryPrint(area), ScriptEnded);
+  EXPECT_NE(testing::ScreenText().find("Output path not found."), std::string::npos);
+  area.OutputDir = testing::kWorkDir;
+  area.OutputFile = "..\\X";
+  Keys("");
+  EXPECT_THROW(RunSummaryPrint(area), ScriptEnded);
+  EXPECT_NE(testing::ScreenText().find("The printer has indicated an error condition."), std::string::npos);
+  EXPECT_EQ(StoredInvoiceNumber("00042"), "     ");
+}
+
+TEST_F(RunsTest, ALockedHeaderEndsTheSelectionWithItsStatus) {
+  constexpr int kGetNext = 6;
+  StoreDemoInvoices();
+  PrepareRun(1, 1, 3);
+  ArmFault("MIVOHDR", kGetNext, 84);
+  Keys("");
+  EXPECT_THROW(RunSummaryPrint(area), ScriptEnded);
+  EXPECT_NE(testing::ScreenText().find("Btrieve error number 84"), std::string::npos) << testing::ScreenText();
+  RtCloseRandom(kPrintListFile);
+  area.NextInvoiceNo = "01001";
+  StoreDemoInvoices();
+  ArmFault("MIVOHDR", kGetNext, 84);
+  Keys("<Esc>");
+  EXPECT_EQ(RunSummaryPrint(area), "MIVOIVP3.EXE");
+  EXPECT_EQ(List(), (std::vector<std::string>{Head(1, 'N'), Entry("01001", "P")}));
+}
+
+TEST_F(RunsTest, APageThatFailsIsNeitherListedNorLost) {
+  StoreDemoInvoices();
+  PrepareRun(1, 1, kPrinter);
+  const std::string port = rt::CurrentSettings().printer_dir + "/LPT1.PRN";
+  std::filesystem::remove(port);
+  std::filesystem::create_symlink("/dev/full", port);
+  Keys("");
+  EXPECT_THROW(RunSummaryPrint(area), ScriptEnded);
+  EXPECT_NE(testing::ScreenText().find("The printer has indicated an error condition."), std::string::npos);
+  Keys("<Esc>");
+  EXPECT_EQ(RunSummaryPrint(area), "MIVOIVPT.EXE");
+  std::filesystem::remove(port);
+  EXPECT_EQ(List(), (std::vector<std::string>{Head(0, 'N')}));
+}
+
+TEST_F(RunsTest, AListedPositionThatCannotBeReadEndsTheReprint) {
+  StoreDemoInvoices();
+  PrepareRun(2, 1, 3);
+  WriteListRecords({Head(1, 'N'), "01001\xFF\xFF\xFF\x7FP"});
+  EXPECT_THROW(RunSummaryPrint(area), ScriptEnded);
+  EXPECT_NE(testing::ScreenText().find("Unable to retrieve invoice file record"), std::string::npos);
+  Keys("<Esc>");
+  EXPECT_EQ(RunSummaryPrint(area), "MIVOIVPT.EXE");
+  // The end steps ran: the output and the list are closed.
+  EXPECT_EQ(WorkFile("INV.OUT"), "");
+  area.ActionCode = 3;
+  Keys("<Esc>");
+  EXPECT_EQ(RunDetailPrint(area), "MIVOIVPT.EXE");
+}
+
+TEST_F(RunsTest, DetailPagesFollowTheItems) {
+  struct Case {
+    int items;
+    int slots;
+    const char* pages;
+    std::vector<const char*> totals;
+  };
+  for (const Case& c : {Case{3, 10, "1", {"600.00"}}, Case{10, 10, "1", {"5,500.00"}},
+                        Case{11, 10, "2", {"5,500.00", "6,600.00"}}, Case{0, 10, "0", {}},
+                        Case{5, 0, "1", {".00"}}}) {
+    StoreInvoices({MakeInvoice("00042", " ", "012996", "HILLTOP SCHOOL DISTRICT", c.items)});
+    PrepareRun(1, 1, 3);
+    ASSERT_EQ(RunSummaryPrint(area), "MIVOIVP3.EXE");
+    PrepareRun(3, 2, 3);
+    area.ItemsPerPage = static_cast<int16_t>(c.slots);
+    area.FillerLines = 2;
+    area.DetailStartPage = 5;
+    EXPECT_EQ(RunDetailPrint(area), "MIVOIVP3.EXE");
+    const std::string out = WorkFile("INV.OUT");
+    EXPECT_EQ(Count(out, "I N V O I C E   D E T A I L"), c.pages) << c.items;
+    // Header 10 lines, the slots, the filler and a footer of 4: the
+    // form's page length for every page.
+    EXPECT_EQ(Count(out, "\r\n"), std::to_string(std::stoi(c.pages) * (10 + c.slots + 2 + 4))) << c.items;
+    EXPECT_EQ(Totals(out), std::vector<std::string>(c.totals.begin(), c.totals.end())) << c.items;
+    if (c.pages == std::string("2")) {
+      EXPECT_NE(out.find("Page:    5"), std::string::npos);
+      EXPECT_NE(out.find("Page:    6"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(RunsTest, TheViewerRunsOnlyForItsDevices) {
+  PrepareRun(1, 1, 1);
+  EXPECT_THROW(RunViewer(area), ScriptEnded);
+  EXPECT_NE(testing::ScreenText().find("39"), std::string::npos) << testing::ScreenText();
+  Keys("<Esc>");
+  EXPECT_EQ(RunViewer(area), "");
+}
+
+}  // namespace
+}  // namespace printrun
