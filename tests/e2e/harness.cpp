@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -82,6 +83,32 @@ void WriteFile(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
+std::string Output(const std::string& command) {
+  std::string out;
+  FILE* p = ::popen(command.c_str(), "r");
+  if (!p) return out;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
+  ::pclose(p);
+  return out;
+}
+
+std::string Replaced(std::string s, const std::string& from, const std::string& to) {
+  const size_t at = s.find(from);
+  if (at != std::string::npos) s.replace(at, from.size(), to);
+  return s;
+}
+
+bool MakeDemoHome(const Installation& inst, const DemoSettings& settings) {
+  const std::string cmd = std::string(DEMO_SOURCE_DIR "/make_home.sh --replace " DEMO_SOURCE_DIR " ") +
+                          SUITE_BIN_DIR + " " + inst.home() + " " DEMO_STORE_DIR " >/dev/null";
+  const bool made = std::system(cmd.c_str()) == 0;
+  fs::create_directories(inst.Path("tmp"));
+  if (settings.programs_of_this_build) inst.ChangeSetting("bin = \"../bin\"", "bin = \"" SUITE_BIN_DIR "\"");
+  if (settings.honour_faults) inst.ChangeSetting("fault_injection = false", "fault_injection = true");
+  return made;
+}
+
 Installation::Installation(const std::string& extra_settings) {
   std::string tmpl = (fs::temp_directory_path() / "suite-e2e-XXXXXX").string();
   std::vector<char> buf(tmpl.begin(), tmpl.end());
@@ -104,6 +131,19 @@ Installation::Installation(const std::string& extra_settings) {
 Installation::~Installation() {
   std::error_code ec;
   fs::remove_all(home_, ec);
+}
+
+void Installation::ChangeSetting(const std::string& from, const std::string& to) const {
+  WriteFile(Path("suite.toml"), Replaced(ReadFile(Path("suite.toml")), from, to));
+}
+
+std::string Installation::Recutil(const std::string& args) const {
+  return Output(SUITE_BIN_DIR "/recutil --store " + Path("store/suite.db") + " " + args);
+}
+
+int Installation::RecutilStatus(const std::string& args) const {
+  const std::string cmd = SUITE_BIN_DIR "/recutil --store " + Path("store/suite.db") + " " + args + " >/dev/null";
+  return std::system(cmd.c_str());
 }
 
 RunResult Installation::Run(const std::string& program, const std::string& keys,

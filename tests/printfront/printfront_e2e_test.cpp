@@ -53,12 +53,8 @@ std::string TodayKey() {
 class PrintFrontEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string cmd = std::string(DEMO_SOURCE_DIR "/make_home.sh --replace " DEMO_SOURCE_DIR " ") +
-                            SUITE_BIN_DIR + " " + inst_.home() + " " DEMO_STORE_DIR " >/dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    fs::create_directories(inst_.Path("tmp"));
+    ASSERT_TRUE(e2e::MakeDemoHome(inst_, {.honour_faults = false}));
     std::string settings = e2e::ReadFile(inst_.Path("suite.toml"));
-    settings.replace(settings.find("bin = \"../bin\""), 14, "bin = \"" SUITE_BIN_DIR "\"");
     SetProgram(settings, "MIVOIVP1", SUITE_TEST_BIN_DIR "/MIVOIVP1");
     SetProgram(settings, "MIVOIVP2", SUITE_TEST_BIN_DIR "/MIVOIVP2");
     SetProgram(settings, "MIVOPOST", SUITE_TEST_BIN_DIR "/POSTPROBE");
