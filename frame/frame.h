@@ -204,6 +204,10 @@ class Frame {
   void PrepareWarning();
   void MessageWindow();
   void MessageLine();
+  // `text` on row 25 from column 1 in the reverse pair, blanks to the end
+  // of the line, the warning signal; keys are read until KeyEnter (or
+  // KeyEscape, when `escape_too`). MessageText is left as the blanks.
+  void ShowReverseMessageAndWait(const std::string& text, bool escape_too);
   void DrawBox();
   void DrawCharacterBox();
   void AttachSharedArea();
