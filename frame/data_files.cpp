@@ -8,8 +8,6 @@
 namespace frame {
 namespace {
 
-constexpr int16_t kLocalFile = -3;
-constexpr int16_t kWithFieldBuffer = -2;
 constexpr int kStatBufferLength = 400;
 constexpr int kStatKeyLength = 64;
 constexpr int kFallbackRecordLength = 255;

@@ -15,8 +15,6 @@ namespace {
 
 namespace op = recman::op;
 
-constexpr int16_t kRecordManagerFile = -1;
-constexpr int16_t kLocalFile = -3;
 constexpr int kStatKeyLength = 64;
 constexpr int kStatBufferLength = 400;
 const char* const kDeletingRecord = "Deleting Record";

@@ -38,6 +38,11 @@ struct ProgramForm {
 
 inline constexpr int kKeyWidth = 30;
 
+// The states a slot is opened in (its FileStatus before OpenDataFile).
+inline constexpr int16_t kRecordManagerFile = -1;
+inline constexpr int16_t kWithFieldBuffer = -2;
+inline constexpr int16_t kLocalFile = -3;
+
 class Frame {
  public:
   // The frame of one program run over `area`. The area must outlive it.
