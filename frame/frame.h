@@ -42,6 +42,8 @@ inline constexpr int kKeyWidth = 30;
 inline constexpr int16_t kRecordManagerFile = -1;
 inline constexpr int16_t kWithFieldBuffer = -2;
 inline constexpr int16_t kLocalFile = -3;
+// The blank key a stat call is given.
+inline constexpr int kStatKeyLength = 64;
 
 class Frame {
  public:
