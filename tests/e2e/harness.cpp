@@ -93,6 +93,16 @@ std::string Output(const std::string& command) {
   return out;
 }
 
+std::vector<std::pair<std::string, std::string>> ProbeFindings(const std::string& report) {
+  std::vector<std::pair<std::string, std::string>> found;
+  std::istringstream lines(report);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t eq = line.find("=[");
+    if (eq != std::string::npos) found.emplace_back(line.substr(0, eq), line.substr(eq + 2, line.size() - eq - 3));
+  }
+  return found;
+}
+
 std::string Replaced(std::string s, const std::string& from, const std::string& to) {
   const size_t at = s.find(from);
   if (at != std::string::npos) s.replace(at, from.size(), to);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -60,6 +61,10 @@ struct DemoSettings {
 // and suite.toml changed as `settings` says. Returns whether make_home.sh
 // succeeded.
 bool MakeDemoHome(const Installation& inst, const DemoSettings& settings = {});
+
+// The "name=[value]" lines of a probe's report, in order; other lines are
+// passed over.
+std::vector<std::pair<std::string, std::string>> ProbeFindings(const std::string& report);
 
 // What the shell command writes to its standard output (empty when it
 // cannot be started).

@@ -45,11 +45,7 @@ class DemoInstallation {
     if (result) *result = r;
     std::map<std::string, std::string> found;
     if (!fs::exists(out)) return found;
-    std::istringstream lines(e2e::ReadFile(out));
-    for (std::string line; std::getline(lines, line);) {
-      const size_t eq = line.find("=[");
-      if (eq != std::string::npos) found[line.substr(0, eq)] = line.substr(eq + 2, line.size() - eq - 3);
-    }
+    for (const auto& [name, value] : e2e::ProbeFindings(e2e::ReadFile(out))) found[name] = value;
     return found;
   }
 

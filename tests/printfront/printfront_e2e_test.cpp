@@ -30,13 +30,9 @@ void SetProgram(std::string& settings, const std::string& name, const std::strin
 // "name=[value]" lines; a line "Program=[...]" starts a new record.
 Findings ReadFindings(const std::string& path) {
   Findings found;
-  std::istringstream lines(e2e::ReadFile(path));
-  for (std::string line; std::getline(lines, line);) {
-    const size_t eq = line.find("=[");
-    if (eq == std::string::npos) continue;
-    const std::string name = line.substr(0, eq);
+  for (const auto& [name, value] : e2e::ProbeFindings(e2e::ReadFile(path))) {
     if (found.empty() || name == "Program") found.emplace_back();
-    found.back()[name] = line.substr(eq + 2, line.size() - eq - 3);
+    found.back()[name] = value;
   }
   return found;
 }
