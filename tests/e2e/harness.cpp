@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "recman/record_manager.h"
+#include "recman/record_text.h"
 
 extern char** environ;
 
@@ -91,6 +92,19 @@ std::string Output(const std::string& command) {
   for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
   ::pclose(p);
   return out;
+}
+
+std::vector<std::string> DumpedRecords(const std::string& dump, std::string* errors) {
+  std::vector<std::string> records;
+  std::istringstream lines(dump);
+  for (std::string line; std::getline(lines, line);) {
+    std::string record, error;
+    if (recman::TextToRecord(line, &record, &error))
+      records.push_back(record);
+    else if (errors)
+      *errors += error + "\n";
+  }
+  return records;
 }
 
 std::vector<std::pair<std::string, std::string>> ProbeFindings(const std::string& report) {

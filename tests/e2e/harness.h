@@ -62,6 +62,11 @@ struct DemoSettings {
 // succeeded.
 bool MakeDemoHome(const Installation& inst, const DemoSettings& settings = {});
 
+// The records of recutil's dump text, one a line. A line that is no
+// record's text is left out; its error goes to `errors` (a line each),
+// when given.
+std::vector<std::string> DumpedRecords(const std::string& dump, std::string* errors = nullptr);
+
 // The "name=[value]" lines of a probe's report, in order; other lines are
 // passed over.
 std::vector<std::pair<std::string, std::string>> ProbeFindings(const std::string& report);

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "recman/record_text.h"
@@ -36,11 +35,8 @@ class Tekamnt : public ::testing::Test {
   // The holding records as stored, by document.
   std::map<std::string, std::string> Holds() const {
     std::map<std::string, std::string> out;
-    std::istringstream lines(Recutil("dump " + HoldFile()));
-    for (std::string line; std::getline(lines, line);) {
-      std::string record, error;
-      if (recman::TextToRecord(line, &record, &error)) out[record.substr(0, 6)] = record;
-    }
+    for (const std::string& record : e2e::DumpedRecords(Recutil("dump " + HoldFile())))
+      out[record.substr(0, 6)] = record;
     return out;
   }
 

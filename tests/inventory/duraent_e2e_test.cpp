@@ -79,13 +79,9 @@ class Duraent : public ::testing::Test {
 
   // DURA's records along key 0, as recutil dumps them.
   std::vector<std::string> DuraRecords() const {
-    std::vector<std::string> records;
-    std::istringstream lines(Recutil("dump " + Data("DURA")));
-    for (std::string line; std::getline(lines, line);) {
-      std::string record, error;
-      EXPECT_TRUE(recman::TextToRecord(line, &record, &error)) << error;
-      records.push_back(record);
-    }
+    std::string errors;
+    std::vector<std::string> records = e2e::DumpedRecords(Recutil("dump " + Data("DURA")), &errors);
+    EXPECT_EQ(errors, "");
     return records;
   }
 

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "recman/record_text.h"
 #include "records/record_fields.h"
 #include "tests/e2e/harness.h"
 
@@ -61,11 +60,8 @@ class Mivomnt : public ::testing::Test {
   // The records of a billing-format file by billing key, as stored.
   std::map<std::string, std::string> Records(const std::string& file) const {
     std::map<std::string, std::string> records;
-    std::istringstream lines(Recutil("dump " + Data(file)));
-    for (std::string line; std::getline(lines, line);) {
-      std::string record, error;
-      if (recman::TextToRecord(line, &record, &error)) records[record.substr(0, 2)] = record;
-    }
+    for (const std::string& record : e2e::DumpedRecords(Recutil("dump " + Data(file))))
+      records[record.substr(0, 2)] = record;
     return records;
   }
 

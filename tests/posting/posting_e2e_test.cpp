@@ -278,13 +278,9 @@ class PostingInstallation {
   std::string Data(const std::string& name) const { return inst_.Path("c/SUITE/DATA/" + name); }
 
   Records DumpPlace(const std::string& place) const {
-    Records records;
-    for (const std::string& text :
-         Lines(inst_.Recutil("dump " + inst_.Path(place)))) {
-      std::string record, error;
-      EXPECT_TRUE(recman::TextToRecord(text, &record, &error)) << error;
-      records.push_back(record);
-    }
+    std::string errors;
+    Records records = e2e::DumpedRecords(inst_.Recutil("dump " + inst_.Path(place)), &errors);
+    EXPECT_EQ(errors, "") << place;
     return records;
   }
 
