@@ -38,15 +38,7 @@ constexpr int kInvoices = 10000;
 const e2e::Installation& TheInstallation() {
   static const e2e::Installation installation;
   static const bool made = [] {
-    const std::string cmd = std::string(DEMO_SOURCE_DIR "/make_home.sh --replace " DEMO_SOURCE_DIR
-                                        " ") +
-                            SUITE_BIN_DIR + " " + installation.home() + " " DEMO_STORE_DIR " >/dev/null";
-    const bool ok = std::system(cmd.c_str()) == 0;
-    fs::create_directories(installation.Path("tmp"));
-    std::string settings = e2e::ReadFile(installation.Path("suite.toml"));
-    const std::string bin = "bin = \"../bin\"";
-    settings.replace(settings.find(bin), bin.size(), "bin = \"" SUITE_BIN_DIR "\"");
-    e2e::WriteFile(installation.Path("suite.toml"), settings);
+    const bool ok = e2e::MakeDemoHome(installation, {.honour_faults = false});
     ::setenv("SUITE_HOME", installation.home().c_str(), 1);
     return ok;
   }();

@@ -4,6 +4,7 @@
 
 #include "frame/common_functions.h"
 #include "frame/file_paths.h"
+#include "recman/stat_buffer.h"
 #include "recman/status_codes.h"
 #include "records/record_fields.h"
 #include "runtime/rt.h"
@@ -16,7 +17,6 @@ namespace {
 namespace op = recman::op;
 
 constexpr size_t kKeyWidth = 64;
-constexpr size_t kStatLength = 400;
 constexpr int kSubscriptOutOfRange = 9;
 
 size_t Slot(int file) {
@@ -68,7 +68,7 @@ void RmOpen(FormsCommon& area, int file, int16_t open_mode, const std::string& n
              frame::NumberText(status) + "~");
     return;
   }
-  std::string stat(kStatLength, ' ');
+  std::string stat(recman::kStatBufferLength, ' ');
   std::string stat_key = std::string(65, ' ') + std::string(1, '\0');
   status = Call(op::kStat, stat_key, 0, stat, file);
   if (status != 0) return;

@@ -16,19 +16,7 @@ std::string ReadControlRecord(Frame& f, int number, const std::string& code) {
 }
 
 void RefuseLevels(Frame& f, const std::string& why) {
-  f.CursorRow = 25;
-  f.CursorColumn = 1;
-  f.MoveCursor();
-  f.UseReverseColours();
-  f.MessageText = why + "  <Enter>=Menu";
-  f.ShowText();
-  f.MessageText = f.BlanksToLineEnd();
-  f.ShowText();
-  f.UseNormalColours();
-  f.PrepareWarning();
-  do {
-    f.GetPromptKey();
-  } while (f.KeyAnswer != f.common.KeyEnter && f.KeyAnswer != f.common.KeyEscape);
+  f.ShowReverseMessageAndWait(why + "  <Enter>=Menu", true);
   f.TransferControl();
 }
 

@@ -2,16 +2,13 @@
 #include "frame/common_functions.h"
 #include "frame/file_paths.h"
 #include "frame/frame.h"
+#include "recman/stat_buffer.h"
 #include "recman/status_codes.h"
 #include "runtime/rt.h"
 
 namespace frame {
 namespace {
 
-constexpr int16_t kLocalFile = -3;
-constexpr int16_t kWithFieldBuffer = -2;
-constexpr int kStatBufferLength = 400;
-constexpr int kStatKeyLength = 64;
 constexpr int kFallbackRecordLength = 255;
 
 std::string Blanks(float length) {
@@ -63,7 +60,7 @@ void Frame::OpenDataFile() {
     KeyBuffer = std::string(kStatKeyLength, ' ');
     RecordOp = recman::op::kStat;
     KeyNumber = 0;
-    RecordBuffer(CurrentFile) = std::string(kStatBufferLength, ' ');
+    RecordBuffer(CurrentFile) = std::string(recman::kStatBufferLength, ' ');
     CallRecordManager();
     const std::string& stat = RecordBuffer(CurrentFile);
     int length = stat.size() >= 2 ? static_cast<unsigned char>(stat[0]) |

@@ -4,6 +4,7 @@
 
 #include "frame/common_functions.h"
 #include "frame/frame.h"
+#include "recman/little_endian.h"
 #include "recman/stat_buffer.h"
 #include "recman/status_codes.h"
 #include "runtime/random_file.h"
@@ -15,10 +16,6 @@ namespace {
 
 namespace op = recman::op;
 
-constexpr int16_t kRecordManagerFile = -1;
-constexpr int16_t kLocalFile = -3;
-constexpr int kStatKeyLength = 64;
-constexpr int kStatBufferLength = 400;
 const char* const kDeletingRecord = "Deleting Record";
 constexpr int kCountRow = 13;
 constexpr int kCountColumn = 25;
@@ -71,13 +68,11 @@ long RecordCountOf(Frame& f) {
   const std::string kept = buffer;
   f.KeyNumber = 0;
   f.KeyBuffer = std::string(kStatKeyLength, ' ');
-  buffer = std::string(kStatBufferLength, ' ');
+  buffer = std::string(recman::kStatBufferLength, ' ');
   f.RecordOp = op::kStat;
   f.CallRecordManager();
   long count = 0;
-  if (f.RecordStatus == 0)
-    for (int i = 3; i >= 0; --i)
-      count = count * 256 + static_cast<unsigned char>(buffer[recman::kStatRecordCountOffset + static_cast<size_t>(i)]);
+  if (f.RecordStatus == 0) count = recman::GetU32(buffer.data() + recman::kStatRecordCountOffset);
   buffer = kept;
   return count;
 }
@@ -105,7 +100,7 @@ int16_t InitializeFile(Frame& f, FileInitialise& s) {
   ShowFileLabel(f, "INITIALIZING FILE:");
   f.KeyNumber = 0;
   f.KeyBuffer = std::string(kStatKeyLength, ' ');
-  f.RecordBuffer(f.CurrentFile) = std::string(kStatBufferLength, ' ');
+  f.RecordBuffer(f.CurrentFile) = std::string(recman::kStatBufferLength, ' ');
   f.RecordOp = op::kStat;
   f.QuietStatusFlag = 1;
   f.CallRecordManager();

@@ -24,16 +24,8 @@ e2e::Installation& TheInstallation() {
   return installation;
 }
 
-std::string Recutil(const std::string& args) {
-  const std::string cmd = SUITE_BIN_DIR "/recutil --store " + TheInstallation().Path("store/suite.db") +
-                          " " + args + " 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  char buf[4096];
-  for (size_t n; p && (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-  if (p) pclose(p);
-  return out;
-}
+// recutil's output and messages.
+std::string Recutil(const std::string& args) { return TheInstallation().Recutil(args + " 2>&1"); }
 
 std::string DataPath(const std::string& name) { return TheInstallation().Path("c/SUITE/DATA/" + name); }
 

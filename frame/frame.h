@@ -38,6 +38,13 @@ struct ProgramForm {
 
 inline constexpr int kKeyWidth = 30;
 
+// The states a slot is opened in (its FileStatus before OpenDataFile).
+inline constexpr int16_t kRecordManagerFile = -1;
+inline constexpr int16_t kWithFieldBuffer = -2;
+inline constexpr int16_t kLocalFile = -3;
+// The blank key a stat call is given.
+inline constexpr int kStatKeyLength = 64;
+
 class Frame {
  public:
   // The frame of one program run over `area`. The area must outlive it.
@@ -204,6 +211,10 @@ class Frame {
   void PrepareWarning();
   void MessageWindow();
   void MessageLine();
+  // `text` on row 25 from column 1 in the reverse pair, blanks to the end
+  // of the line, the warning signal; keys are read until KeyEnter (or
+  // KeyEscape, when `escape_too`). MessageText is left as the blanks.
+  void ShowReverseMessageAndWait(const std::string& text, bool escape_too);
   void DrawBox();
   void DrawCharacterBox();
   void AttachSharedArea();

@@ -48,9 +48,7 @@ class InstallationEnv : public ::testing::Environment {
   void TearDown() override { delete installation; }
 
   static void Recutil(const std::string& args) {
-    std::string command = SUITE_BIN_DIR "/recutil --store " +
-                          installation->Path("store/suite.db") + " " + args + " >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_EQ(installation->RecutilStatus(args), 0) << "recutil " << args;
   }
 };
 

@@ -19,8 +19,6 @@
 namespace frame {
 namespace {
 
-constexpr int16_t kRecordManagerFile = -1;
-constexpr int16_t kLocalFile = -3;
 
 constexpr int kScratchRecords = 20;
 

@@ -73,6 +73,22 @@ void Frame::MessageLine() {
   MessageWindowHold = 0;
 }
 
+void Frame::ShowReverseMessageAndWait(const std::string& text, bool escape_too) {
+  CursorRow = 25;
+  CursorColumn = 1;
+  MoveCursor();
+  UseReverseColours();
+  MessageText = text;
+  ShowText();
+  MessageText = BlanksToLineEnd();
+  ShowText();
+  UseNormalColours();
+  PrepareWarning();
+  do {
+    GetPromptKey();
+  } while (KeyAnswer != common.KeyEnter && !(escape_too && KeyAnswer == common.KeyEscape));
+}
+
 void Frame::DrawBox() {
   RtDrawBox(static_cast<int>(BoxTop), static_cast<int>(BoxLeft), static_cast<int>(BoxWidth),
             static_cast<int>(BoxHeight));

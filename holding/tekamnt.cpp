@@ -26,7 +26,7 @@ using recman::status::kConflict;
 using recman::status::kEndOfFile;
 using recman::status::kOk;
 
-constexpr int16_t kRecordManagerFile = -1;
+using frame::kRecordManagerFile;
 
 const Selection kSelections[] = {
     {1, records::HoldRecord::kFileName, kKeptFile, "A/P TO J/C HOLDING FILE MAINTENANCE", 3, 1,

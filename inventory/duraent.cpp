@@ -16,8 +16,8 @@
 namespace inventory {
 namespace {
 
-constexpr int16_t kRecordManagerFile = -1;
-constexpr int16_t kLocalFile = -3;
+using frame::kLocalFile;
+using frame::kRecordManagerFile;
 
 const char* const kEnterTitle = "ENTER INV TO J/C TRANSACTIONS";
 const char* const kCorrectTitle = "CORRECT INV TO J/C TRANSACTIONS";

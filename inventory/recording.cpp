@@ -111,19 +111,8 @@ void TellStop(frame::Frame& f, const Stop& stop) {
   if (stop.record > 0)
     where += " - Page " + std::to_string((stop.record - 1) / kLinesPerPage + 1) + " Line " +
              std::to_string((stop.record - 1) % kLinesPerPage + 1);
-  f.CursorRow = 25;
-  f.CursorColumn = 1;
-  f.MoveCursor();
-  f.UseReverseColours();
-  f.MessageText = where + ": " + screen::RecordManagerStatusText(stop.status) + "  <Enter>=Continue";
-  f.ShowText();
-  f.MessageText = f.BlanksToLineEnd();
-  f.ShowText();
-  f.UseNormalColours();
-  f.PrepareWarning();
-  do {
-    f.GetPromptKey();
-  } while (f.KeyAnswer != f.common.KeyEnter);
+  f.ShowReverseMessageAndWait(where + ": " + screen::RecordManagerStatusText(stop.status) + "  <Enter>=Continue",
+                              false);
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ namespace {
 
 namespace op = recman::op;
 
-constexpr int16_t kRecordManagerFile = -1;
-constexpr int16_t kLocalFile = -3;
+using frame::kLocalFile;
+using frame::kRecordManagerFile;
 constexpr int kPositionWidth = 4;
 
 struct OwnFile {

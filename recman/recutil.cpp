@@ -59,7 +59,6 @@ std::optional<std::string> ResolveLocation(const std::string& text) {
 }
 
 constexpr int kFileNumber = 1;
-constexpr std::size_t kStatBufferLength = 400;
 
 int Fail(const std::string& what, int status) {
   std::cerr << "recutil: " << what << ": status " << status << " ("
@@ -146,7 +145,7 @@ int OpenFile(Session& s, const std::string& file, const std::string& owner_file,
 
 int ReadStat(Session& s, recman::FileLayout* layout, std::uint32_t* count) {
   std::string key(64, ' ');
-  std::string data(kStatBufferLength, '\0');
+  std::string data(recman::kStatBufferLength, '\0');
   const int status = s.Call(recman::op::kStat, key, 0, data);
   if (status != 0) return Fail("cannot stat " + s.location, status);
   *count = recman::GetU32(data.data() + recman::kStatRecordCountOffset);

@@ -37,6 +37,8 @@ namespace recman {
 inline constexpr std::size_t kStatHeaderSize = 16;
 inline constexpr std::size_t kStatSegmentSize = 16;
 inline constexpr std::size_t kStatRecordCountOffset = 6;
+// The room a caller gives stat: enough for any file.
+inline constexpr std::size_t kStatBufferLength = 400;
 
 inline constexpr int kSegmentDuplicates = 0x01;
 inline constexpr int kSegmentModifiable = 0x02;

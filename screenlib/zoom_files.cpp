@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "frame/file_paths.h"
+#include "recman/stat_buffer.h"
 #include "recman/status_codes.h"
 #include "runtime/rt.h"
 #include "screenlib/message_box.h"
@@ -13,7 +14,6 @@ namespace screen {
 
 namespace {
 
-constexpr std::size_t kStatBufferLength = 400;
 constexpr std::size_t kNoKeyLength = 64;
 
 void Call(ZoomFile& file, int16_t op, std::string& key, int16_t key_number, std::string& data,
@@ -61,7 +61,7 @@ void ZoomRmOpen(ZoomFile& file, int16_t open_mode, const std::string& name, cons
     ShowOpenFailure(file, status);
     return;
   }
-  std::string stat(kStatBufferLength, ' ');
+  std::string stat(recman::kStatBufferLength, ' ');
   std::string key = std::string(65, ' ') + std::string(1, '\0');
   int16_t stat_status = 0;
   Call(file, recman::op::kStat, key, 0, stat, stat_status);

@@ -4,12 +4,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "recman/record_manager.h"
+#include "recman/record_text.h"
 
 extern char** environ;
 
@@ -82,6 +84,55 @@ void WriteFile(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
+std::string Output(const std::string& command) {
+  std::string out;
+  FILE* p = ::popen(command.c_str(), "r");
+  if (!p) return out;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
+  ::pclose(p);
+  return out;
+}
+
+std::vector<std::string> DumpedRecords(const std::string& dump, std::string* errors) {
+  std::vector<std::string> records;
+  std::istringstream lines(dump);
+  for (std::string line; std::getline(lines, line);) {
+    std::string record, error;
+    if (recman::TextToRecord(line, &record, &error))
+      records.push_back(record);
+    else if (errors)
+      *errors += error + "\n";
+  }
+  return records;
+}
+
+std::vector<std::pair<std::string, std::string>> ProbeFindings(const std::string& report) {
+  std::vector<std::pair<std::string, std::string>> found;
+  std::istringstream lines(report);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t eq = line.find("=[");
+    if (eq != std::string::npos) found.emplace_back(line.substr(0, eq), line.substr(eq + 2, line.size() - eq - 3));
+  }
+  return found;
+}
+
+std::string Replaced(std::string s, const std::string& from, const std::string& to) {
+  const size_t at = s.find(from);
+  if (at != std::string::npos) s.replace(at, from.size(), to);
+  return s;
+}
+
+bool MakeDemoHome(const Installation& inst, const DemoSettings& settings) {
+  const std::string cmd = std::string(DEMO_SOURCE_DIR "/make_home.sh --replace " DEMO_SOURCE_DIR " ") +
+                          SUITE_BIN_DIR + " " + inst.home() + " " DEMO_STORE_DIR " >/dev/null";
+  const bool made = std::system(cmd.c_str()) == 0;
+  fs::create_directories(inst.Path("tmp"));
+  if (settings.programs_of_this_build) inst.ChangeSetting("bin = \"../bin\"", "bin = \"" SUITE_BIN_DIR "\"");
+  if (settings.honour_faults) inst.ChangeSetting("fault_injection = false", "fault_injection = true");
+  return made;
+}
+
 Installation::Installation(const std::string& extra_settings) {
   std::string tmpl = (fs::temp_directory_path() / "suite-e2e-XXXXXX").string();
   std::vector<char> buf(tmpl.begin(), tmpl.end());
@@ -104,6 +155,19 @@ Installation::Installation(const std::string& extra_settings) {
 Installation::~Installation() {
   std::error_code ec;
   fs::remove_all(home_, ec);
+}
+
+void Installation::ChangeSetting(const std::string& from, const std::string& to) const {
+  WriteFile(Path("suite.toml"), Replaced(ReadFile(Path("suite.toml")), from, to));
+}
+
+std::string Installation::Recutil(const std::string& args) const {
+  return Output(SUITE_BIN_DIR "/recutil --store " + Path("store/suite.db") + " " + args);
+}
+
+int Installation::RecutilStatus(const std::string& args) const {
+  const std::string cmd = SUITE_BIN_DIR "/recutil --store " + Path("store/suite.db") + " " + args + " >/dev/null";
+  return std::system(cmd.c_str());
 }
 
 RunResult Installation::Run(const std::string& program, const std::string& keys,

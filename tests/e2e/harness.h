@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -31,6 +32,15 @@ class Installation {
                 const std::vector<std::string>& env = {}) const;
   // Host path of a file below the installation.
   std::string Path(const std::string& relative) const { return home_ + "/" + relative; }
+  // Replaces the first `from` of suite.toml by `to` (none: left as it is).
+  void ChangeSetting(const std::string& from, const std::string& to) const;
+  // What `recutil --store <this installation's store> args` writes to its
+  // output. `args` are shell words: a redirection at their end decides
+  // where recutil's messages go (by default where the test's go).
+  std::string Recutil(const std::string& args) const;
+  // recutil over the store with its output dropped; system()'s status
+  // (0: it succeeded).
+  int RecutilStatus(const std::string& args) const;
 
  private:
   std::string home_;
@@ -40,6 +50,32 @@ class Installation {
 std::vector<std::string> Dumps(const std::string& log);
 // Row `row` (1-25) of one screen dump.
 std::string Row(const std::string& dump, int row);
+
+// How MakeDemoHome leaves the demo's suite.toml.
+struct DemoSettings {
+  bool programs_of_this_build = true;  // bin: the build's bin folder
+  bool honour_faults = true;           // the record manager honours armed faults
+};
+// Makes `inst` a fresh copy of the demo installation (demo/make_home.sh
+// --replace, over the demo store the build generated) with its tmp folder
+// and suite.toml changed as `settings` says. Returns whether make_home.sh
+// succeeded.
+bool MakeDemoHome(const Installation& inst, const DemoSettings& settings = {});
+
+// The records of recutil's dump text, one a line. A line that is no
+// record's text is left out; its error goes to `errors` (a line each),
+// when given.
+std::vector<std::string> DumpedRecords(const std::string& dump, std::string* errors = nullptr);
+
+// The "name=[value]" lines of a probe's report, in order; other lines are
+// passed over.
+std::vector<std::pair<std::string, std::string>> ProbeFindings(const std::string& report);
+
+// What the shell command writes to its standard output (empty when it
+// cannot be started).
+std::string Output(const std::string& command);
+// `s` with its first `from` replaced by `to` (none: `s` as it is).
+std::string Replaced(std::string s, const std::string& from, const std::string& to);
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);

@@ -12,10 +12,7 @@ namespace {
 const std::string kProbe = SUITE_TEST_BIN_DIR "/ZOOMPROBE";
 
 void MakeEmptyZoomFile(const e2e::Installation& inst) {
-  std::string cmd = std::string(SUITE_BIN_DIR) + "/recutil --store " +
-                    inst.Path("store/suite.db") + " create " +
-                    inst.Path("c/SUITE/RESOURCE/PROBE.ZDF") + " length 1008 key 1+21 >/dev/null";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  ASSERT_EQ(inst.RecutilStatus("create " + inst.Path("c/SUITE/RESOURCE/PROBE.ZDF") + " length 1008 key 1+21"), 0);
 }
 
 TEST(ZoomNotDefined, StartsTheZoomDefinitionProgramWithTheZoomName) {

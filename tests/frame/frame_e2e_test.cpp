@@ -30,11 +30,7 @@ class FrameEndToEnd : public ::testing::Test {
     Recutil("create " + inst_.Path("c/SUITE/DATA/JCJOBMST") + " length 50 key 1+10");
   }
 
-  void Recutil(const std::string& args) {
-    std::string command =
-        SUITE_BIN_DIR "/recutil --store " + inst_.Path("store/suite.db") + " " + args;
-    ASSERT_EQ(std::system((command + " >/dev/null").c_str()), 0) << command;
-  }
+  void Recutil(const std::string& args) { ASSERT_EQ(inst_.RecutilStatus(args), 0) << "recutil " << args; }
 
   // Arms `count` calls of operation on ARCUST (or "*" any file) to give status.
   void Arm(int operation, int status, int count = 1, const std::string& file = "ARCUST") {

@@ -7,10 +7,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "recman/record_text.h"
@@ -22,48 +20,23 @@
 
 namespace {
 
-std::string Replaced(std::string s, const std::string& from, const std::string& to) {
-  const size_t at = s.find(from);
-  if (at != std::string::npos) s.replace(at, from.size(), to);
-  return s;
-}
+using e2e::Replaced;
 
 class Tekamnt : public ::testing::Test {
  protected:
-  Tekamnt() : inst_(std::make_unique<e2e::Installation>()) {
-    const std::string make = std::string(DEMO_SOURCE_DIR "/make_home.sh --replace " DEMO_SOURCE_DIR " ") +
-                             SUITE_BIN_DIR + " " + inst_->home() + " " DEMO_STORE_DIR " >/dev/null";
-    EXPECT_EQ(std::system(make.c_str()), 0);
-    std::filesystem::create_directories(inst_->Path("tmp"));
-    Setting("bin = \"../bin\"", "bin = \"" SUITE_BIN_DIR "\"");
-    Setting("fault_injection = false", "fault_injection = true");
-  }
+  Tekamnt() : inst_(std::make_unique<e2e::Installation>()) { EXPECT_TRUE(e2e::MakeDemoHome(*inst_)); }
 
-  void Setting(const std::string& from, const std::string& to) {
-    e2e::WriteFile(inst_->Path("suite.toml"), Replaced(e2e::ReadFile(inst_->Path("suite.toml")), from, to));
-  }
+  void Setting(const std::string& from, const std::string& to) { inst_->ChangeSetting(from, to); }
 
   std::string HoldFile() const { return inst_->Path("c/SUITE/DATA/TEKAHOLD"); }
 
-  std::string Recutil(const std::string& args) const {
-    const std::string cmd = SUITE_BIN_DIR "/recutil --store " + inst_->Path("store/suite.db") + " " + args;
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-      char buf[4096];
-      for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-      pclose(p);
-    }
-    return out;
-  }
+  std::string Recutil(const std::string& args) const { return inst_->Recutil(args); }
 
   // The holding records as stored, by document.
   std::map<std::string, std::string> Holds() const {
     std::map<std::string, std::string> out;
-    std::istringstream lines(Recutil("dump " + HoldFile()));
-    for (std::string line; std::getline(lines, line);) {
-      std::string record, error;
-      if (recman::TextToRecord(line, &record, &error)) out[record.substr(0, 6)] = record;
-    }
+    for (const std::string& record : e2e::DumpedRecords(Recutil("dump " + HoldFile())))
+      out[record.substr(0, 6)] = record;
     return out;
   }
 

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -15,16 +14,10 @@
 
 namespace inventory_test {
 
-// What `recutil --store <the store> args` writes to its output.
+// What `recutil --store <the store> args` writes to its output; its
+// messages are dropped.
 inline std::string Recutil(const e2e::Installation& inst, const std::string& args) {
-  const std::string cmd = SUITE_BIN_DIR "/recutil --store " + inst.Path("store/suite.db") + " " + args +
-                          " 2>/dev/null";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  char buf[4096];
-  for (size_t n; p && (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-  if (p) pclose(p);
-  return out;
+  return inst.Recutil(args + " 2>/dev/null");
 }
 
 class DuraHandle {

@@ -27,12 +27,6 @@ namespace {
 
 using inventory_test::DuraHandle;
 
-std::string Replace(std::string s, const std::string& from, const std::string& to) {
-  const size_t at = s.find(from);
-  if (at != std::string::npos) s.replace(at, from.size(), to);
-  return s;
-}
-
 // A DURA record as DURAENT writes it.
 std::string Dura(const std::string& item, const std::string& description, const std::string& location,
                  const std::string& units, const std::string& date, const std::string& job,
@@ -76,14 +70,7 @@ std::string LineKeys(const std::string& item, const std::string& location, const
 class Duraent : public ::testing::Test {
  protected:
   Duraent() : inst_(std::make_unique<e2e::Installation>("[test]\nfault_injection = true\n")) {
-    const std::string cmd = std::string(DEMO_SOURCE_DIR "/make_home.sh --replace " DEMO_SOURCE_DIR " ") +
-                            SUITE_BIN_DIR + " " + inst_->home() + " " DEMO_STORE_DIR " >/dev/null";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    std::filesystem::create_directories(inst_->Path("tmp"));
-    std::string settings = e2e::ReadFile(inst_->Path("suite.toml"));
-    settings = Replace(settings, "bin = \"../bin\"", "bin = \"" SUITE_BIN_DIR "\"");
-    settings = Replace(settings, "fault_injection = false", "fault_injection = true");
-    e2e::WriteFile(inst_->Path("suite.toml"), settings);
+    EXPECT_TRUE(e2e::MakeDemoHome(*inst_));
   }
 
   std::string Data(const std::string& name) const { return inst_->Path("c/SUITE/DATA/" + name); }
@@ -92,13 +79,9 @@ class Duraent : public ::testing::Test {
 
   // DURA's records along key 0, as recutil dumps them.
   std::vector<std::string> DuraRecords() const {
-    std::vector<std::string> records;
-    std::istringstream lines(Recutil("dump " + Data("DURA")));
-    for (std::string line; std::getline(lines, line);) {
-      std::string record, error;
-      EXPECT_TRUE(recman::TextToRecord(line, &record, &error)) << error;
-      records.push_back(record);
-    }
+    std::string errors;
+    std::vector<std::string> records = e2e::DumpedRecords(Recutil("dump " + Data("DURA")), &errors);
+    EXPECT_EQ(errors, "");
     return records;
   }
 
@@ -220,8 +203,7 @@ TEST_F(Duraent, AFailedWriteUndoesTheWholeRecordingAndKeepsThePages) {
 }
 
 TEST_F(Duraent, AReadOnlyUserMayNotRecord) {
-  e2e::WriteFile(inst_->Path("suite.toml"),
-                 Replace(e2e::ReadFile(inst_->Path("suite.toml")), "right = \"\"", "right = \"R\""));
+  inst_->ChangeSetting("right = \"\"", "right = \"R\"");
   const std::string before = Recutil("dump " + Data("DURA"));
   const e2e::RunResult r =
       Run("1", LineKeys("CU-PIPE-075", "", "7", "050296", "HILL01", "PLMB", "L") + "<F1><Enter><Esc>");
@@ -294,9 +276,8 @@ TEST_F(Duraent, MissingJobLevelsSendTheUserBackToTheMenu) {
 // this process holds. Nothing of the recording stays; run again, all of it
 // does.
 TEST_F(Duraent, KilledWhileRecordingLeavesAllOrNothing) {
-  e2e::WriteFile(inst_->Path("suite.toml"),
-                 Replace(Replace(e2e::ReadFile(inst_->Path("suite.toml")), "delay_count = 200", "delay_count = 1"),
-                         "retry_limit = 3", "retry_limit = 32767"));
+  inst_->ChangeSetting("delay_count = 200", "delay_count = 1");
+  inst_->ChangeSetting("retry_limit = 3", "retry_limit = 32767");
   const std::string before = Recutil("dump " + Data("DURA"));
   auto holder = std::make_unique<DuraHandle>(*inst_, 1);
   ASSERT_EQ(holder->Lock("CU-PIPE-075", "00001"), 0);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -30,10 +29,7 @@ struct ScriptEnded {};
 e2e::Installation& TheInstallation() {
   static e2e::Installation installation;
   static const bool made = [] {
-    const std::string cmd = std::string(DEMO_SOURCE_DIR "/make_home.sh --replace " DEMO_SOURCE_DIR " ") +
-                            SUITE_BIN_DIR + " " + installation.home() + " " DEMO_STORE_DIR " >/dev/null";
-    const bool ok = std::system(cmd.c_str()) == 0;
-    std::filesystem::create_directories(installation.Path("tmp"));
+    const bool ok = e2e::MakeDemoHome(installation, {.programs_of_this_build = false, .honour_faults = false});
     ::setenv("SUITE_HOME", installation.home().c_str(), 1);
     ::setenv("TMPDIR", installation.Path("tmp").c_str(), 1);
     rt::SetScriptEndHandler([] { throw ScriptEnded{}; });

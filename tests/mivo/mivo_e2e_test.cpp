@@ -16,35 +16,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kRecutil = SUITE_BIN_DIR "/recutil";
-
-std::string Replace(std::string s, const std::string& from, const std::string& to) {
-  const size_t at = s.find(from);
-  if (at != std::string::npos) s.replace(at, from.size(), to);
-  return s;
-}
-
 // The demo installation made afresh in the harness's folder, with the
 // programs of this build and MIVOBILL mapped to the probe.
 class DemoInstallation {
  public:
   DemoInstallation() {
-    const std::string cmd = std::string(DEMO_SOURCE_DIR "/make_home.sh --replace " DEMO_SOURCE_DIR " ") +
-                            SUITE_BIN_DIR + " " + inst_.home() + " " DEMO_STORE_DIR " >/dev/null";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    fs::create_directories(inst_.Path("tmp"));
-    std::string settings = e2e::ReadFile(inst_.Path("suite.toml"));
-    settings = Replace(settings, "bin = \"../bin\"", "bin = \"" SUITE_BIN_DIR "\"");
-    settings = Replace(settings, "MIVOBILL = \"MIVOBILL\"", "MIVOBILL = \"" SUITE_TEST_BIN_DIR "/MIVOPROBE\"");
-    e2e::WriteFile(inst_.Path("suite.toml"), settings);
+    EXPECT_TRUE(e2e::MakeDemoHome(inst_, {.honour_faults = false}));
+    inst_.ChangeSetting("MIVOBILL = \"MIVOBILL\"", "MIVOBILL = \"" SUITE_TEST_BIN_DIR "/MIVOPROBE\"");
   }
 
   std::string Data(const std::string& name) const { return inst_.Path("c/SUITE/DATA/" + name); }
 
-  void Recutil(const std::string& args) const {
-    const std::string cmd = kRecutil + " --store " + inst_.Path("store/suite.db") + " " + args + " >/dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  }
+  void Recutil(const std::string& args) const { ASSERT_EQ(inst_.RecutilStatus(args), 0) << "recutil " << args; }
 
   // Replaces a control file's records by `hex_records` (one a line).
   void ReplaceControlFile(const std::string& name, const std::string& hex_records) const {
@@ -62,11 +45,7 @@ class DemoInstallation {
     if (result) *result = r;
     std::map<std::string, std::string> found;
     if (!fs::exists(out)) return found;
-    std::istringstream lines(e2e::ReadFile(out));
-    for (std::string line; std::getline(lines, line);) {
-      const size_t eq = line.find("=[");
-      if (eq != std::string::npos) found[line.substr(0, eq)] = line.substr(eq + 2, line.size() - eq - 3);
-    }
+    for (const auto& [name, value] : e2e::ProbeFindings(e2e::ReadFile(out))) found[name] = value;
     return found;
   }
 

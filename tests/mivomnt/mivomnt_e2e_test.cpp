@@ -14,19 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "recman/record_text.h"
 #include "records/record_fields.h"
 #include "tests/e2e/harness.h"
 
 namespace {
-
-const std::string kRecutil = SUITE_BIN_DIR "/recutil";
-
-std::string Replace(std::string s, const std::string& from, const std::string& to) {
-  const size_t at = s.find(from);
-  if (at != std::string::npos) s.replace(at, from.size(), to);
-  return s;
-}
 
 using e2e::Dumps;
 using e2e::Row;
@@ -57,42 +48,20 @@ bool ShownAnywhere(const std::string& log, const std::string& text) {
 class Mivomnt : public ::testing::Test {
  protected:
   Mivomnt() : inst_(std::make_unique<e2e::Installation>("[test]\nfault_injection = true\n")) {
-    const std::string cmd = std::string(DEMO_SOURCE_DIR "/make_home.sh --replace " DEMO_SOURCE_DIR " ") +
-                            SUITE_BIN_DIR + " " + inst_->home() + " " DEMO_STORE_DIR " >/dev/null";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    std::filesystem::create_directories(inst_->Path("tmp"));
-    std::string settings = e2e::ReadFile(inst_->Path("suite.toml"));
-    settings = Replace(settings, "bin = \"../bin\"", "bin = \"" SUITE_BIN_DIR "\"");
-    settings = Replace(settings, "fault_injection = false", "fault_injection = true");
-    e2e::WriteFile(inst_->Path("suite.toml"), settings);
+    EXPECT_TRUE(e2e::MakeDemoHome(*inst_));
   }
 
-  void UseSetting(const std::string& from, const std::string& to) {
-    e2e::WriteFile(inst_->Path("suite.toml"),
-                   Replace(e2e::ReadFile(inst_->Path("suite.toml")), from, to));
-  }
+  void UseSetting(const std::string& from, const std::string& to) { inst_->ChangeSetting(from, to); }
 
   std::string Data(const std::string& name) const { return inst_->Path("c/SUITE/DATA/" + name); }
 
-  std::string Recutil(const std::string& args) const {
-    const std::string cmd = kRecutil + " --store " + inst_->Path("store/suite.db") + " " + args;
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    pclose(p);
-    return out;
-  }
+  std::string Recutil(const std::string& args) const { return inst_->Recutil(args); }
 
   // The records of a billing-format file by billing key, as stored.
   std::map<std::string, std::string> Records(const std::string& file) const {
     std::map<std::string, std::string> records;
-    std::istringstream lines(Recutil("dump " + Data(file)));
-    for (std::string line; std::getline(lines, line);) {
-      std::string record, error;
-      if (recman::TextToRecord(line, &record, &error)) records[record.substr(0, 2)] = record;
-    }
+    for (const std::string& record : e2e::DumpedRecords(Recutil("dump " + Data(file))))
+      records[record.substr(0, 2)] = record;
     return records;
   }
 

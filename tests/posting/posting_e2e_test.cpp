@@ -26,26 +26,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kRecutil = SUITE_BIN_DIR "/recutil";
-
 using Records = std::vector<std::string>;
 using Store = std::map<std::string, Records>;  // place -> records along key 0
 
-std::string Replace(std::string s, const std::string& from, const std::string& to) {
-  const size_t at = s.find(from);
-  if (at != std::string::npos) s.replace(at, from.size(), to);
-  return s;
-}
-
-std::string Output(const std::string& command) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return out;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-  ::pclose(p);
-  return out;
-}
+using e2e::Replaced;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -203,17 +187,11 @@ class PostingInstallation {
  public:
   explicit PostingInstallation(const Variant& variant = {}) {
     const std::string& right = variant.right;
-    const std::string cmd = std::string(DEMO_SOURCE_DIR "/make_home.sh --replace " DEMO_SOURCE_DIR
-                                        " ") +
-                            SUITE_BIN_DIR + " " + inst_.home() + " " DEMO_STORE_DIR " >/dev/null";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    fs::create_directories(inst_.Path("tmp"));
+    EXPECT_TRUE(e2e::MakeDemoHome(inst_));
     settings_ = e2e::ReadFile(inst_.Path("suite.toml"));
-    settings_ = Replace(settings_, "bin = \"../bin\"", "bin = \"" SUITE_BIN_DIR "\"");
-    settings_ = Replace(settings_, "MIVOIVPT = \"MIVOIVPT\"",
-                        "MIVOIVPT = \"" SUITE_TEST_BIN_DIR "/POSTLIST\"");
-    settings_ = Replace(settings_, "right = \"\"", "right = \"" + right + "\"");
-    settings_ = Replace(settings_, "fault_injection = false", "fault_injection = true");
+    settings_ = Replaced(settings_, "MIVOIVPT = \"MIVOIVPT\"",
+                         "MIVOIVPT = \"" SUITE_TEST_BIN_DIR "/POSTLIST\"");
+    settings_ = Replaced(settings_, "right = \"\"", "right = \"" + right + "\"");
     UsePostingProgram("MIVOPOST");
 
     Load("MIVOHDR", {records::PackInvoiceHeader(HeaderA()), records::PackInvoiceHeader(HeaderB()),
@@ -230,7 +208,7 @@ class PostingInstallation {
 
     std::map<std::string, std::string> positions;
     for (const std::string& line :
-         Lines(Output(kRecutil + " --store " + StorePath() + " dump " + Data("MIVOHDR") + " --positions"))) {
+         Lines(inst_.Recutil("dump " + Data("MIVOHDR") + " --positions"))) {
       const size_t blank = line.find(' ');
       const uint32_t position = static_cast<uint32_t>(std::stoul(line.substr(0, blank)));
       std::string where(4, '\0');
@@ -260,7 +238,7 @@ class PostingInstallation {
   void UsePostingProgram(const std::string& program) {
     const std::string path = program == "MIVOPOST" ? "MIVOPOST" : SUITE_TEST_BIN_DIR "/" + program;
     e2e::WriteFile(inst_.Path("suite.toml"),
-                   Replace(settings_, "MIVOPOST = \"MIVOPOST\"", "MIVOPOST = \"" + path + "\""));
+                   Replaced(settings_, "MIVOPOST = \"MIVOPOST\"", "MIVOPOST = \"" + path + "\""));
   }
 
   // The menu with `keys` (and `env`); POSTLIST writes the list when
@@ -279,7 +257,7 @@ class PostingInstallation {
   // Every file of the store with its records along key 0.
   Store Files() const {
     Store store;
-    for (const std::string& line : Lines(Output(kRecutil + " --store " + StorePath() + " list"))) {
+    for (const std::string& line : Lines(inst_.Recutil("list"))) {
       const std::string place = line.substr(0, line.find('\t'));
       store[fs::path(place).filename().string()] = DumpPlace(place);
     }
@@ -298,23 +276,15 @@ class PostingInstallation {
 
  private:
   std::string Data(const std::string& name) const { return inst_.Path("c/SUITE/DATA/" + name); }
-  std::string StorePath() const { return inst_.Path("store/suite.db"); }
 
   Records DumpPlace(const std::string& place) const {
-    Records records;
-    for (const std::string& text :
-         Lines(Output(kRecutil + " --store " + StorePath() + " dump " + inst_.Path(place)))) {
-      std::string record, error;
-      EXPECT_TRUE(recman::TextToRecord(text, &record, &error)) << error;
-      records.push_back(record);
-    }
+    std::string errors;
+    Records records = e2e::DumpedRecords(inst_.Recutil("dump " + inst_.Path(place)), &errors);
+    EXPECT_EQ(errors, "") << place;
     return records;
   }
 
-  void Recutil(const std::string& args) const {
-    const std::string cmd = kRecutil + " --store " + StorePath() + " " + args + " >/dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  }
+  void Recutil(const std::string& args) const { ASSERT_EQ(inst_.RecutilStatus(args), 0) << "recutil " << args; }
 
   void Load(const std::string& name, const Records& records) const {
     std::string hex;

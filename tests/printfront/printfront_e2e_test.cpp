@@ -30,13 +30,9 @@ void SetProgram(std::string& settings, const std::string& name, const std::strin
 // "name=[value]" lines; a line "Program=[...]" starts a new record.
 Findings ReadFindings(const std::string& path) {
   Findings found;
-  std::istringstream lines(e2e::ReadFile(path));
-  for (std::string line; std::getline(lines, line);) {
-    const size_t eq = line.find("=[");
-    if (eq == std::string::npos) continue;
-    const std::string name = line.substr(0, eq);
+  for (const auto& [name, value] : e2e::ProbeFindings(e2e::ReadFile(path))) {
     if (found.empty() || name == "Program") found.emplace_back();
-    found.back()[name] = line.substr(eq + 2, line.size() - eq - 3);
+    found.back()[name] = value;
   }
   return found;
 }
@@ -53,12 +49,8 @@ std::string TodayKey() {
 class PrintFrontEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string cmd = std::string(DEMO_SOURCE_DIR "/make_home.sh --replace " DEMO_SOURCE_DIR " ") +
-                            SUITE_BIN_DIR + " " + inst_.home() + " " DEMO_STORE_DIR " >/dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    fs::create_directories(inst_.Path("tmp"));
+    ASSERT_TRUE(e2e::MakeDemoHome(inst_, {.honour_faults = false}));
     std::string settings = e2e::ReadFile(inst_.Path("suite.toml"));
-    settings.replace(settings.find("bin = \"../bin\""), 14, "bin = \"" SUITE_BIN_DIR "\"");
     SetProgram(settings, "MIVOIVP1", SUITE_TEST_BIN_DIR "/MIVOIVP1");
     SetProgram(settings, "MIVOIVP2", SUITE_TEST_BIN_DIR "/MIVOIVP2");
     SetProgram(settings, "MIVOPOST", SUITE_TEST_BIN_DIR "/POSTPROBE");
