@@ -5,15 +5,21 @@ add_library(invoiceentry STATIC
   entry_fields.cpp
   date_fields.cpp
   line_pages.cpp
-  invoice_persistence.cpp)
+  invoice_persistence.cpp
+  lookups.cpp
+  after_field.cpp)
 target_link_libraries(invoiceentry PUBLIC billingengine screenboxes jobframe records)
+target_link_libraries(invoiceentry PUBLIC screenengine)
 
-add_library(invoiceentry_test_support STATIC entry_test_support.cpp)
+add_library(invoiceentry_test_support STATIC entry_test_support.cpp
+  lookup_test_support.cpp)
 target_link_libraries(invoiceentry_test_support PUBLIC invoiceentry billingengine_test_support)
 
 suite_test(invoiceentry_test
   date_fields_test.cpp
   line_pages_test.cpp
   invoice_persistence_test.cpp
+  lookups_test.cpp
+  after_field_test.cpp
   LIBS invoiceentry_test_support)
 add_dependencies(invoiceentry_test recutil)

@@ -46,6 +46,33 @@ struct InvoiceEntryState {
   // The customer's balance and amount kept by the customer look-up.
   double CustomerBalance = 0;
   double CustomerAmount = 0;
+
+  // ---- Leaving a field: look-ups and browsing -------------------------
+  // The field whose text the look-up of the field arrived at reads.
+  int FieldLeft = 0;
+  // The character position of the cursor in the current field (above 1:
+  // text was typed, so a browse starts from it).
+  int CharPosition = 1;
+  // Set by the browse keys: the look-up reads the previous or next record.
+  bool BrowsePrevious = false;
+  bool BrowseNext = false;
+  // Set while the clear key blanks the look-ups' descriptions.
+  bool Clearing = false;
+  // Set while the job look-ups only show their descriptions.
+  bool DisplayOnly = false;
+  // The job's contract number, contract date and billing key as last taken
+  // from the job master or the job income record.
+  std::string JobContractNumber;
+  std::string JobContractDate;
+  std::string JobBillingKey;
+  // The name prefix of a customer search by name ("" otherwise) and the
+  // key number of the last customer look-up.
+  std::string CustomerNamePrefix;
+  int16_t LastCustomerKeyNumber = 0;
+  // The job, from date, thru date and billing key of the header when the
+  // bill of an invoice not yet stored was last computed (BillInputs); ""
+  // before one.
+  std::string BilledInputs;
 };
 
 }  // namespace billing

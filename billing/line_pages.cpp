@@ -91,6 +91,7 @@ void ClearInvoice(frame::Frame& f, InvoiceEntryState& s, BillingEngine& engine) 
   tail.ScreenPageCount[kDetailScreen] = 1;
   tail.ScreenPage[kDetailScreen] = 1;
   s.BillingComputed = false;
+  s.LoadedTrans.clear();
   ClearBillingResults(s, engine);
 }
 

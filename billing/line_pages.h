@@ -37,7 +37,7 @@ void ShiftLineRecords(frame::Frame& f, int row);
 
 // The invoice cleared for the next entry: every line record of the pages
 // in use blank, the entry records blank, page 1 of 1, the bill not
-// computed, and ClearBillingResults.
+// computed, no invoice loaded (LoadedTrans empty), and ClearBillingResults.
 void ClearInvoice(frame::Frame& f, InvoiceEntryState& s, BillingEngine& engine);
 // Invoice sign 1, the customer's balance and amount 0, the format not
 // loaded and the results of the bill 0.
