@@ -7,7 +7,8 @@ add_library(invoiceentry STATIC
   line_pages.cpp
   invoice_persistence.cpp
   lookups.cpp
-  after_field.cpp)
+  after_field.cpp
+  field_engine.cpp)
 target_link_libraries(invoiceentry PUBLIC billingengine screenboxes jobframe records)
 target_link_libraries(invoiceentry PUBLIC screenengine)
 
@@ -21,5 +22,6 @@ suite_test(invoiceentry_test
   invoice_persistence_test.cpp
   lookups_test.cpp
   after_field_test.cpp
-  LIBS invoiceentry_test_support)
+  field_engine_test.cpp
+  LIBS invoiceentry_test_support menu)
 add_dependencies(invoiceentry_test recutil)

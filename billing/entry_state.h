@@ -47,6 +47,18 @@ struct InvoiceEntryState {
   double CustomerBalance = 0;
   double CustomerAmount = 0;
 
+  // ---- The field engine's pass ------------------------------------------
+  // The last key read, and its FieldKeyTable index (1-16; 0 for a key in no
+  // element), kept from one pass to the next.
+  std::string LastKey;
+  int KeyIndex = 0;
+  // Set when a screen key ended the pass.
+  bool ScreenSwitched = false;
+  // The action the process key chose: the header text's first character.
+  std::string ActionLetter;
+  // The TRANS number proposed for the next Add (5 characters).
+  std::string ProposedTrans;
+
   // ---- Leaving a field: look-ups and browsing -------------------------
   // The field whose text the look-up of the field arrived at reads.
   int FieldLeft = 0;
