@@ -20,6 +20,7 @@
 #include "records/record_fields.h"
 #include "runtime/rt.h"
 #include "runtime/text.h"
+#include "screenlib/screen_engine.h"
 #include "screenlib/zoom_window.h"
 
 namespace billing {
@@ -27,24 +28,12 @@ namespace {
 
 namespace op = recman::op;
 
-// FieldKeyTable indices.
-constexpr int kProcessKey = 1;
-constexpr int kClearKey = 2;
-constexpr int kSignKey = 3;
-constexpr int kSecondColumnKey = 4;
-constexpr int kShowAgainKey = 5;
-constexpr int kShowAgainLast = 6;
-constexpr int kBrowsePreviousKey = 7;
-constexpr int kBrowseNextKey = 8;
-constexpr int kPreviousActionKey = 9;  // screen 3: insert a line
-constexpr int kNextActionKey = 10;
-constexpr int kRowUpKey = 11;
-constexpr int kRowDownKey = 12;
-constexpr int kNextFieldKey = 13;
-constexpr int kPreviousFieldKey = 14;
-constexpr int kBackspaceKey = 15;
-constexpr int kLastActionKey = 16;
-constexpr int kFieldEchoText = 17;
+// FieldKeyTable indices (screen::field_key); three of the maintenance
+// programs' show-again keys mean other things here.
+namespace key = screen::field_key;
+constexpr int kSignKey = key::kShowAgainFirst;             // 3: invoice or credit memo
+constexpr int kSecondColumnKey = key::kShowAgainFirst + 1;  // 4: screen 2's second column
+constexpr int kShowAgainKey = key::kShowAgainFirst + 2;     // 5
 
 constexpr int kDateMonthType = 5;
 constexpr int kAgeDateMonth = 22;
@@ -130,14 +119,14 @@ void FieldEngine::ArriveAtField() {
   changed_ = false;
   f_.RecordOp = op::kGetEqual;
   const frame::JobCostCommon& c = f_.common;
-  const bool backwards = s_.KeyIndex == kRowUpKey || s_.KeyIndex == kPreviousFieldKey ||
+  const bool backwards = s_.KeyIndex == key::kRowUp || s_.KeyIndex == key::kPreviousField ||
                          s_.LastKey == c.KeyPreviousGroup || s_.LastKey == c.KeyFirstField;
   int& field = s_.CurrentField;
   if (backwards) {
     while (field > FirstField() && PassedOver(field)) --field;
   }
   while (field < LastField() && PassedOver(field)) ++field;
-  const bool moved_by_key = (s_.KeyIndex >= kRowUpKey && s_.KeyIndex <= kPreviousFieldKey) ||
+  const bool moved_by_key = (s_.KeyIndex >= key::kRowUp && s_.KeyIndex <= key::kPreviousField) ||
                             s_.LastKey == c.KeyNextGroup || s_.LastKey == c.KeyPreviousGroup ||
                             s_.LastKey == c.KeyFirstField || s_.LastKey == c.KeyLastField;
   if (!moved_by_key) {
@@ -174,12 +163,12 @@ FieldEngine::KeyResult FieldEngine::OneKey() {
   }
   s_.LastKey = key;
   s_.KeyIndex = 0;
-  for (int i = 1; i <= kLastActionKey; ++i)
+  for (int i = 1; i <= key::kLast; ++i)
     if (f_.common.FieldKeyTable[static_cast<size_t>(i)] == key) {
       s_.KeyIndex = i;
       break;
     }
-  if (s_.KeyIndex == kProcessKey && Screen() != kHeaderScreen) {
+  if (s_.KeyIndex == key::kProcess && Screen() != kHeaderScreen) {
     f_.PrepareWarning();
     return KeyResult::kContinue;
   }
@@ -230,11 +219,11 @@ FieldEngine::KeyResult FieldEngine::Handle(const std::string& key) {
     return KeyResult::kContinue;
   }
   const int index = s_.KeyIndex;
-  if (index >= kProcessKey && index <= kBrowseNextKey) UnhighlightField();
+  if (index >= key::kProcess && index <= key::kBrowseNext) UnhighlightField();
   switch (index) {
-    case kProcessKey:
+    case key::kProcess:
       return OnProcess();
-    case kClearKey:
+    case key::kClear:
       if (screen == kBillingScreen) {
         f_.PrepareWarning();
         return KeyResult::kContinue;
@@ -251,14 +240,14 @@ FieldEngine::KeyResult FieldEngine::Handle(const std::string& key) {
       else HighlightField(true);
       return KeyResult::kContinue;
     case kShowAgainKey:
-    case kShowAgainLast:
+    case key::kShowAgainLast:
       HighlightField(true);
       return KeyResult::kContinue;
-    case kBrowsePreviousKey:
+    case key::kBrowsePrevious:
       return OnBrowse(true);
-    case kBrowseNextKey:
+    case key::kBrowseNext:
       return OnBrowse(false);
-    case kPreviousActionKey:
+    case key::kPreviousAction:
       if (screen == kDetailScreen) {
         InsertDetailLine(f_, s_.CurrentRow);
         painting_.RedrawScreen();
@@ -269,23 +258,23 @@ FieldEngine::KeyResult FieldEngine::Handle(const std::string& key) {
         return KeyResult::kContinue;
       }
       return OnStepAction(true);
-    case kNextActionKey:
+    case key::kNextAction:
       if (screen == kHeaderScreen) return OnStepAction(false);
       f_.PrepareWarning();
       return GoTo(s_.CurrentRow, s_.CurrentField);
-    case kRowUpKey:
+    case key::kRowUp:
       if (screen != kDetailScreen) return OnPreviousField();
       if (s_.CurrentRow == 1) return KeyResult::kContinue;
       return GoTo(s_.CurrentRow - 1, s_.CurrentField);
-    case kRowDownKey:
+    case key::kRowDown:
       if (screen != kDetailScreen) return OnEnter();
       if (s_.CurrentRow == Rows()) return KeyResult::kContinue;
       return GoTo(s_.CurrentRow + 1, s_.CurrentField);
-    case kNextFieldKey:
+    case key::kNextField:
       return OnEnter();
-    case kPreviousFieldKey:
+    case key::kPreviousField:
       return OnPreviousField();
-    case kBackspaceKey:
+    case key::kBackspace:
       if (s_.CharPosition > 1) {
         --s_.CharPosition;
         RemoveAtPosition();
@@ -531,9 +520,9 @@ void FieldEngine::RemoveAtPosition() {
   if (s_.CharPosition > length) return;
   text.erase(static_cast<size_t>(s_.CharPosition - 1), 1);
   SetText(field, text + " ");
-  if (s_.KeyIndex == kBackspaceKey) {
+  if (s_.KeyIndex == key::kBackspace) {
     PlaceFieldCursor();
-    f_.MessageText = f_.common.FieldKeyTable[kFieldEchoText];
+    f_.MessageText = f_.common.FieldKeyTable[key::kFieldEchoText];
     f_.ShowText();
   }
   PrintRestOfField(s_.CharPosition);
@@ -557,10 +546,10 @@ void FieldEngine::RecalcBeforeLeavingAmount(const std::string& key) {
   if (!changed_ && s_.CharPosition == 1) return;
   const frame::JobCostCommon& c = f_.common;
   const int index = s_.KeyIndex;
-  const bool leaves = key == c.KeyScreen3 || key == c.KeyScreen1 || index == kProcessKey ||
-                      index == kClearKey || index == kRowUpKey || index == kRowDownKey ||
-                      (index == kPreviousFieldKey && s_.CurrentField > 1) ||
-                      ((index == kNextFieldKey || key == c.KeyEnter) && s_.CurrentField < LastField()) ||
+  const bool leaves = key == c.KeyScreen3 || key == c.KeyScreen1 || index == key::kProcess ||
+                      index == key::kClear || index == key::kRowUp || index == key::kRowDown ||
+                      (index == key::kPreviousField && s_.CurrentField > 1) ||
+                      ((index == key::kNextField || key == c.KeyEnter) && s_.CurrentField < LastField()) ||
                       key == c.KeyEscape || key == c.KeyNextGroup || key == c.KeyPreviousGroup ||
                       key == c.KeyLastField || key == c.KeyFirstField;
   if (leaves) Recalc(s_.CurrentField);
