@@ -288,11 +288,40 @@ TEST_F(FieldEngineTest, BrowseKeysShowTheNextCodeInTheField) {
   EXPECT_EQ(rt::TrimRight(HeaderField(41)), "SOUTH");
 }
 
+TEST_F(FieldEngineTest, BrowseKeysOnTheBillingPageOnlyWarn) {
+  ASSERT_TRUE(engine.LoadBillingFormat("RT"));
+  area.mivo.CurrentScreen = kBillingScreen;
+  SetFieldText(area.mivo, kBillingScreen, 1, 1, "12");
+  const long beeps = rt::BeepCount();
+  Run("<F7><F8><Alt-1>");
+  EXPECT_EQ(rt::BeepCount(), beeps + 2);
+  EXPECT_EQ(rt::TrimRight(FieldText(area.mivo, kBillingScreen, 1, 1)), "12");
+  EXPECT_FALSE(state.BrowsePrevious || state.BrowseNext);
+}
+
 TEST_F(FieldEngineTest, KeysThatAreNoCharacterAreNotTyped) {
   const long beeps = rt::BeepCount();
   Run(std::string("<PgDn><PgDn><PgDn><Tab><#1><Esc>"));
   EXPECT_TRUE(rt::IsBlank(HeaderField(35)));
   EXPECT_GT(rt::BeepCount(), beeps);
+}
+
+// The invoice date typed in its three parts: a date that is no calendar
+// date puts the cursor back to its month; Enter in an empty date takes
+// Today.
+TEST_F(FieldEngineTest, DatesInPartsAreCheckedOnLeavingTheYear) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"130125" "01<Enter><Enter>", "010125"},
+      {"<Enter>", "031525"},
+  };
+  for (const auto& [keys, date] : cases) {
+    SetHeaderField(19, "");
+    SetHeaderField(20, "");
+    SetHeaderField(21, "");
+    Run(std::string("<PgDn><PgDn><Enter><Enter>") + keys + "<Esc>");
+    EXPECT_EQ(DateText(area.mivo, kHeaderScreen, 19, 1), date) << keys;
+    EXPECT_TRUE(rt::IsBlank(DateText(area.mivo, kHeaderScreen, 22, 1))) << keys;
+  }
 }
 
 TEST_F(FieldEngineTest, FindFieldByKeyTakesTheFirstFilledField) {
