@@ -17,10 +17,19 @@ struct MivoTail;
 
 namespace billing {
 
+// The days of `month` (1-12) in the year whose two digits are `year`
+// (0-99): February has 29 when they are divisible by 4, 00 included.
+int DaysInMonth(int month, int year);
+
 // True when `mmddyy` is a calendar date: six digits, month 01-12, day 01 to
 // the days of that month (February 29 when the year's two digits are
 // divisible by 4). Blanks or other characters make it false.
 bool IsCalendarDate(std::string_view mmddyy);
+
+// The calendar date `days` (0 or more) days after `mmddyy`, as MMDDYY with
+// leading zeros; the year after 99 is 00. "" when `mmddyy` is no calendar
+// date.
+std::string AddDaysToDate(std::string_view mmddyy, int days);
 
 // The six characters of the date whose parts are fields `first` to
 // `first` + 2 of row `row` of `screen`.
