@@ -6,18 +6,15 @@
 #include "billing/billing_engine.h"
 #include "billing/date_fields.h"
 #include "billing/entry_fields.h"
+#include "billing/header_check.h"
 #include "billing/invoice_persistence.h"
 #include "billing/line_pages.h"
 #include "billing/lookups.h"
+#include "billing/trans_counter.h"
 #include "frame/common_functions.h"
 #include "frame/entry_field_tables.h"
 #include "frame/frame.h"
-#include "frame/invoice_entry_files.h"
-#include "frame/record_reads.h"
 #include "recman/status_codes.h"
-#include "records/control_records.h"
-#include "records/invoice_record.h"
-#include "records/record_fields.h"
 #include "runtime/rt.h"
 #include "runtime/text.h"
 #include "screenlib/screen_engine.h"
@@ -36,13 +33,9 @@ constexpr int kSecondColumnKey = key::kShowAgainFirst + 1;  // 4: screen 2's sec
 constexpr int kShowAgainKey = key::kShowAgainFirst + 2;     // 5
 
 constexpr int kDateMonthType = 5;
-constexpr int kAgeDateMonth = 22;
-constexpr int kLastCheckedDate = 34;
 constexpr int kProposeArrival = 18;  // the field after the TRANS number
 constexpr int kDefaultDateArrivals[] = {20, 23, 26, 29};
 constexpr int kLeftMark = 16, kRightMark = 17;  // the key marks around a label
-constexpr int kTransDigits = 5;
-const char* const kCounterKey = "R9";
 
 // The Alt keys of the action bar's letters as the key reader gives them.
 constexpr std::pair<int, char> kActionKeys[] = {{219, 'A'}, {235, 'C'}, {212, 'I'}, {221, 'D'},
@@ -72,9 +65,11 @@ int FieldEngine::Screen() const { return static_cast<int>(f_.area.mivo.CurrentSc
 int FieldEngine::Rows() const {
   return static_cast<int>(f_.area.mivo.ScreenRows[static_cast<size_t>(Screen())]);
 }
+
 int FieldEngine::FirstField() const {
   return static_cast<int>(f_.area.mivo.ScreenFirstField[static_cast<size_t>(Screen())]);
 }
+
 int FieldEngine::LastField() const {
   return static_cast<int>(f_.area.mivo.ScreenLastField[static_cast<size_t>(Screen())]);
 }
@@ -84,6 +79,7 @@ bool FieldEngine::PassedOver(int field) const { return f_.area.mivo.FieldFlagB[A
 std::string FieldEngine::Text(int field) const {
   return FieldText(f_.area.mivo, Screen(), field, s_.CurrentRow);
 }
+
 void FieldEngine::SetText(int field, const std::string& text) {
   SetFieldText(f_.area.mivo, Screen(), field, s_.CurrentRow, text);
 }
@@ -137,7 +133,7 @@ void FieldEngine::ArriveAtField() {
     if (default_date) {
       DefaultDate(f_, s_);
     } else if (header && field == kProposeArrival) {
-      ProposeTransNumber();
+      ProposeTransNumber(f_);
       proposed = true;
     } else {
       AfterFieldDispatch(f_, s_, engine_);
@@ -306,7 +302,10 @@ void FieldEngine::EndOfPass() {
   if (!s_.ScreenSwitched) {
     RtTextColours(f_.ChosenColourA, f_.ChosenColourB);
     f_.UseNormalColours();
-    if (s_.LastKey != f_.common.KeyEscape && s_.ActionLetter == "A") TransactionCounterStep();
+    if (s_.LastKey != f_.common.KeyEscape && s_.ActionLetter == "A") {
+      if (s_.ProposedTrans.empty()) s_.ProposedTrans = ProposedTransText(f_, f_.area.mivo.InvoiceCounterValue);
+      AdvanceTransCounter(f_, s_);
+    }
   }
   if (pass_screen_ == kHeaderScreen) NormaliseTransField();
 }
@@ -418,8 +417,7 @@ FieldEngine::KeyResult FieldEngine::OnProcess() {
   s_.CheckFailed = false;
   leave_ = true;
   const int row = s_.CurrentRow;
-  CheckHeaderBeforeProcess();
-  if (s_.CheckFailed) {
+  if (!CheckHeaderBeforeProcess(f_, s_, [this] { AfterFieldDispatch(f_, s_, engine_); })) {
     leave_ = false;
     f_.PrepareWarning();
     return GoTo(row, s_.CurrentField);
@@ -591,55 +589,6 @@ void FieldEngine::ChooseAction() {
   painting_.ShowActionBar(previous);
 }
 
-void FieldEngine::SetProposedTrans() {
-  const frame::MivoTail& t = f_.area.mivo;
-  f_.KeyBuffer = rt::Fit(frame::NumberText(std::llround(t.InvoiceCounterValue)).substr(1), kTransDigits);
-  f_.NormaliseKey();
-  s_.ProposedTrans = f_.KeyBuffer;
-}
-
-void FieldEngine::ProposeTransNumber() {
-  frame::MivoTail& t = f_.area.mivo;
-  if (!rt::IsBlank(FieldText(t, kHeaderScreen, kTransField, 1)) || t.EntryRecord[1].substr(0, 1) != "A")
-    return;
-  SetProposedTrans();
-  SetFieldText(t, kHeaderScreen, kTransField, 1, s_.ProposedTrans);
-  ShowFieldText(f_, kHeaderScreen, kTransField, 1, {f_.common.NormalBackground, f_.common.NormalForeground},
-                false);
-}
-
-void FieldEngine::TransactionCounterStep() {
-  frame::MivoTail& t = f_.area.mivo;
-  f_.MessageLineMode = 1;
-  f_.MessageText.clear();
-  f_.MessageLine();
-  if (s_.ProposedTrans.empty()) SetProposedTrans();
-  f_.KeyBuffer = rt::Fit(FieldText(t, kHeaderScreen, kTransField, 1), kTransDigits);
-  f_.NormaliseKey();
-  if (f_.KeyBuffer != s_.ProposedTrans) return;
-  const int file = frame::kReceivablesControlFile;
-  const int16_t status =
-      frame::ReadRecord(f_, file, static_cast<int16_t>(op::kNoWaitLockBias + op::kGetEqual), 0, kCounterKey);
-  const float taken = records::TransCounterFromControlRecord(f_.RecordBuffer(file), status);
-  t.InvoiceCounterValue = taken + 1;
-  SetProposedTrans();
-  const records::Field& counter = *records::ReceivablesControlLayout().Find("next_trans");
-  std::string& record = f_.RecordBuffer(file);
-  if (status == recman::status::kKeyNotFound) {
-    const records::Field& code = *records::ReceivablesControlLayout().Find("code");
-    record = std::string(records::kControlRecordLength, ' ');
-    records::PutText(record, code.pos, code.width, kCounterKey);
-  }
-  records::PutSingle(record, counter.pos, t.InvoiceCounterValue);
-  f_.CurrentFile = file;
-  f_.KeyBuffer = kCounterKey;
-  f_.KeyNumber = 0;
-  f_.RecordOp = status == recman::status::kKeyNotFound ? op::kInsert : op::kUpdate;
-  f_.CallRecordManager();
-  SetFieldText(t, kHeaderScreen, kTransField, 1,
-               frame::ZeroPadNumber(std::to_string(std::lround(taken)), Length(kTransField)));
-}
-
 void FieldEngine::NormaliseTransField() {
   frame::MivoTail& t = f_.area.mivo;
   f_.KeyBuffer = FieldText(t, kHeaderScreen, kTransField, 1);
@@ -680,31 +629,6 @@ void FieldEngine::MarkCurrentField(int16_t previous_key_number) {
     if (column > 1) RtPrintAt(row, column - 1, std::string(1, static_cast<char>(kLeftMark)));
     RtPrintAt(row, column + static_cast<int>(t.FieldLabel[i].size()),
               std::string(1, static_cast<char>(kRightMark)));
-  }
-}
-
-void FieldEngine::CheckHeaderBeforeProcess() {
-  frame::MivoTail& t = f_.area.mivo;
-  s_.CheckFailed = false;
-  f_.RecordOp = op::kGetEqual;
-  for (int k = header_field::kContractDate + 2; k <= header_field::kClass + 1; ++k) {
-    s_.CurrentField = k;
-    AfterFieldDispatch(f_, s_, engine_);
-    if (s_.CurrentField != k) {
-      s_.CheckFailed = true;
-      return;
-    }
-  }
-  if (rt::IsBlank(FieldText(t, kHeaderScreen, kTransField, 1))) {
-    f_.PrepareWarning();
-    s_.CheckFailed = true;
-    s_.CurrentField = kTransField;
-    return;
-  }
-  for (int n = kAgeDateMonth; n <= kLastCheckedDate; ++n) {
-    if (t.FieldType[static_cast<size_t>(frame::FieldIndex(kHeaderScreen, n))] != kDateMonthType) continue;
-    s_.CurrentField = n + 3;
-    if (!ValidateDateField(f_, s_)) return;
   }
 }
 

@@ -75,15 +75,6 @@ class FieldEngine {
   // The key marks (the characters 16 and 17 around the label) of every
   // header field whose key number is `previous_key_number` or KeyNumber.
   void MarkCurrentField(int16_t previous_key_number);
-  // In an Add, a blank TRANS field receives ProposedTrans.
-  void ProposeTransNumber();
-  // The header's codes looked up again (each must be found or be zeros), a
-  // TRANS number given and the age, from, thru and contract dates valid;
-  // the first that fails sets CheckFailed and the current field.
-  void CheckHeaderBeforeProcess();
-  // ProposedTrans from InvoiceCounterValue: its number in 5 blanks from
-  // the left through the key normaliser.
-  void SetProposedTrans();
   // The zoom window of the current field; true with a result, which the
   // field then holds (its first FieldLength characters).
   bool ZoomWindow();
@@ -125,7 +116,6 @@ class FieldEngine {
   void Recalc(int field);
   void ShowFieldTwoUntilRepeat();
   void ChooseAction();
-  void TransactionCounterStep();
   void NormaliseTransField();
 
   void HighlightField(bool full);
