@@ -169,13 +169,4 @@ bool BillingScreenAllowed(const frame::Frame& f, const InvoiceEntryState& s, con
   return !JobIsBlank(f.area.mivo) && (s.BillingComputed || engine.FormatLoaded());
 }
 
-bool RecalcBilling(frame::Frame& f, InvoiceEntryState& s, BillingEngine& engine, int field) {
-  if (field < 1 || field > kBillingAmountFields) return false;
-  const double value = screen::TextValue(FieldText(f.area.mivo, kBillingScreen, field, 1));
-  s.BillingAmounts[static_cast<size_t>(field)] = value;
-  engine.RecomputeAfterAmountEdit(field, value);
-  for (int k = 1; k <= kFormulaLines; ++k) s.BillingResults[static_cast<size_t>(k)] = engine.Result(k);
-  return true;
-}
-
 }  // namespace billing

@@ -68,10 +68,4 @@ bool JobIsBlank(const frame::MivoTail& tail);
 bool BillingScreenAllowed(const frame::Frame& f, const InvoiceEntryState& s,
                           const BillingEngine& engine);
 
-// After billing-page amount field `field` was edited: for fields 1-34 the
-// amount becomes the field text's value (kept in BillingAmounts), and
-// the fourteen results are evaluated again into BillingResults; returns
-// true. Any other field (the line descriptions) changes nothing: false.
-bool RecalcBilling(frame::Frame& f, InvoiceEntryState& s, BillingEngine& engine, int field);
-
 }  // namespace billing

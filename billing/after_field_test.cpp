@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "billing/billing_screen.h"
 #include "billing/entry_fields.h"
 #include "billing/lookup_test_support.h"
 #include "runtime/text.h"

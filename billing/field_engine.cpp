@@ -4,6 +4,7 @@
 
 #include "billing/after_field.h"
 #include "billing/billing_engine.h"
+#include "billing/billing_screen.h"
 #include "billing/date_fields.h"
 #include "billing/entry_fields.h"
 #include "billing/header_check.h"
@@ -554,7 +555,9 @@ void FieldEngine::RecalcBeforeLeavingAmount(const std::string& key) {
 }
 
 void FieldEngine::Recalc(int field) {
-  if (RecalcBilling(f_, s_, engine_, field)) painting_.ShowBillingResults();
+  if (!RecalcBilling(f_, s_, engine_, field)) return;
+  painting_.ShowBillingResults();
+  ShowFormulaErrorLine(f_, engine_);
 }
 
 void FieldEngine::ShowFieldTwoUntilRepeat() {

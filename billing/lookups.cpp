@@ -319,13 +319,7 @@ void LoadHeaderBillingFormat(frame::Frame& f, InvoiceEntryState& s, BillingEngin
   LookUpReferenceCode(f, s,
                       {frame::kFormatHeaderFile, 0, PositionOf(records::FormatHeaderLayout(), "description"),
                        kFormatDescriptionWidth, 3, false});
-  engine.LoadBillingFormat(Header(f.area.mivo, header_field::kBillingKey));
-  if (s.BillingComputed || !s.LoadedTrans.empty()) return;
-  const BillingFormat& format = engine.format();
-  StoreNumberInField(f, s, kBillingAmountFields - 1, format.Constant(1));
-  StoreNumberInField(f, s, kBillingAmountFields, format.Constant(2));
-  for (int k = 1; k <= kFormulaLines; ++k)
-    SetFieldText(f.area.mivo, kBillingScreen, kBillingAmountFields + k, 1, format.Line(k).description);
+  LoadInvoiceFormat(f, s, engine, s.DisplayOnly);
 }
 
 }  // namespace billing

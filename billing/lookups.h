@@ -108,11 +108,11 @@ void LookUpCodeText(frame::Frame& f, InvoiceEntryState& s);
 void LookUpTableCode(frame::Frame& f, InvoiceEntryState& s, int file, int description_position);
 
 // After the billing key (field 40, or as if it was just left): the format's
-// description beside it, and the format loaded into the engine. For an
-// invoice whose bill is not computed and that is not stored, the format's
-// row-17 constants go into billing-page fields 33 and 34 and its line
-// descriptions into fields 35-48; a stored or computed invoice keeps its
-// amounts and descriptions.
+// description beside it, and the format loaded by LoadInvoiceFormat (for
+// an invoice whose bill is not computed and that is not stored, the
+// format's row-17 constants go into billing-page fields 33 and 34 and its
+// line descriptions into fields 35-48; a stored or computed invoice keeps
+// its amounts and descriptions).
 void LoadHeaderBillingFormat(frame::Frame& f, InvoiceEntryState& s, BillingEngine& engine);
 
 }  // namespace billing
