@@ -14,7 +14,8 @@ add_library(invoiceentry STATIC
   loaded_invoice.cpp
   lookups.cpp
   after_field.cpp
-  field_engine.cpp)
+  field_engine.cpp
+  entry_painting.cpp)
 target_link_libraries(invoiceentry PUBLIC billingengine screenboxes jobframe records)
 target_link_libraries(invoiceentry PUBLIC screenengine)
 

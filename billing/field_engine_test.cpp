@@ -4,6 +4,7 @@
 
 #include "billing/after_field.h"
 #include "billing/date_fields.h"
+#include "billing/entry_painting.h"
 #include "billing/entry_fields.h"
 #include "billing/invoice_persistence.h"
 #include "billing/line_pages.h"
@@ -44,13 +45,14 @@ class FieldEngineTest : public ::testing::Test, public testing::LookUpFixture {
     area.mivo.EntryRecord[1][0] = 'A';
   }
 
-  // One entry pass over the current screen with the keys of `script`.
-  void Run(const std::string& script) {
+  // One entry pass over the current screen with the keys of `script`
+  // (through `engine`, the counting one unless given).
+  void Run(const std::string& script, FieldEngine* engine = nullptr) {
     std::string error;
     ASSERT_TRUE(rt::InitHeadlessScreen(script, "", error)) << error;
     rt::SetScriptEndHandler([] { throw ScriptEnded{}; });
     try {
-      fields.EditFields();
+      (engine ? *engine : fields).EditFields();
     } catch (const ScriptEnded&) {
       FAIL() << "the pass read past the script: " << script;
     }
@@ -333,6 +335,40 @@ TEST_F(FieldEngineTest, FindFieldByKeyTakesTheFirstFilledField) {
   SetHeaderField(8, "SMITH");
   EXPECT_EQ(fields.FindFieldByKey(key), 8);
   EXPECT_EQ(f.KeyNumber, -1);
+}
+
+// The engine with the entry screens' own painting.
+class ScreenPaintingTest : public FieldEngineTest {
+ protected:
+  void RunPainted(const std::string& script) { Run(script, &painted); }
+  ScreenPainting screen_painting{f, state, engine};
+  FieldEngine painted{f, state, engine, screen_painting};
+};
+
+TEST_F(ScreenPaintingTest, APageTurnedByTheFieldEngineIsPaintedWithItsNumber) {
+  area.mivo.CurrentScreen = kDetailScreen;
+  RunPainted("<PgDn>SECOND PAGE<Esc>");
+  EXPECT_EQ(ScreenRow(1).substr(71, 7), "PAGE  2");
+  area.mivo.CurrentScreen = kDetailScreen;  // Esc went back to the header
+  RunPainted("<PgUp><Esc>");
+  EXPECT_EQ(ScreenRow(1).substr(71, 7), "PAGE  1");
+}
+
+TEST_F(ScreenPaintingTest, TheSignKeyShowsTheCaptionAndTheKeyHelpIsDrawn) {
+  RunPainted("<F3><Esc>");
+  EXPECT_EQ(ScreenRow(2).substr(2, 11), "CREDIT MEMO");
+  EXPECT_FALSE(rt::IsBlank(ScreenRow(25)));  // the key-help line of the pass
+  RunPainted("<F3><Esc>");
+  EXPECT_EQ(ScreenRow(2).substr(2, 11), std::string(11, ' '));
+}
+
+TEST_F(ScreenPaintingTest, StepsThroughTheActionBarAreShown) {
+  area.mivo.ActionIndex = 1;
+  RunPainted("<F10><Esc>");
+  EXPECT_EQ(area.mivo.EntryRecord[1][0], 'C');
+  std::string screen;
+  for (int row = 1; row <= 25; ++row) screen += ScreenRow(row);
+  EXPECT_NE(screen.find(" Change "), std::string::npos);
 }
 
 }  // namespace
