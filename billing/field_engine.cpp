@@ -397,18 +397,21 @@ FieldEngine::KeyResult FieldEngine::OnGroup(bool next) {
 FieldEngine::KeyResult FieldEngine::OnProcess() {
   frame::MivoTail& t = f_.area.mivo;
   s_.ActionLetter = t.EntryRecord[1].substr(0, 1);
-  if (s_.ActionLetter != "A" && s_.ActionLetter != "C") {
-    leave_ = true;
-    EndFieldLoops();
-    return KeyResult::kEndPass;
-  }
-  if (f_.UserIsReadOnly()) {
+  const bool writes = s_.ActionLetter == "A" || s_.ActionLetter == "C" || s_.ActionLetter == "D";
+  // The right to read only holds for every action that writes: a Delete is
+  // refused as an Add or a Change is.
+  if (writes && f_.UserIsReadOnly()) {
     f_.AccessDenied();
     f_.MessageLineMode = 1;
     f_.MessageText.clear();
     f_.MessageLine();
     HighlightField(false);
     return KeyResult::kContinue;
+  }
+  if (s_.ActionLetter != "A" && s_.ActionLetter != "C") {
+    leave_ = true;
+    EndFieldLoops();
+    return KeyResult::kEndPass;
   }
   if (JobIsBlank(t)) {
     f_.PrepareWarning();

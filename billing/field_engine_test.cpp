@@ -18,6 +18,7 @@
 #include "records/record_fields.h"
 #include "runtime/rt_screen.h"
 #include "runtime/text.h"
+#include "screenlib/screen_engine.h"
 
 namespace billing {
 namespace {
@@ -235,6 +236,16 @@ TEST_F(FieldEngineTest, AReadOnlyUserIsRefusedAtTheProcessKey) {
   Run("<PgDn><PgDn><Enter><F1><Enter><Esc>");
   EXPECT_EQ(Counter(), 43);
   EXPECT_EQ(state.LastKey, area.common.KeyEscape);
+}
+
+TEST_F(FieldEngineTest, AReadOnlyUserIsRefusedADeleteButMayRead) {
+  area.common.StatusText[0] = "R";
+  ValidHeader("00050");
+  Run("<Alt-D><F1><Enter><Esc>");  // refused: Enter after the message, then Esc
+  EXPECT_EQ(state.LastKey, area.common.KeyEscape);
+  Run("<Alt-I><F1>");
+  EXPECT_EQ(state.ActionLetter, "I");
+  EXPECT_EQ(state.LastKey, area.common.FieldKeyTable[screen::field_key::kProcess]);
 }
 
 TEST_F(FieldEngineTest, TheProcessCheckStopsOnAFieldThatFails) {
