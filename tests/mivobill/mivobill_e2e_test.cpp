@@ -3,7 +3,10 @@
 // Key scripts add, find, change and delete invoices; the stored headers,
 // lines and the TRANS counter are read back with recutil.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
@@ -165,6 +168,81 @@ TEST_F(MivobillRoad, AnInvoiceAddedFoundChangedTwiceAndDeleted) {
   EXPECT_TRUE(Lines("00043").empty());
   EXPECT_FALSE(Lines("00044").empty());
   EXPECT_EQ(r.exit_code, 0);
+}
+
+std::string Replace(std::string s, const std::string& from, const std::string& to) {
+  const size_t at = s.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) s.replace(at, from.size(), to);
+  return s;
+}
+
+// A second session in a real terminal (tmux), so that it can wait, with
+// the invoice it read on its screens, while another session writes.
+class TerminalSession {
+ public:
+  explicit TerminalSession(const e2e::Installation& inst) {
+    Tmux("kill-server");
+    Tmux("new-session -d -s entry -x 90 -y 28 \"env -u SUITE_KEYS SUITE_HOME=" + inst.home() +
+         " TMPDIR=" + inst.home() + "/tmp TERM=xterm-256color " SUITE_BIN_DIR "/TOLVIN\"");
+  }
+  ~TerminalSession() { Tmux("kill-server"); }
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  void Keys(const std::string& keys) { Tmux("send-keys -t entry " + keys); }
+  // The screen once it shows `text` (or as it is when it never does).
+  std::string WaitFor(const std::string& text) {
+    std::string pane;
+    for (int i = 0; i < 200; ++i) {
+      pane = Tmux("capture-pane -p -t entry");
+      if (pane.find(text) != std::string::npos) break;
+      ::usleep(50000);
+    }
+    return pane;
+  }
+
+ private:
+  static std::string Tmux(const std::string& args) {
+    std::string out;
+    FILE* p = ::popen(("tmux -L mivobill-e2e " + args + " 2>/dev/null").c_str(), "r");
+    if (p == nullptr) return out;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
+    ::pclose(p);
+    return out;
+  }
+};
+
+TEST_F(MivobillRoad, AChangeOfAnInvoiceAnotherSessionChangedMeanwhileWritesNothing) {
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not here";
+  TerminalSession second(demo.inst());
+  second.WaitFor("Invoice Entry");
+  second.Keys("1");
+  second.WaitFor("Screen 1 of 3");
+  second.Keys("M-i OAKS03 F1");
+  std::string pane = second.WaitFor("OAK STREET HOLDINGS");
+  ASSERT_NE(pane.find("00042"), std::string::npos) << pane;
+
+  // Meanwhile the first session changes the invoice's status. One menu a
+  // user and users' folder: this one runs with a users' folder of its own.
+  const std::string settings_path = demo.inst().Path("suite.toml");
+  const std::string settings = e2e::ReadFile(settings_path);
+  e2e::WriteFile(settings_path, Replace(settings, "W = { dir = \"users\"", "W = { dir = \"users-first\""));
+  const e2e::RunResult first = Session("<Alt-I>OAKS03<F1><Alt-C><Enter><Enter><Enter><Enter><Enter>P<F1>");
+  e2e::WriteFile(settings_path, settings);
+  ASSERT_EQ(Headers()["00042"].status, "P ") << first.screen;
+  const std::vector<std::string> stored = Records("MIVOHDR");
+
+  // The second session's Change of what it read is refused.
+  second.Keys("M-c Enter Enter Enter Enter Enter Q F1");
+  pane = second.WaitFor("Press <ENTER> to continue");
+  EXPECT_NE(pane.find("Record changed by another user"), std::string::npos) << pane;
+  EXPECT_EQ(Records("MIVOHDR"), stored);
+  EXPECT_EQ(Headers()["00042"].status, "P ");
+  second.Keys("Enter Escape");
+  second.WaitFor("Invoice Entry");
+  second.Keys("Escape");
 }
 
 }  // namespace
