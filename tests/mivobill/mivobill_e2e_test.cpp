@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -243,6 +244,44 @@ TEST_F(MivobillRoad, AChangeOfAnInvoiceAnotherSessionChangedMeanwhileWritesNothi
   second.Keys("Enter Escape");
   second.WaitFor("Invoice Entry");
   second.Keys("Escape");
+}
+
+struct DateCase {
+  const char* typed;  // the invoice date's month, day and year, then "03"
+  const char* shown;  // the invoice date after it
+};
+
+// Through the real key loop: a date in three parts is checked on leaving
+// its year; a refused date puts the cursor back on its month, so that the
+// "03" typed next corrects the month, while after a valid date it goes to
+// the age date.
+TEST_F(MivobillRoad, DatesInPartsAreCheckedOnLeavingTheYear) {
+  const DateCase cases[] = {{"022996", "02/29/96"},   // 1996 is a leap year
+                            {"022997", "03/29/97"},   // 1997 is not
+                            {"023096", "03/30/96"},   // no February 30
+                            {"133196", "03/31/96"},   // no month 13
+                            {"043196", "03/31/96"},   // April has 30 days
+                            {"123196", "12/31/96"}};
+  for (const DateCase& c : cases) {
+    const e2e::RunResult r = Look(std::string("HILL01ELEC<Enter><Enter><Enter><Enter>") + c.typed + "03");
+    EXPECT_TRUE(LastRowShows(r, 17, std::string("INV  DATE │") + c.shown + "│")) << c.typed << "\n" << r.screen;
+  }
+}
+
+// Line pages and insertion through the real key loop; the lines stored
+// with the invoice are those of every page.
+TEST_F(MivobillRoad, LinesMoveAcrossPagesAndInsertedLinesPushTheOthersOn) {
+  const std::string lines = "<Alt-3>AAAAAA<F9>BBBBBB<PgDn>CCCCCC<PgUp>";
+  e2e::RunResult r = Look(std::string(kHillcrestHeader) + lines);
+  EXPECT_TRUE(RowShows(r.log, 1, "PAGE  2"));
+  EXPECT_TRUE(LastRowShows(r, 1, "PAGE  1")) << r.screen;
+  EXPECT_TRUE(LastRowShows(r, 5, "BBBBBB│"));  // inserted before the line typed first
+  EXPECT_TRUE(LastRowShows(r, 6, "AAAAAA│"));
+  r = Session(std::string(kHillcrestHeader) + lines + "<Alt-1><F1>");
+  std::vector<std::string> jobs;
+  for (const InvoiceLineRecord& l : Lines("00043")) jobs.push_back(l.job_number.substr(0, 6));
+  std::sort(jobs.begin(), jobs.end());
+  EXPECT_EQ(jobs, (std::vector<std::string>{"AAAAAA", "BBBBBB", "CCCCCC"})) << r.screen;
 }
 
 }  // namespace
