@@ -246,6 +246,20 @@ TEST_F(MivobillRoad, AChangeOfAnInvoiceAnotherSessionChangedMeanwhileWritesNothi
   second.Keys("Escape");
 }
 
+// A user with the right to read only may find invoices but is refused at
+// the process key for an Add and a Delete; nothing is written, the TRANS
+// counter stays.
+TEST_F(MivobillRoad, AReadOnlyUserFindsButWritesNothing) {
+  const std::string settings_path = demo.inst().Path("suite.toml");
+  e2e::WriteFile(settings_path, Replace(e2e::ReadFile(settings_path), "right = \"\"", "right = \"R\""));
+  const std::vector<std::string> stored = Records("MIVOHDR");
+  e2e::RunResult r = Session(std::string(kHillcrestHeader) + "<F1><Enter><Alt-I><F2>OAKS03<F1><Alt-D><F1><Enter>");
+  EXPECT_TRUE(RowShows(r.log, 25, "Access Denied  -  Press <Enter> to continue")) << r.screen;
+  EXPECT_TRUE(RowShows(r.log, 15, "│00042   │"));  // the inquiry found the invoice
+  EXPECT_EQ(Records("MIVOHDR"), stored);
+  EXPECT_EQ(Counter(), 43);
+}
+
 struct DateCase {
   const char* typed;  // the invoice date's month, day and year, then "03"
   const char* shown;  // the invoice date after it
