@@ -123,10 +123,7 @@ int16_t BillingProgram::ReadHeader(int16_t operation) {
 }
 
 BillingProgram::Next BillingProgram::Browse(bool prior) {
-  if (rt::IsBlank(f_.KeyBuffer)) {
-    f_.MessageText = f_.area.mivo.NoKeyText;
-    return MessagePath();
-  }
+  if (rt::IsBlank(f_.KeyBuffer)) return NoKey();
   const int16_t result = ReadHeader(prior ? op::kGetPrevious : op::kGetNext);
   if (result == status::kOk) return AfterRecordRead();
   if (result == status::kEndOfFile) return EndOfKey(prior);
@@ -146,15 +143,8 @@ BillingProgram::Next BillingProgram::EndOfKey(bool prior) {
 }
 
 BillingProgram::Next BillingProgram::FirstOrLast(bool last) {
-  if (rt::IsBlank(f_.KeyBuffer)) {
-    std::string key;
-    key_field_ = fields_.FindFieldByKey(key);
-    if (f_.KeyNumber < 0) {
-      f_.MessageText = f_.area.mivo.NoKeyText;
-      return MessagePath();
-    }
-    f_.KeyBuffer = key;
-  }
+  std::string key;
+  if (rt::IsBlank(f_.KeyBuffer) && !KeyFromHeader(key)) return NoKey();
   const int16_t result = ReadHeader(last ? op::kGetLast : op::kGetFirst);
   if (result == status::kOk) return AfterRecordRead();
   return StatusMessage(result);
@@ -162,12 +152,7 @@ BillingProgram::Next BillingProgram::FirstOrLast(bool last) {
 
 BillingProgram::Next BillingProgram::Inquire() {
   std::string key;
-  key_field_ = fields_.FindFieldByKey(key);
-  if (f_.KeyNumber < 0) {
-    f_.MessageText = f_.area.mivo.NoKeyText;
-    return MessagePath();
-  }
-  f_.KeyBuffer = key;
+  if (!KeyFromHeader(key)) return NoKey();
   const int16_t result = ReadHeader(op::kGetGreaterOrEqual);
   if (result != status::kOk && result != status::kEndOfFile) return StatusMessage(result);
   f_.WorkText = key;
@@ -197,6 +182,17 @@ BillingProgram::Next BillingProgram::AfterRecordRead() {
   ShowInvoiceTotal(f_, s_, engine_);
   s_.DisplayOnly = false;
   return Next::kEdit;
+}
+
+bool BillingProgram::KeyFromHeader(std::string& key) {
+  key_field_ = fields_.FindFieldByKey(key);
+  f_.KeyBuffer = key;
+  return f_.KeyNumber >= 0;
+}
+
+BillingProgram::Next BillingProgram::NoKey() {
+  f_.MessageText = f_.area.mivo.NoKeyText;
+  return MessagePath();
 }
 
 BillingProgram::Next BillingProgram::StatusMessage(int16_t result) {

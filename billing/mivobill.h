@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "billing/billing_engine.h"
 #include "billing/entry_painting.h"
@@ -48,6 +49,13 @@ class BillingProgram {
   // "   END OF KEY - '" (or START) with the label of the key field of the
   // last inquiry and the closing quote.
   Next EndOfKey(bool prior);
+  // KeyBuffer and KeyNumber from the header's first filled field
+  // (FindFieldByKey), which becomes the key field of the inquiry; false
+  // when that field is no key.
+  bool KeyFromHeader(std::string& key);
+  // "NO KEY GIVEN" through the message path.
+  Next NoKey();
+  // RecordOp `operation` on the invoice headers; its status.
   int16_t ReadHeader(int16_t operation);
   void PaintCurrentScreen();
 

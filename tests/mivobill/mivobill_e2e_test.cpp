@@ -148,6 +148,10 @@ TEST_F(MivobillRoad, AnInvoiceAddedFoundChangedTwiceAndDeleted) {
   EXPECT_TRUE(LastRowShows(r, 15, "│00043   │")) << r.screen;  // HILL01 sorts first
   r = Look("<Alt-I>HILL01<F1><Alt-N><F1>");
   EXPECT_TRUE(LastRowShows(r, 15, "│00042   │")) << r.screen;  // then OAKS03
+  r = Look("<Alt-N><F1>");  // nothing read yet: no key to go on from
+  EXPECT_TRUE(RowShows(r.log, 25, "NO KEY GIVEN")) << r.screen;
+  r = Look("<Alt-I>PINE09<F1>");
+  EXPECT_TRUE(RowShows(r.log, 25, "RECORD NOT FOUND")) << r.screen;
   r = Look("<Alt-I>RIVR02<F1><Alt-N><F1>");
   EXPECT_TRUE(RowShows(r.log, 25, "   END OF KEY - 'JOB")) << r.screen;
 
