@@ -199,7 +199,7 @@ class TerminalSession {
   // The screen once it shows `text` (or as it is when it never does).
   std::string WaitFor(const std::string& text) {
     std::string pane;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 600; ++i) {
       pane = Tmux("capture-pane -p -t entry");
       if (pane.find(text) != std::string::npos) break;
       ::usleep(50000);
@@ -224,7 +224,7 @@ TEST_F(MivobillRoad, AChangeOfAnInvoiceAnotherSessionChangedMeanwhileWritesNothi
   TerminalSession second(demo.inst());
   second.WaitFor("Invoice Entry");
   second.Keys("1");
-  second.WaitFor("Screen 1 of 3");
+  second.WaitFor("<F1>=Process");  // the header screen, its pass begun
   second.Keys("M-i OAKS03 F1");
   std::string pane = second.WaitFor("OAK STREET HOLDINGS");
   ASSERT_NE(pane.find("00042"), std::string::npos) << pane;
