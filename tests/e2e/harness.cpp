@@ -84,13 +84,17 @@ void WriteFile(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string Output(const std::string& command) {
+std::string Output(const std::string& command, int* status) {
   std::string out;
   FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return out;
+  if (!p) {
+    if (status) *status = -1;
+    return out;
+  }
   char buffer[4096];
   for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-  ::pclose(p);
+  const int ended = ::pclose(p);
+  if (status) *status = ended;
   return out;
 }
 
@@ -161,8 +165,8 @@ void Installation::ChangeSetting(const std::string& from, const std::string& to)
   WriteFile(Path("suite.toml"), Replaced(ReadFile(Path("suite.toml")), from, to));
 }
 
-std::string Installation::Recutil(const std::string& args) const {
-  return Output(SUITE_BIN_DIR "/recutil --store " + Path("store/suite.db") + " " + args);
+std::string Installation::Recutil(const std::string& args, int* status) const {
+  return Output(SUITE_BIN_DIR "/recutil --store " + Path("store/suite.db") + " " + args, status);
 }
 
 int Installation::RecutilStatus(const std::string& args) const {

@@ -36,8 +36,9 @@ class Installation {
   void ChangeSetting(const std::string& from, const std::string& to) const;
   // What `recutil --store <this installation's store> args` writes to its
   // output. `args` are shell words: a redirection at their end decides
-  // where recutil's messages go (by default where the test's go).
-  std::string Recutil(const std::string& args) const;
+  // where recutil's messages go (by default where the test's go). With
+  // `status`, pclose()'s status goes there (0: it succeeded).
+  std::string Recutil(const std::string& args, int* status = nullptr) const;
   // recutil over the store with its output dropped; system()'s status
   // (0: it succeeded).
   int RecutilStatus(const std::string& args) const;
@@ -72,8 +73,8 @@ std::vector<std::string> DumpedRecords(const std::string& dump, std::string* err
 std::vector<std::pair<std::string, std::string>> ProbeFindings(const std::string& report);
 
 // What the shell command writes to its standard output (empty when it
-// cannot be started).
-std::string Output(const std::string& command);
+// cannot be started); with `status`, pclose()'s status (-1: not started).
+std::string Output(const std::string& command, int* status = nullptr);
 // `s` with its first `from` replaced by `to` (none: `s` as it is).
 std::string Replaced(std::string s, const std::string& from, const std::string& to);
 

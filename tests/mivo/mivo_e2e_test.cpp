@@ -11,48 +11,43 @@
 #include <string>
 
 #include "tests/e2e/harness.h"
+#include "tests/mivo/demo_installation.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The demo installation made afresh in the harness's folder, with the
-// programs of this build and MIVOBILL mapped to the probe.
+// The demo installation with MIVOBILL mapped to the probe.
 class DemoInstallation {
  public:
-  DemoInstallation() {
-    EXPECT_TRUE(e2e::MakeDemoHome(inst_, {.honour_faults = false}));
-    inst_.ChangeSetting("MIVOBILL = \"MIVOBILL\"", "MIVOBILL = \"" SUITE_TEST_BIN_DIR "/MIVOPROBE\"");
-  }
+  DemoInstallation() : demo_(SUITE_TEST_BIN_DIR "/MIVOPROBE") {}
 
-  std::string Data(const std::string& name) const { return inst_.Path("c/SUITE/DATA/" + name); }
-
-  void Recutil(const std::string& args) const { ASSERT_EQ(inst_.RecutilStatus(args), 0) << "recutil " << args; }
-
-  // Replaces a control file's records by `hex_records` (one a line).
+  std::string Data(const std::string& name) const { return demo_.Data(name); }
+  void Recutil(const std::string& args) const { demo_.Recutil(args); }
   void ReplaceControlFile(const std::string& name, const std::string& hex_records) const {
-    Recutil("delete " + Data(name));
-    Recutil("create " + Data(name) + " length 255 key 1+2");
-    e2e::WriteFile(inst_.Path("records.hex"), hex_records);
-    Recutil("load --hex " + Data(name) + " " + inst_.Path("records.hex"));
+    demo_.ReplaceControlFile(name, hex_records);
   }
 
   // Invoice entry from the menu; the probe's findings by name.
   std::map<std::string, std::string> RunInvoiceEntry(e2e::RunResult* result = nullptr) const {
-    const std::string out = inst_.Path("probe.txt");
+    const std::string out = inst().Path("probe.txt");
     fs::remove(out);
-    e2e::RunResult r = inst_.Run("TOLVIN", "1<Esc>", {}, {"MIVOPROBE_OUT=" + out});
+    e2e::RunResult r = inst().Run("TOLVIN", "1<Esc>", {}, {"MIVOPROBE_OUT=" + out});
     if (result) *result = r;
     std::map<std::string, std::string> found;
     if (!fs::exists(out)) return found;
-    for (const auto& [name, value] : e2e::ProbeFindings(e2e::ReadFile(out))) found[name] = value;
+    std::istringstream lines(e2e::ReadFile(out));
+    for (std::string line; std::getline(lines, line);) {
+      const size_t eq = line.find("=[");
+      if (eq != std::string::npos) found[line.substr(0, eq)] = line.substr(eq + 2, line.size() - eq - 3);
+    }
     return found;
   }
 
-  const e2e::Installation& inst() const { return inst_; }
+  const e2e::Installation& inst() const { return demo_.inst(); }
 
  private:
-  e2e::Installation inst_;
+  e2e::DemoInstallation demo_;
 };
 
 std::string Hex(const std::string& bytes) {
