@@ -37,7 +37,7 @@ int16_t CheckLoadedInvoice(frame::Frame& f, InvoiceEntryState& s) {
   const int16_t read = frame::ReadRecord(f, kInvoiceHeaderFile, op::kGetEqual, kTransKey, s.LoadedTrans);
   if (read != status::kOk) return Refuse(f, read, screen::RecordManagerStatusText(read));
   if (rt::Fit(f.RecordBuffer(kInvoiceHeaderFile), records::kHeaderLength) != s.LoadedHeader)
-    return Refuse(f, status::kConflict, screen::RecordManagerStatusText(status::kConflict));
+    return Refuse(f, status::kConflict, frame::kUpdateConflictText);
   return status::kOk;
 }
 

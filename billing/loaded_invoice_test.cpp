@@ -106,7 +106,7 @@ TEST_F(LoadedInvoiceTest, AnInvoiceChangedByAnotherUserIsNotWritten) {
   SetHeaderField(18, "H");
   for (int16_t operation : {op::kUpdate, op::kDelete}) {
     EXPECT_EQ(Write(operation), status::kConflict) << operation;
-    EXPECT_EQ(f.MessageText, screen::RecordManagerStatusText(status::kConflict));
+    EXPECT_EQ(f.MessageText, frame::kUpdateConflictText);
   }
   EXPECT_EQ(StoredStatus(), "S ");
   EXPECT_EQ(Records(kInvoiceLineFile).size(), 2u);

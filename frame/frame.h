@@ -38,6 +38,10 @@ struct ProgramForm {
 
 inline constexpr int kKeyWidth = 30;
 
+// What the message line says when a record changed under the user's
+// update; a program that finds such a change itself says the same.
+inline constexpr const char* kUpdateConflictText = "UPDATE CONFLICT - Must Re-Inquire & Update";
+
 // The states a slot is opened in (its FileStatus before OpenDataFile).
 inline constexpr int16_t kRecordManagerFile = -1;
 inline constexpr int16_t kWithFieldBuffer = -2;

@@ -13,8 +13,7 @@ namespace status = recman::status;
 
 const char* const kLockActive =
     "LOCK ACTIVE                                 <Enter>=Retry,   <Esc>=Abort/Exit";
-const char* const kConflict =
-    "UPDATE CONFLICT - Must Re-Inquire & Update                   <Enter>=Continue";
+const std::string kConflict = std::string(kUpdateConflictText) + std::string(19, ' ') + "<Enter>=Continue";
 
 bool IsNormal(int s) {
   return s == status::kOk || s == status::kKeyNotFound || s == status::kDuplicateKey ||

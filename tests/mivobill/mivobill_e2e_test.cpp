@@ -236,7 +236,7 @@ TEST_F(MivobillRoad, AChangeOfAnInvoiceAnotherSessionChangedMeanwhileWritesNothi
   // The second session's Change of what it read is refused.
   second.Keys("M-c Enter Enter Enter Enter Enter Q F1");
   pane = second.WaitFor("Press <ENTER> to continue");
-  EXPECT_NE(pane.find("Record changed by another user"), std::string::npos) << pane;
+  EXPECT_NE(pane.find("UPDATE CONFLICT - Must Re-Inquire & Update"), std::string::npos) << pane;
   EXPECT_EQ(Records("MIVOHDR"), stored);
   EXPECT_EQ(Headers()["00042"].status, "P ");
   second.Keys("Enter Escape");
