@@ -18,8 +18,13 @@
 
 namespace printrun::testing {
 
+// A printer port of the test installation whose device file refuses every
+// write (/dev/full).
+inline constexpr const char* kFullPort = "LPT3";
+
 // The installation of a test program, as SUITE_HOME: the printer port
-// LPT1 and, with `faults`, the record manager's test faults.
+// LPT1 (a file of the spool folder), kFullPort and, with `faults`, the
+// record manager's test faults.
 std::unique_ptr<e2e::Installation> MakePrintInstallation(bool faults);
 
 inline constexpr const char* kWorkDir = "C:\\SUITE\\WORK\\";

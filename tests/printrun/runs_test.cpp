@@ -288,15 +288,12 @@ TEST_F(RunsTest, ALockedHeaderEndsTheSelectionWithItsStatus) {
 TEST_F(RunsTest, APageThatFailsIsNeitherListedNorLost) {
   StoreDemoInvoices();
   PrepareRun(1, 1, kPrinter);
-  const std::string port = rt::CurrentSettings().printer_dir + "/LPT1.PRN";
-  std::filesystem::remove(port);
-  std::filesystem::create_symlink("/dev/full", port);
+  area.PrinterPort = testing::kFullPort;
   Keys("");
   EXPECT_THROW(RunSummaryPrint(area), ScriptEnded);
   EXPECT_NE(testing::ScreenText().find("The printer has indicated an error condition."), std::string::npos);
   Keys("<Esc>");
   EXPECT_EQ(RunSummaryPrint(area), "MIVOIVPT.EXE");
-  std::filesystem::remove(port);
   EXPECT_EQ(List(), (std::vector<std::string>{Head(0, 'N')}));
 }
 
