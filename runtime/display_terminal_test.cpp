@@ -222,5 +222,22 @@ TEST(TerminalDisplayType, UnknownOrCursorlessTerminalIsRefusedNamingItsType) {
   }
 }
 
+// Only a key that is already there is looked at; one that is not the key
+// asked for is kept for the next read.
+TEST_F(TerminalDisplayTest, AWaitingKeyIsTakenOnlyWhenItIsTheOneAskedFor) {
+  std::string key;
+  EXPECT_FALSE(display_->TakeWaitingKey("\x1b"));
+  terminal_.Type("ab");
+  ASSERT_TRUE(display_->ReadKey(key));
+  EXPECT_EQ(key, "a");
+  EXPECT_FALSE(display_->TakeWaitingKey("\x1b"));
+  ASSERT_TRUE(display_->ReadKey(key));
+  EXPECT_EQ(key, "b");
+  terminal_.Type("c\x1b");
+  ASSERT_TRUE(display_->ReadKey(key));
+  EXPECT_TRUE(display_->TakeWaitingKey("\x1b"));
+  EXPECT_FALSE(display_->TakeWaitingKey("\x1b"));
+}
+
 }  // namespace
 }  // namespace rt

@@ -31,7 +31,9 @@ class PrintChain : public ::testing::Test {
     settings = Replace(settings, "MIVOIVPT = \"MIVOIVPT\"", "MIVOIVPT = \"" SUITE_TEST_BIN_DIR "/FRONTPROBE\"");
     e2e::WriteFile(inst_.Path("suite.toml"), settings);
   }
-  // The menu's third entry, the viewer left with Esc, the menu left.
+  // The menu's third entry, the viewer left with Esc, the menu left. The
+  // viewer's keys start with Home, since an Esc typed ahead would end the
+  // summary print's walk.
   e2e::RunResult Print(const std::string& steps, int device, const std::string& viewer_keys) {
     return inst_.Run("TOLVIN", "3" + viewer_keys + "<Esc>", {},
                      {"FRONTPROBE_OUT=" + inst_.Path("probe.txt"), "FRONTPROBE_STEPS=" + steps,
@@ -52,7 +54,7 @@ std::string ViewerScreen(const std::string& log, const std::string& file) {
 }
 
 TEST_F(PrintChain, ScreenOutputIsShownInTheViewerAndDeleted) {
-  const e2e::RunResult r = Print("1", 2, "<Esc>");
+  const e2e::RunResult r = Print("1", 2, "<Home><Esc>");
   ASSERT_EQ(r.exit_code, 0) << r.log;
   const std::string viewer = ViewerScreen(r.log, "SCREEN.TMP");
   EXPECT_NE(viewer.find("Invoice No.:  01001"), std::string::npos) << r.log;
@@ -63,7 +65,7 @@ TEST_F(PrintChain, ScreenOutputIsShownInTheViewerAndDeleted) {
 }
 
 TEST_F(PrintChain, DiskOutputAndDetailPagesStayAfterViewing) {
-  const e2e::RunResult r = Print("1,3", 3, "<Esc><Esc>");
+  const e2e::RunResult r = Print("1,3", 3, "<Home><Esc><Esc>");
   EXPECT_EQ(r.exit_code, 0) << r.screen;
   const std::string out = e2e::ReadFile(Work("INV.OUT"));
   EXPECT_NE(out.find("I N V O I C E   D E T A I L"), std::string::npos) << out;

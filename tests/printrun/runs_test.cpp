@@ -151,6 +151,19 @@ TEST_F(RunsTest, PrintNumbersAndListsTheDueInvoices) {
   }
 }
 
+// An Esc typed while the invoices print ends the walk after the invoice
+// being printed; the rest keep no number and stay off the list.
+TEST_F(RunsTest, AnEscWaitingBetweenHeadersEndsTheWalk) {
+  StoreDemoInvoices();
+  PrepareRun(1, 1, 3);
+  Keys("<Esc>");
+  EXPECT_EQ(RunSummaryPrint(area), "MIVOIVP3.EXE");
+  EXPECT_EQ(List(), (std::vector<std::string>{Head(1, 'N'), Entry("01001", "P")}));
+  EXPECT_EQ(StoredInvoiceNumber("00042"), "01001");
+  EXPECT_EQ(StoredInvoiceNumber("00044"), "     ");
+  EXPECT_EQ(area.NextInvoiceNo, "01002");
+}
+
 TEST_F(RunsTest, TheStoredNextNumberNeverMovesBackwards) {
   struct Case {
     float stored;  // 0: no "R9"
@@ -222,7 +235,8 @@ TEST_F(RunsTest, NothingDueShowsItsMessage) {
   PrepareRun(1, 1, 3);
   EXPECT_THROW(RunSummaryPrint(area), ScriptEnded);
   EXPECT_NE(testing::ScreenText().find("NO INVOICES ON FILE DUE FOR BILLING"), std::string::npos);
-  Keys("<Esc>");
+  // An Esc typed ahead would end the walk; Enter is only refused by the box.
+  Keys("<Enter><Esc>");
   EXPECT_EQ(RunSummaryPrint(area), "MIVOIVPT.EXE");
   EXPECT_EQ(List(), (std::vector<std::string>{Head(0, 'N')}));
   area.ActionCode = 2;
@@ -280,7 +294,9 @@ TEST_F(RunsTest, ALockedHeaderEndsTheSelectionWithItsStatus) {
   area.NextInvoiceNo = "01001";
   StoreDemoInvoices();
   ArmFault("MIVOHDR", kGetNext, 84);
-  Keys("<Esc>");
+  // Enter first: an Esc waiting between headers would end the walk before
+  // the box.
+  Keys("<Enter><Esc>");
   EXPECT_EQ(RunSummaryPrint(area), "MIVOIVP3.EXE");
   EXPECT_EQ(List(), (std::vector<std::string>{Head(1, 'N'), Entry("01001", "P")}));
 }
