@@ -331,12 +331,14 @@ void TerminalDisplay::HandleResize() {
 TerminalInput TerminalDisplay::ReadInput(bool short_wait) {
   for (;;) {
     wtimeout(stdscr, short_wait ? kEscWaitMs : -1);
+    errno = 0;
     const int got = wgetch(stdscr);
     TerminalInput in;
-    if (got == ERR) {
-      if (short_wait) return in;
-      continue;
-    }
+    // A wait without a time limit ends without a key only when a signal
+    // broke it off or the input has ended (end of file, a hang-up); asking
+    // again at once would never wait again.
+    if (got == ERR && (short_wait || errno != EINTR)) return in;
+    if (got == ERR) continue;
     if (got == KEY_RESIZE) {
       HandleResize();
       continue;

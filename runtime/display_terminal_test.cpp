@@ -239,5 +239,23 @@ TEST_F(TerminalDisplayTest, AWaitingKeyIsTakenOnlyWhenItIsTheOneAskedFor) {
   EXPECT_FALSE(display_->TakeWaitingKey("\x1b"));
 }
 
+// Input that has ended (end of file, a hang-up) ends the key reads, as a
+// key script that has run out does, rather than asking again forever.
+TEST(TerminalDisplayInput, InputThatHasEndedGivesNoKey) {
+  std::FILE* in = std::fopen("/dev/null", "r");
+  std::FILE* out = std::tmpfile();
+  ASSERT_TRUE(in && out);
+  {
+    TerminalDisplay display(in, out, "xterm-256color");
+    std::string error;
+    ASSERT_TRUE(display.Start(error)) << error;
+    std::string key;
+    EXPECT_FALSE(display.ReadKey(key));
+    EXPECT_FALSE(display.TakeWaitingKey("\x1b"));
+  }
+  std::fclose(in);
+  std::fclose(out);
+}
+
 }  // namespace
 }  // namespace rt
