@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "formslib/forms_test_support.h"
 #include "printrun/print_engine.h"
@@ -299,6 +300,29 @@ TEST_F(RunsTest, ALockedHeaderEndsTheSelectionWithItsStatus) {
   Keys("<Enter><Esc>");
   EXPECT_EQ(RunSummaryPrint(area), "MIVOIVP3.EXE");
   EXPECT_EQ(List(), (std::vector<std::string>{Head(1, 'N'), Entry("01001", "P")}));
+}
+
+// A port that prints through the spooler: with no spooler installed, the
+// job stays as a file of the spool folder named after the port.
+TEST_F(RunsTest, ASpooledPortKeepsItsJobInTheSpoolFolderWithoutASpooler) {
+  const std::filesystem::path folder = rt::CurrentSettings().printer_dir;
+  auto jobs = [&] {
+    std::vector<std::filesystem::path> found;
+    for (const auto& f : std::filesystem::directory_iterator(folder))
+      if (f.path().filename().string().starts_with(std::string(testing::kSpooledPort) + "-")) found.push_back(f.path());
+    return found;
+  };
+  for (const auto& job : jobs()) std::filesystem::remove(job);
+  StoreDemoInvoices();
+  PrepareRun(1, 1, kPrinter);
+  area.PrinterPort = std::string(testing::kSpooledPort) + ":";
+  EXPECT_EQ(RunSummaryPrint(area), "MIVOIVPT.EXE");
+  const std::vector<std::filesystem::path> after = jobs();
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0].extension(), ".PRN");
+  const std::string job = e2e::ReadFile(after[0].string());
+  EXPECT_NE(job.find("Invoice No.:  01001"), std::string::npos) << job;
+  EXPECT_NE(job.find("Invoice No.:  01002"), std::string::npos) << job;
 }
 
 TEST_F(RunsTest, APageThatFailsIsNeitherListedNorLost) {
