@@ -5,15 +5,11 @@
 
 #include "runtime/random_file.h"
 #include "runtime/rt.h"
-#include "runtime/settings.h"
 
 namespace printrun {
 namespace {
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
+constexpr int kPrinterChannel = 1;
 
 int OpenError(int error) {
   switch (error) {
@@ -52,35 +48,25 @@ std::string OutputFilePath(const forms::FormsCommon& area) {
   }
 }
 
-std::string PrinterPortFile(const std::string& port) {
-  std::string name = Upper(port);
-  if (!name.empty() && name.back() == ':') name.pop_back();
-  const rt::Settings& settings = rt::CurrentSettings();
-  const auto file = settings.printer_ports.find(name);
-  if (file == settings.printer_ports.end() || file->second.empty() ||
-      file->second.find('/') != std::string::npos || file->second == "." || file->second == "..")
-    return "";
-  return settings.printer_dir + "/" + file->second;
-}
-
 OutputChannel::~OutputChannel() { Close(); }
 
 int OutputChannel::Open(const forms::FormsCommon& area) {
   Close();
-  std::string host;
   if (area.OutputDevice == kPrinter) {
-    host = PrinterPortFile(area.PrinterPort);
-    if (host.empty()) return rt::kErrDeviceIo;
-  } else {
-    const std::string dos = OutputFilePath(area);
-    if (dos.empty()) return kErrBadFileName;
-    if (!rt::MapDosPath(dos, host)) return rt::kErrPathNotFound;
+    const int error = RtOpenPrinter(kPrinterChannel, area.PrinterPort);
+    printer_ = error == 0;
+    return error;
   }
+  std::string host;
+  const std::string dos = OutputFilePath(area);
+  if (dos.empty()) return kErrBadFileName;
+  if (!rt::MapDosPath(dos, host)) return rt::kErrPathNotFound;
   file_ = std::fopen(host.c_str(), "wb");
   return file_ ? 0 : OpenError(errno);
 }
 
 int OutputChannel::Write(std::string_view bytes) {
+  if (printer_) return RtPrinterWrite(kPrinterChannel, std::string(bytes));
   if (!file_) return rt::kErrBadFileNumber;
   if (bytes.empty()) return 0;
   return std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() ? 0 : rt::kErrDeviceIo;
@@ -92,11 +78,16 @@ int OutputChannel::WriteLine(std::string_view text) {
 }
 
 int OutputChannel::Flush() {
+  if (printer_) return 0;  // the printer service writes at once
   if (!file_) return rt::kErrBadFileNumber;
   return std::fflush(file_) == 0 ? 0 : rt::kErrDeviceIo;
 }
 
 int OutputChannel::Close() {
+  if (printer_) {
+    printer_ = false;
+    return RtClosePrinter(kPrinterChannel);
+  }
   if (!file_) return 0;
   const bool ok = std::fclose(file_) == 0;
   file_ = nullptr;

@@ -1,5 +1,7 @@
-// The print runs' one sequential output channel: the printer port's file,
-// SCREEN.TMP, <name>.OUT or <name>.TXT. Every call gives 0 or the run-time
+// The print runs' one sequential output channel: the printer port (through
+// the run-time's printer service, which sends it where the settings say:
+// a file of the spool folder, a device file or the spooler), SCREEN.TMP,
+// <name>.OUT or <name>.TXT. Every call gives 0 or the run-time
 // error number a DOS program would see (76 path not found, 75 permission,
 // 57 device I/O, 64 bad file name), which the runs' error traps handle.
 #pragma once
@@ -30,12 +32,6 @@ bool IsOutputFileName(const std::string& name);
 // check or the device has no file.
 std::string OutputFilePath(const forms::FormsCommon& area);
 
-// The host file a printer port writes: the installation's printer folder
-// and the file its port table gives the port ("LPT1" or "LPT1:", any
-// case). "" for a port the table lacks. The run-time's printer service
-// (port, spooler) takes this routine's place when it is there.
-std::string PrinterPortFile(const std::string& port);
-
 class OutputChannel {
  public:
   OutputChannel() = default;
@@ -44,7 +40,7 @@ class OutputChannel {
   OutputChannel& operator=(const OutputChannel&) = delete;
 
   // Opens the channel of OutputDevice for output; an existing file is
-  // replaced.
+  // replaced. The printer is the run-time's printer channel 1.
   int Open(const forms::FormsCommon& area);
   // Bytes as they are (control strings, attributed characters).
   int Write(std::string_view bytes);
@@ -55,10 +51,11 @@ class OutputChannel {
   int Flush();
   // Closes the channel (also when it is not open).
   int Close();
-  bool is_open() const { return file_ != nullptr; }
+  bool is_open() const { return file_ != nullptr || printer_; }
 
  private:
   std::FILE* file_ = nullptr;
+  bool printer_ = false;
 };
 
 }  // namespace printrun

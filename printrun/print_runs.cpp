@@ -171,7 +171,8 @@ std::string PrintInvoices(Run& r) {
   forms::ShowWaitLine("PRINTING");
   const std::string letter(1, static_cast<char>(PostAsLetter(a)));
   bool printed = false;
-  for (bool more = ReadHeader(a, true); more; more = ReadHeader(a, false)) {
+  // An Esc typed while the invoices print ends the walk between headers.
+  for (bool more = ReadHeader(a, true); more; more = !RtEscWaiting() && ReadHeader(a, false)) {
     ShowCurrentInvoice(HeaderText(a, "customer_name"));
     ShowStatus("SELECTING");
     int16_t status = 0;

@@ -35,8 +35,12 @@ class Display {
 
   // Reads the next key as a DOS key text in the extended form (Alt+letters
   // as CHR(0) + scan code). Returns false when there is no further key: the
-  // key script has run out.
+  // key script has run out, or the terminal's input has ended.
   virtual bool ReadKey(std::string& key) = 0;
+
+  // Never waits: when a key is waiting and it is `key`, takes it and
+  // returns true; any other waiting key stays for ReadKey.
+  virtual bool TakeWaitingKey(const std::string& key) = 0;
 
   // The warning signal.
   virtual void Beep() = 0;

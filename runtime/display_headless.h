@@ -23,6 +23,8 @@ class HeadlessDisplay : public Display {
   void Present(ScreenBuffer& screen, const CursorState& cursor,
                PresentReason reason) override;
   bool ReadKey(std::string& key) override;
+  // The next scripted key, taken only when it is `key`.
+  bool TakeWaitingKey(const std::string& key) override { return keys_.TakeIf(key); }
   void Beep() override;
   void Shutdown() override {}
 

@@ -6,10 +6,12 @@
 #include <ncursesw/curses.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
+#include <utility>
 #include <vector>
 
 #include "runtime/cp437.h"
@@ -123,6 +125,7 @@ struct TerminalDisplay::Impl {
   bool started = false;
   bool ended = false;
   bool too_small = false;
+  std::string held_key;  // decoded by TakeWaitingKey, not yet read
   bool many_colours = false;  // 16 foreground colours without bold
   bool has_colour = false;
   // What the programs want shown, and what the terminal shows; `shown_valid`
@@ -328,12 +331,14 @@ void TerminalDisplay::HandleResize() {
 TerminalInput TerminalDisplay::ReadInput(bool short_wait) {
   for (;;) {
     wtimeout(stdscr, short_wait ? kEscWaitMs : -1);
+    errno = 0;
     const int got = wgetch(stdscr);
     TerminalInput in;
-    if (got == ERR) {
-      if (short_wait) return in;
-      continue;
-    }
+    // A wait without a time limit ends without a key only when a signal
+    // broke it off or the input has ended (end of file, a hang-up); asking
+    // again at once would never wait again.
+    if (got == ERR && (short_wait || errno != EINTR)) return in;
+    if (got == ERR) continue;
     if (got == KEY_RESIZE) {
       HandleResize();
       continue;
@@ -353,7 +358,21 @@ TerminalInput TerminalDisplay::ReadInput(bool short_wait) {
 
 bool TerminalDisplay::ReadKey(std::string& key) {
   if (!impl_->started || impl_->ended) return false;
-  key = decoder_.NextKey();
+  key = impl_->held_key.empty() ? decoder_.NextKey() : std::exchange(impl_->held_key, "");
+  return !key.empty();
+}
+
+bool TerminalDisplay::TakeWaitingKey(const std::string& key) {
+  if (!impl_->started || impl_->ended) return false;
+  if (impl_->held_key.empty()) {
+    wtimeout(stdscr, 0);
+    const int got = wgetch(stdscr);
+    if (got == ERR) return false;
+    ungetch(got);
+    impl_->held_key = decoder_.NextKey();
+  }
+  if (impl_->held_key != key) return false;
+  impl_->held_key.clear();
   return true;
 }
 

@@ -44,6 +44,9 @@ class TerminalDisplay : public Display {
   void Present(ScreenBuffer& screen, const CursorState& cursor,
                PresentReason reason) override;
   bool ReadKey(std::string& key) override;
+  // Decodes a key only when input is already there; a key other than
+  // `key` is held for the next ReadKey.
+  bool TakeWaitingKey(const std::string& key) override;
   void Beep() override;
   // Ends ncurses (endwin) without clearing the screen.
   void Shutdown() override;

@@ -222,5 +222,40 @@ TEST(TerminalDisplayType, UnknownOrCursorlessTerminalIsRefusedNamingItsType) {
   }
 }
 
+// Only a key that is already there is looked at; one that is not the key
+// asked for is kept for the next read.
+TEST_F(TerminalDisplayTest, AWaitingKeyIsTakenOnlyWhenItIsTheOneAskedFor) {
+  std::string key;
+  EXPECT_FALSE(display_->TakeWaitingKey("\x1b"));
+  terminal_.Type("ab");
+  ASSERT_TRUE(display_->ReadKey(key));
+  EXPECT_EQ(key, "a");
+  EXPECT_FALSE(display_->TakeWaitingKey("\x1b"));
+  ASSERT_TRUE(display_->ReadKey(key));
+  EXPECT_EQ(key, "b");
+  terminal_.Type("c\x1b");
+  ASSERT_TRUE(display_->ReadKey(key));
+  EXPECT_TRUE(display_->TakeWaitingKey("\x1b"));
+  EXPECT_FALSE(display_->TakeWaitingKey("\x1b"));
+}
+
+// Input that has ended (end of file, a hang-up) ends the key reads, as a
+// key script that has run out does, rather than asking again forever.
+TEST(TerminalDisplayInput, InputThatHasEndedGivesNoKey) {
+  std::FILE* in = std::fopen("/dev/null", "r");
+  std::FILE* out = std::tmpfile();
+  ASSERT_TRUE(in && out);
+  {
+    TerminalDisplay display(in, out, "xterm-256color");
+    std::string error;
+    ASSERT_TRUE(display.Start(error)) << error;
+    std::string key;
+    EXPECT_FALSE(display.ReadKey(key));
+    EXPECT_FALSE(display.TakeWaitingKey("\x1b"));
+  }
+  std::fclose(in);
+  std::fclose(out);
+}
+
 }  // namespace
 }  // namespace rt

@@ -167,4 +167,10 @@ bool ScriptKeySource::Next(std::string& key) {
   return true;
 }
 
+bool ScriptKeySource::TakeIf(const std::string& key) {
+  if (position_ >= keys_.size() || keys_[position_] != key) return false;
+  ++position_;
+  return true;
+}
+
 }  // namespace rt

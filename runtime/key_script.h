@@ -51,6 +51,9 @@ class ScriptKeySource {
   // Sets `key` to the next key and returns true; false when the script has
   // run out.
   bool Next(std::string& key);
+  // Takes the next key and returns true when it is `key`; otherwise (also
+  // when the script has run out) leaves the position as it is.
+  bool TakeIf(const std::string& key);
 
   std::size_t position() const { return position_; }
   void set_position(std::size_t position) { position_ = position; }

@@ -99,5 +99,15 @@ TEST(KeyScript, SourceKeepsItsPosition) {
   EXPECT_FALSE(next_program.Next(key));
 }
 
+TEST(KeyScript, TakeIfTakesOnlyTheKeyAskedFor) {
+  ScriptKeySource source({"a", "\x1b"});
+  EXPECT_FALSE(source.TakeIf("\x1b"));
+  EXPECT_EQ(source.position(), 0u);
+  EXPECT_TRUE(source.TakeIf("a"));
+  EXPECT_TRUE(source.TakeIf("\x1b"));
+  EXPECT_FALSE(source.TakeIf("\x1b"));  // run out: no key, no end
+  EXPECT_EQ(source.position(), 2u);
+}
+
 }  // namespace
 }  // namespace rt

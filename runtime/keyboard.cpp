@@ -151,6 +151,7 @@ TerminalInput KeyDecoder::Take(bool short_wait) {
 std::string KeyDecoder::NextKey() {
   for (;;) {
     TerminalInput in = Take(false);
+    if (in.kind == TerminalInput::Kind::kNothing) return "";
     if (in.kind == TerminalInput::Kind::kKeyName) {
       std::string key = KeyForKeyName(in.key_name);
       if (!key.empty()) return key;

@@ -87,13 +87,14 @@ class KeyDecoder {
  public:
   // `read(short_wait)` returns the next input; with short_wait it returns
   // kNothing when no input arrives within the Esc delay, without it it
-  // waits for input.
+  // waits for input and returns kNothing only when the input has ended.
   using Reader = std::function<TerminalInput(bool short_wait)>;
 
   explicit KeyDecoder(Reader read, std::function<void()> refused = {})
       : read_(std::move(read)), refused_(std::move(refused)) {}
 
-  // Returns the next key; input with no DOS key is skipped.
+  // Returns the next key; input with no DOS key is skipped. Returns ""
+  // when the input has ended.
   std::string NextKey();
 
  private:

@@ -76,6 +76,9 @@ TEST(Keyboard, EscPrefixGivesAltKeys) {
       {{Ch(27), Name("KEY_UP")}, {"\x1b", X(72)}},
       {{Name("KEY_MOUSE"), Ch('x')}, {"x"}},
       {{Ch(0x7F), Ch('\r')}, {"\x08", "\r"}},
+      // Input that has ended gives no key, also after an Esc.
+      {{Ch('a')}, {"a", ""}},
+      {{Ch(27)}, {"\x1b", ""}},
   };
   for (const Case& c : cases) {
     FakeTerminal terminal{c.inputs};

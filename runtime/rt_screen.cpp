@@ -234,6 +234,8 @@ void RtGetKey(float, float, const std::string&, float& switch_c,
 
 void RtExt15(std::string& key) { key = rt::ReadKey(); }
 
+bool RtEscWaiting() { return rt::TheDisplay().TakeWaitingKey("\x1b"); }
+
 void RtBeep() {
   rt::TheDisplay().Beep();
   rt::Present(rt::PresentReason::kUpdate);

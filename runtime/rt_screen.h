@@ -104,6 +104,10 @@ void RtGetKey(float switch_a, float switch_b, const std::string& option,
 // Waits for one key; every extended key, Alt+letters included, comes back
 // as CHR(0) + scan code.
 void RtExt15(std::string& key);
+// Never waits: true when an Esc key has been typed and not yet read, which
+// it then takes. Any other waiting key stays for the next key read; with
+// no key waiting (or a key script that has run out) it is false.
+bool RtEscWaiting();
 // The warning signal: a beep.
 void RtBeep();
 // Issued before every warning line: a beep.

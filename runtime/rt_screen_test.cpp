@@ -162,6 +162,21 @@ TEST_F(RtScreenTest, KeyReadersGiveAltKeysInTheirForms) {
   EXPECT_THROW(RtExt15(key), ScriptEnded);
 }
 
+// The test for a waiting Esc takes the next scripted key only when it is
+// Esc, and never ends the program when the script has run out.
+TEST_F(RtScreenTest, AWaitingEscIsTakenWithoutWaiting) {
+  Start("a<Esc><Esc>");
+  std::string key;
+  EXPECT_FALSE(RtEscWaiting());
+  RtExt15(key);
+  EXPECT_EQ(key, "a");
+  EXPECT_TRUE(RtEscWaiting());
+  RtExt15(key);
+  EXPECT_EQ(key, "\x1b");
+  EXPECT_FALSE(RtEscWaiting());
+  EXPECT_THROW(RtExt15(key), ScriptEnded);
+}
+
 TEST_F(RtScreenTest, StateCarriesScreenAndScriptPositionOverAHandOver) {
   Start("ab<Enter>");
   RtSetColours(15, 1);

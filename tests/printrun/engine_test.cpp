@@ -203,8 +203,14 @@ TEST_F(PrinterLineTest, OutputNamesAreCheckedBeforeAPathIsBuilt) {
     area.OutputFile = c.file;
     EXPECT_EQ(OutputFilePath(area), c.path) << c.file;
   }
-  EXPECT_EQ(PrinterPortFile("lpt2"), "");
-  EXPECT_NE(PrinterPortFile("lpt1:"), "");
+  // A printer port opens only when the settings name it ("LPT1:" as "lpt1").
+  area.OutputDevice = kPrinter;
+  OutputChannel channel;
+  area.PrinterPort = "lpt2";
+  EXPECT_NE(channel.Open(area), 0);
+  area.PrinterPort = "lpt1:";
+  EXPECT_EQ(channel.Open(area), 0);
+  EXPECT_EQ(channel.Close(), 0);
 }
 
 }  // namespace

@@ -14,26 +14,24 @@
 
 #include "formslib/forms_area.h"
 #include "records/invoice_record.h"
+#include "tests/printrun/test_invoices.h"
 #include "tests/e2e/harness.h"
 
 namespace printrun::testing {
 
+// A printer port of the test installation whose device file refuses every
+// write (/dev/full).
+inline constexpr const char* kFullPort = "LPT3";
+// A printer port of the test installation that prints through the system
+// spooler, which is not installed there: its jobs stay in the spool folder.
+inline constexpr const char* kSpooledPort = "LPT4";
+
 // The installation of a test program, as SUITE_HOME: the printer port
-// LPT1 and, with `faults`, the record manager's test faults.
+// LPT1 (a file of the spool folder), kFullPort, kSpooledPort and, with `faults`, the
+// record manager's test faults.
 std::unique_ptr<e2e::Installation> MakePrintInstallation(bool faults);
 
 inline constexpr const char* kWorkDir = "C:\\SUITE\\WORK\\";
-
-// An invoice of the fixture: its header and lines.
-struct TestInvoice {
-  records::InvoiceHeaderRecord header;
-  std::vector<records::InvoiceLineRecord> lines;
-};
-
-// A header with TRANS `trans`, status `status`, dated `date` (MMDDYY), for
-// customer `name`, with `line_count` lines of amount 100.00, 200.00, ...
-TestInvoice MakeInvoice(const std::string& trans, const std::string& status, const std::string& date,
-                        const std::string& name, int line_count);
 
 // Sets the area as the front end does before it starts a print run
 // (files 2, 3 and 4 already open): page `page` of the demo form loaded and

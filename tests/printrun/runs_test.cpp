@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "formslib/forms_test_support.h"
 #include "printrun/print_engine.h"
@@ -151,6 +152,19 @@ TEST_F(RunsTest, PrintNumbersAndListsTheDueInvoices) {
   }
 }
 
+// An Esc typed while the invoices print ends the walk after the invoice
+// being printed; the rest keep no number and stay off the list.
+TEST_F(RunsTest, AnEscWaitingBetweenHeadersEndsTheWalk) {
+  StoreDemoInvoices();
+  PrepareRun(1, 1, 3);
+  Keys("<Esc>");
+  EXPECT_EQ(RunSummaryPrint(area), "MIVOIVP3.EXE");
+  EXPECT_EQ(List(), (std::vector<std::string>{Head(1, 'N'), Entry("01001", "P")}));
+  EXPECT_EQ(StoredInvoiceNumber("00042"), "01001");
+  EXPECT_EQ(StoredInvoiceNumber("00044"), "     ");
+  EXPECT_EQ(area.NextInvoiceNo, "01002");
+}
+
 TEST_F(RunsTest, TheStoredNextNumberNeverMovesBackwards) {
   struct Case {
     float stored;  // 0: no "R9"
@@ -222,7 +236,8 @@ TEST_F(RunsTest, NothingDueShowsItsMessage) {
   PrepareRun(1, 1, 3);
   EXPECT_THROW(RunSummaryPrint(area), ScriptEnded);
   EXPECT_NE(testing::ScreenText().find("NO INVOICES ON FILE DUE FOR BILLING"), std::string::npos);
-  Keys("<Esc>");
+  // An Esc typed ahead would end the walk; Enter is only refused by the box.
+  Keys("<Enter><Esc>");
   EXPECT_EQ(RunSummaryPrint(area), "MIVOIVPT.EXE");
   EXPECT_EQ(List(), (std::vector<std::string>{Head(0, 'N')}));
   area.ActionCode = 2;
@@ -280,23 +295,45 @@ TEST_F(RunsTest, ALockedHeaderEndsTheSelectionWithItsStatus) {
   area.NextInvoiceNo = "01001";
   StoreDemoInvoices();
   ArmFault("MIVOHDR", kGetNext, 84);
-  Keys("<Esc>");
+  // Enter first: an Esc waiting between headers would end the walk before
+  // the box.
+  Keys("<Enter><Esc>");
   EXPECT_EQ(RunSummaryPrint(area), "MIVOIVP3.EXE");
   EXPECT_EQ(List(), (std::vector<std::string>{Head(1, 'N'), Entry("01001", "P")}));
+}
+
+// A port that prints through the spooler: with no spooler installed, the
+// job stays as a file of the spool folder named after the port.
+TEST_F(RunsTest, ASpooledPortKeepsItsJobInTheSpoolFolderWithoutASpooler) {
+  const std::filesystem::path folder = rt::CurrentSettings().printer_dir;
+  auto jobs = [&] {
+    std::vector<std::filesystem::path> found;
+    for (const auto& f : std::filesystem::directory_iterator(folder))
+      if (f.path().filename().string().starts_with(std::string(testing::kSpooledPort) + "-")) found.push_back(f.path());
+    return found;
+  };
+  for (const auto& job : jobs()) std::filesystem::remove(job);
+  StoreDemoInvoices();
+  PrepareRun(1, 1, kPrinter);
+  area.PrinterPort = std::string(testing::kSpooledPort) + ":";
+  EXPECT_EQ(RunSummaryPrint(area), "MIVOIVPT.EXE");
+  const std::vector<std::filesystem::path> after = jobs();
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0].extension(), ".PRN");
+  const std::string job = e2e::ReadFile(after[0].string());
+  EXPECT_NE(job.find("Invoice No.:  01001"), std::string::npos) << job;
+  EXPECT_NE(job.find("Invoice No.:  01002"), std::string::npos) << job;
 }
 
 TEST_F(RunsTest, APageThatFailsIsNeitherListedNorLost) {
   StoreDemoInvoices();
   PrepareRun(1, 1, kPrinter);
-  const std::string port = rt::CurrentSettings().printer_dir + "/LPT1.PRN";
-  std::filesystem::remove(port);
-  std::filesystem::create_symlink("/dev/full", port);
+  area.PrinterPort = testing::kFullPort;
   Keys("");
   EXPECT_THROW(RunSummaryPrint(area), ScriptEnded);
   EXPECT_NE(testing::ScreenText().find("The printer has indicated an error condition."), std::string::npos);
   Keys("<Esc>");
   EXPECT_EQ(RunSummaryPrint(area), "MIVOIVPT.EXE");
-  std::filesystem::remove(port);
   EXPECT_EQ(List(), (std::vector<std::string>{Head(0, 'N')}));
 }
 
