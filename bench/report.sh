@@ -22,6 +22,8 @@ run_csv "$build/bin/billingengine_bench" billing
 # The record manager and plain SQLite run interleaved, three times each in
 # a random order, so that neither side has the quieter moments; the
 # medians are reported.
+run_csv "$build/bin/posting_bench" posting
+run_csv "$build/bin/printrun_bench" printrun
 run_csv "$build/bin/recman_bench" recman --benchmark_enable_random_interleaving=true \
   --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 
@@ -36,6 +38,8 @@ echo "| one hand-over: save the session image, exec the next program, restore it
 echo "| bytes written to the terminal when one character of a field changes (\`screen_bench\`) | $(fmt %.1f a "$(value screen BM_BytesPerFieldCharacter 11)") bytes | the same change with the cursor standing elsewhere: $(fmt %.1f a "$(value screen BM_BytesPerCharacterAwayFromCursor 11)") bytes | under 64 |"
 echo "| billing formulas: 14 formulas over 34 variables evaluated (\`formula_bench\`) | $(fmt %.1f a/1e6 "$(value formula BM_EvaluateFourteenFormulas 7)") million a second | compiling them: $(fmt %.2f a/1e6 "$(value formula BM_CompileFourteenFormulas 7)") million formulas a second | over a million evaluations |"
 echo "| a new bill for a job of 100,000 cost transactions: gathering and the 14 formulas (\`billingengine_bench\`) | $(fmt %.0f a/1000 "$(value billing BM_ComputeBill/100000 7)") thousand transactions a second | a job of 1,000 transactions: $(fmt %.0f a/1000 "$(value billing BM_ComputeBill/1000 7)") thousand a second; with detail lines, 100,000: $(fmt %.0f a/1000 "$(value billing BM_ComputeBillWithDetailLines/100000 7)") thousand | |"
+echo "| posting 10,000 invoices, one transaction each, to receivables and job cost (\`posting_bench\`) | $(fmt %.2f a/10000 "$(value posting BM_PostInvoices/10000/iterations:1 3)") ms an invoice | the same record writes in plain SQLite transactions, one an invoice: $(fmt %.2f a/10000 "$(value posting BM_PlainSameWrites/10000/iterations:1 3)") ms; posting / plain $(fmt %.2f a/b "$(value posting BM_PostInvoices/10000/iterations:1 3)" "$(value posting BM_PlainSameWrites/10000/iterations:1 3)") | |"
+echo "| printing 10,000 invoices to a disk file (\`printrun_bench\`, CPU time) | $(fmt %.3f a/10000 "$(value printrun BM_PrintToDisk/10000/iterations:1 4)") ms an invoice | 1,000 invoices: $(fmt %.3f a/1000 "$(value printrun BM_PrintToDisk/1000/iterations:1 4)") ms an invoice (time grows linearly when the two are alike) | |"
 echo
 echo "The record manager against plain prepared SQLite statements doing the same work in the same run (\`recman_bench\`; records of 100 bytes with two keys; both sides interleaved in a random order, medians of three runs each):"
 echo
