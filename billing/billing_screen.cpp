@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "billing/after_field.h"
 #include "billing/billing_engine.h"
 #include "billing/entry_fields.h"
 #include "billing/entry_messages.h"
@@ -57,7 +58,7 @@ void ShowBillingResults(frame::Frame& f, const InvoiceEntryState& s, const Billi
 bool LoadInvoiceFormat(frame::Frame& f, InvoiceEntryState& s, BillingEngine& engine, bool job_display_refresh) {
   frame::MivoTail& tail = f.area.mivo;
   const bool loaded = engine.LoadBillingFormat(FieldText(tail, kHeaderScreen, kBillingKeyField, 1));
-  if (s.BillingComputed) return loaded;
+  if (s.BillingComputed || !s.LoadedTrans.empty()) return loaded;
   for (int c = 1; c <= 2; ++c) StoreNumberInField(f, s, kFirstConstantField + c - 1, engine.format().Constant(c));
   if (!job_display_refresh)
     for (int k = 1; k <= kFormulaLines; ++k)
@@ -72,6 +73,7 @@ bool ComputeBilling(frame::Frame& f, InvoiceEntryState& s, BillingEngine& engine
     gathered = engine.ComputeNewBill(InvoiceBillingKeys::FromHeader(HeaderFieldsOnScreen(f.area.mivo)));
     for (int n = 1; n <= kBillingAmountFields; ++n)
       StoreNumberInField(f, s, n, engine.inputs().at(AmountRow(n), AmountColumn(n)));
+    if (gathered) RememberBillInputs(f, s);
     if (!gathered) {
       message = engine.gathering_fault().Message();
     } else if (!engine.filling().ok()) {
@@ -92,24 +94,31 @@ bool ComputeBilling(frame::Frame& f, InvoiceEntryState& s, BillingEngine& engine
   return gathered;
 }
 
-void RecomputeAfterAmountEdit(frame::Frame& f, InvoiceEntryState& s, BillingEngine& engine) {
-  const int n = s.CurrentField;
-  if (n < 1 || n > kBillingAmountFields) return;
+bool RecalcBilling(frame::Frame& f, InvoiceEntryState& s, BillingEngine& engine, int field) {
+  if (field < 1 || field > kBillingAmountFields) return false;
   const frame::MivoTail& tail = f.area.mivo;
-  const std::string text = FieldText(tail, kBillingScreen, n, 1);
-  const double kept = s.BillingAmounts[static_cast<size_t>(n)];
-  const int length = FieldLengthOf(tail, kBillingScreen, n);
+  const std::string text = FieldText(tail, kBillingScreen, field, 1);
+  const double kept = s.BillingAmounts[static_cast<size_t>(field)];
+  const int length = FieldLengthOf(tail, kBillingScreen, field);
   const double value = text == rt::Fit(AmountFieldText(kept, length), length) ? kept : screen::TextValue(text);
-  s.BillingAmounts[static_cast<size_t>(n)] = value;
-  engine.RecomputeAfterAmountEdit(n, value);
+  s.BillingAmounts[static_cast<size_t>(field)] = value;
+  engine.RecomputeAfterAmountEdit(field, value);
   KeepResults(s, engine);
-  ShowBillingResults(f, s, engine);
+  return true;
+}
+
+void ShowFormulaErrorLine(frame::Frame& f, const BillingEngine& engine) {
   const std::string message = FormulaErrorMessage(engine);
-  if (!message.empty()) {
-    f.MessageText = message;
-    f.MessageLineMode = 1;
-    f.MessageLine();
-  }
+  if (message.empty()) return;
+  f.MessageText = message;
+  f.MessageLineMode = 1;
+  f.MessageLine();
+}
+
+void RecomputeAfterAmountEdit(frame::Frame& f, InvoiceEntryState& s, BillingEngine& engine) {
+  if (!RecalcBilling(f, s, engine, s.CurrentField)) return;
+  ShowBillingResults(f, s, engine);
+  ShowFormulaErrorLine(f, engine);
 }
 
 std::string FormulaErrorMessage(const BillingEngine& engine) {

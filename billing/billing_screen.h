@@ -34,15 +34,17 @@ void ShowBillingResults(frame::Frame& f, const InvoiceEntryState& s, const Billi
 
 // The format of the header's billing key (screen-1 field 40) loaded
 // through the engine; returns FormatLoaded. While the bill is not
-// computed, its two constants go into fields 33 and 34 of the billing
-// page and, unless the load is the display refresh of the job fields,
-// its fourteen descriptions into fields 35-48; a computed or stored bill
-// keeps the inputs and descriptions it has.
+// computed and the invoice is not a stored one (no LoadedTrans), its two
+// constants go into fields 33 and 34 of the billing page and, unless the
+// load is the display refresh of the job fields, its fourteen
+// descriptions into fields 35-48; a computed or stored bill keeps the
+// inputs and descriptions it has.
 bool LoadInvoiceFormat(frame::Frame& f, InvoiceEntryState& s, BillingEngine& engine, bool job_display_refresh);
 
 // The bill of the invoice on the screens. Not computed yet: the inputs
 // are gathered for the header's job, dates and billing key, written into
-// the billing page, computed, and the lines filled. Computed (or read):
+// the billing page, computed, and the lines filled; the header's inputs
+// are remembered (RememberBillInputs). Computed (or read):
 // computed again from BillingAmounts. The results go to BillingResults.
 // A gathering fault (the bill is then 0 and no line is filled), a
 // filling fault (the lines stay as they were) or formula lines that
@@ -56,6 +58,15 @@ bool ComputeBilling(frame::Frame& f, InvoiceEntryState& s, BillingEngine& engine
 // are evaluated again and shown; failed lines are named on the message
 // line. Nothing for another field.
 void RecomputeAfterAmountEdit(frame::Frame& f, InvoiceEntryState& s, BillingEngine& engine);
+
+// The computing part of RecomputeAfterAmountEdit for amount field `field`:
+// for fields 1-34 BillingAmounts(field) takes the number of its text
+// (unless the text is still that of the kept real) and the fourteen
+// results are evaluated again into BillingResults; returns true. Any
+// other field (the line descriptions) changes nothing: false.
+bool RecalcBilling(frame::Frame& f, InvoiceEntryState& s, BillingEngine& engine, int field);
+// FormulaErrorMessage on the message line, when there is one.
+void ShowFormulaErrorLine(frame::Frame& f, const BillingEngine& engine);
 
 // The message line's text for the formula lines of the last computation
 // that failed ("FORMULA ERROR IN LINE 3", "FORMULA ERROR IN LINES 3, 5");

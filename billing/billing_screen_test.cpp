@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "billing/after_field.h"
 #include "billing/billing_engine.h"
 #include "billing/entry_fields.h"
 #include "billing/entry_test_support.h"
@@ -93,6 +94,7 @@ TEST_F(BillingScreenTest, NewBillIsGatheredShownAndAFailedLineNamed) {
   LoadInvoiceFormat(f, state, engine, false);
   Keys("<Enter>");
   ASSERT_TRUE(ComputeBilling(f, state, engine));
+  EXPECT_EQ(state.BilledInputs, BillInputs(area.mivo));  // what the bill was computed for
   EXPECT_EQ(Amount(1), "25621");
   EXPECT_EQ(Amount(2), "4500");
   EXPECT_EQ(Amount(5), ".05");

@@ -86,9 +86,13 @@ class BillingFixture {
   // Host path of a file below the installation.
   static std::string HostPath(const std::string& relative);
 
- private:
+ protected:
+  // Creates data file `name` empty and opens it in slot `number`; it is
+  // closed when the fixture ends.
   void MakeFile(int number, const std::string& name, const std::string& description,
                 int length);
+
+ private:
   std::vector<int> open_;
   std::vector<std::string> filter_files_;
 };

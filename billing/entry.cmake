@@ -11,11 +11,16 @@ add_library(invoiceentry STATIC
   entry_messages.cpp
   header_check.cpp
   trans_counter.cpp
-  loaded_invoice.cpp)
+  loaded_invoice.cpp
+  lookups.cpp
+  after_field.cpp
+  field_engine.cpp
+  entry_painting.cpp)
 target_link_libraries(invoiceentry PUBLIC billingengine screenboxes jobframe records)
 target_link_libraries(invoiceentry PUBLIC screenengine)
 
-add_library(invoiceentry_test_support STATIC entry_test_support.cpp)
+add_library(invoiceentry_test_support STATIC entry_test_support.cpp
+  lookup_test_support.cpp)
 target_link_libraries(invoiceentry_test_support PUBLIC invoiceentry billingengine_test_support)
 
 suite_test(invoiceentry_test
@@ -27,6 +32,9 @@ suite_test(invoiceentry_test
   header_check_test.cpp
   trans_counter_test.cpp
   loaded_invoice_test.cpp
-  LIBS invoiceentry_test_support)
+  lookups_test.cpp
+  after_field_test.cpp
+  field_engine_test.cpp
+  LIBS invoiceentry_test_support menu)
 add_dependencies(invoiceentry_test recutil)
 target_link_libraries(invoiceentry_test PRIVATE mivo)

@@ -31,19 +31,25 @@ void SetFieldText(frame::MivoTail& tail, int screen, int field, int row, const s
                    static_cast<int>(tail.FieldStart[i]), static_cast<int>(tail.FieldLength[i]), text);
 }
 
+void PrintAt(frame::Frame& f, int row, int column, const std::string& text) {
+  f.CursorRow = static_cast<int16_t>(row);
+  f.CursorColumn = static_cast<int16_t>(column);
+  f.MoveCursor();
+  f.MessageText = text;
+  f.ShowText();
+}
+
 void ShowFieldText(frame::Frame& f, int screen, int field, int row, ValuePair pair, bool full) {
   const frame::MivoTail& tail = f.area.mivo;
   const size_t i = At(screen, field);
-  f.CursorRow = static_cast<int16_t>(tail.FieldRow[i] + static_cast<float>(row - 1));
-  f.CursorColumn = static_cast<int16_t>(tail.FieldValueCol[i]);
-  f.MoveCursor();
   const int length = static_cast<int>(tail.FieldLength[i]);
   const int shown = full ? length : length - static_cast<int>(tail.FieldExtraB[i]);
   f.ChosenColourA = pair.a;
   f.ChosenColourB = pair.b;
   f.UseChosenColours();
-  f.MessageText = FieldText(tail, screen, field, row).substr(0, static_cast<size_t>(shown > 0 ? shown : 0));
-  f.ShowText();
+  PrintAt(f, static_cast<int>(tail.FieldRow[i] + static_cast<float>(row - 1)),
+          static_cast<int>(tail.FieldValueCol[i]),
+          FieldText(tail, screen, field, row).substr(0, static_cast<size_t>(shown > 0 ? shown : 0)));
 }
 
 }  // namespace billing

@@ -42,16 +42,6 @@ size_t At(int screen, int field) { return static_cast<size_t>(frame::FieldIndex(
 
 int CurrentScreen(const frame::Frame& f) { return static_cast<int>(f.area.mivo.CurrentScreen); }
 
-// Text at (row, column) through the frame's output position, so that
-// BlanksToLineEnd knows where the output stands.
-void PrintAt(frame::Frame& f, int row, int column, const std::string& text) {
-  f.CursorRow = static_cast<int16_t>(row);
-  f.CursorColumn = static_cast<int16_t>(column);
-  f.MoveCursor();
-  f.MessageText = text;
-  f.ShowText();
-}
-
 // `text` on `rows` successive rows from (row, 1): print mode 0 ends each
 // line, so that the next text starts on the next row.
 void PrintRows(frame::Frame& f, int row, int rows, const std::string& text) {

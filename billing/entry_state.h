@@ -60,6 +60,43 @@ struct InvoiceEntryState {
   // while no stored invoice is on the screens. Change and Delete act only
   // on that invoice.
   std::string LoadedHeader;
+
+  // ---- The field engine's pass ------------------------------------------
+  // The last key read, and its FieldKeyTable index (1-16; 0 for a key in no
+  // element), kept from one pass to the next.
+  std::string LastKey;
+  int KeyIndex = 0;
+  // Set when a screen key ended the pass.
+  bool ScreenSwitched = false;
+  // The action the process key chose: the header text's first character.
+  std::string ActionLetter;
+
+  // ---- Leaving a field: look-ups and browsing -------------------------
+  // The field whose text the look-up of the field arrived at reads.
+  int FieldLeft = 0;
+  // The character position of the cursor in the current field (above 1:
+  // text was typed, so a browse starts from it).
+  int CharPosition = 1;
+  // Set by the browse keys: the look-up reads the previous or next record.
+  bool BrowsePrevious = false;
+  bool BrowseNext = false;
+  // Set while the clear key blanks the look-ups' descriptions.
+  bool Clearing = false;
+  // Set while the job look-ups only show their descriptions.
+  bool DisplayOnly = false;
+  // The job's contract number, contract date and billing key as last taken
+  // from the job master or the job income record.
+  std::string JobContractNumber;
+  std::string JobContractDate;
+  std::string JobBillingKey;
+  // The name prefix of a customer search by name ("" otherwise) and the
+  // key number of the last customer look-up.
+  std::string CustomerNamePrefix;
+  int16_t LastCustomerKeyNumber = 0;
+  // The job, from date, thru date and billing key of the header when the
+  // bill of an invoice not yet stored was last computed (BillInputs); ""
+  // before one.
+  std::string BilledInputs;
 };
 
 }  // namespace billing

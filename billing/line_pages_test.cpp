@@ -114,6 +114,7 @@ TEST_F(LinePageTest, ClearingBlanksEveryPageUsed) {
   state.BillingComputed = true;
   state.CustomerBalance = 5;
   state.BillingResults[3] = 7;
+  state.LoadedTrans = "00043";
   ClearInvoice(f, state, engine);
   for (long n = 1; n <= 54; ++n) EXPECT_EQ(LineIn(n), 0) << n;
   EXPECT_EQ(Page(), 1);
@@ -126,6 +127,7 @@ TEST_F(LinePageTest, ClearingBlanksEveryPageUsed) {
   EXPECT_EQ(state.CustomerBalance, 0);
   EXPECT_EQ(state.BillingResults[3], 0);
   EXPECT_FALSE(engine.FormatLoaded());
+  EXPECT_TRUE(state.LoadedTrans.empty());  // no invoice loaded any more
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ int16_t WriteLoadedInvoice(frame::Frame& f, InvoiceEntryState& s) {
   f.RecordOp = operation;
   if (result != status::kOk) return result;
   if (operation == op::kDelete) {
-    s.LoadedHeader.clear();
+    ForgetLoadedInvoice(s);
   } else {
     s.LoadedHeader = s.HeaderBuffer;
   }

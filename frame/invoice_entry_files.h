@@ -6,6 +6,11 @@
 namespace frame {
 
 inline constexpr int kCustomerFile = 1;  // its directory holds the cost filter files
+// The receivables code files the menu opens before MIVO runs.
+inline constexpr int kClassFile = 5;
+inline constexpr int kTerritoryFile = 6;
+inline constexpr int kSalespersonFile = 7;
+inline constexpr int kCommentFile = 11;
 inline constexpr int kJobCostControlFile = 13;  // JCONE while MIVO reads it, then JCJOBMST
 inline constexpr int kJobMasterFile = 13;
 inline constexpr int kLevelFile = 14;

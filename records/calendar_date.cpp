@@ -25,4 +25,20 @@ bool IsCalendarDate(std::string_view mmddyy) {
   return day <= DaysInMonth(month, year);
 }
 
+std::string AddDaysToDate(std::string_view mmddyy, int days) {
+  if (!IsCalendarDate(mmddyy)) return "";
+  int month = TwoDigits(mmddyy.substr(0, 2));
+  int day = TwoDigits(mmddyy.substr(2, 2));
+  int year = TwoDigits(mmddyy.substr(4, 2));
+  for (int n = 0; n < days; ++n) {
+    if (++day <= DaysInMonth(month, year)) continue;
+    day = 1;
+    if (++month <= 12) continue;
+    month = 1;
+    year = (year + 1) % 100;
+  }
+  const auto two = [](int v) { return std::string{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)}; };
+  return two(month) + two(day) + two(year);
+}
+
 }  // namespace records

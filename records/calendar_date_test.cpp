@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace records {
 namespace {
 
@@ -18,6 +20,17 @@ TEST(IsCalendarDateTest, MonthsDaysAndLeapYears) {
       {"1 0190", false}, {"01019A", false}, {"0101", false},   {"000000", false},
   };
   for (const CalendarCase& c : cases) EXPECT_EQ(IsCalendarDate(c.date), c.valid) << c.date;
+}
+
+TEST(AddDaysToDateTest, CalendarDaysLater) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"022884", "022984"}, {"033184", "040184"}, {"123199", "010100"},
+      {"022883", "030183"}, {"123179", "010180"}, {"022900", "030100"},
+      {"  1284", ""},       {"000000", ""},
+  };
+  for (const auto& [date, next] : cases) EXPECT_EQ(AddDaysToDate(date, 1), next) << date;
+  EXPECT_EQ(AddDaysToDate("123099", 3), "010200");
+  EXPECT_EQ(AddDaysToDate("031525", 0), "031525");
 }
 
 }  // namespace

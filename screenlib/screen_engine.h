@@ -21,6 +21,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame/frame.h"
@@ -428,5 +429,18 @@ class ScreenEngine {
 
 // The number a text reads (blanks and no number read 0).
 double TextValue(const std::string& text);
+
+// True when `s` is not empty and holds nothing but "0": a key that the
+// key normaliser made of a blank field, which a look-up does not read.
+bool OnlyZeros(std::string_view s);
+// The operation of a browse (get previous or next: `previous`, `next`)
+// from `key` in a field whose cursor stands at `position`: from an
+// all-zero key get first (previous) or get last (next); from a key that
+// was typed (position above 1) get less or equal (previous) or get greater
+// or equal (next); otherwise `op` stays.
+int16_t SearchOp(std::string_view key, bool previous, bool next, int position, int16_t op);
+// The operation that starts a browse again from an end of the file: get
+// last (previous) or get first (next); otherwise `op`.
+int16_t FallbackSearchOp(bool previous, bool next, int16_t op);
 
 }  // namespace screen

@@ -20,12 +20,28 @@ using recman::op::kGetLast;
 using recman::op::kGetLessOrEqual;
 const char* const kNotFoundText = "** NOT FOUND **";
 
-bool OnlyZeros(const std::string& s) {
-  return !s.empty() && s.find_first_not_of('0') == std::string::npos;
+}  // namespace
+
+bool OnlyZeros(std::string_view s) {
+  return !s.empty() && s.find_first_not_of('0') == std::string_view::npos;
 }
 
+int16_t SearchOp(std::string_view key, bool previous, bool next, int position, int16_t op) {
+  if (OnlyZeros(key)) {
+    if (previous) return kGetFirst;
+    if (next) return kGetLast;
+  } else if (position > 1) {
+    if (previous) return kGetLessOrEqual;
+    if (next) return kGetGreaterOrEqual;
+  }
+  return op;
+}
 
-}  // namespace
+int16_t FallbackSearchOp(bool previous, bool next, int16_t op) {
+  if (previous) return kGetLast;
+  if (next) return kGetFirst;
+  return op;
+}
 
 void ScreenEngine::AfterFieldCheck() {
   const bool browse = browse_previous || browse_next;
@@ -113,18 +129,11 @@ void ScreenEngine::LookUpReferenceCode() {
 }
 
 void ScreenEngine::SelectSearchOp() {
-  if (OnlyZeros(f.KeyBuffer)) {
-    if (browse_previous) f.RecordOp = kGetFirst;
-    if (browse_next) f.RecordOp = kGetLast;
-  } else if (position > 1) {
-    if (browse_previous) f.RecordOp = kGetLessOrEqual;
-    if (browse_next) f.RecordOp = kGetGreaterOrEqual;
-  }
+  f.RecordOp = SearchOp(f.KeyBuffer, browse_previous, browse_next, position, f.RecordOp);
 }
 
 void ScreenEngine::SelectFallbackSearchOp() {
-  if (browse_previous) f.RecordOp = kGetLast;
-  if (browse_next) f.RecordOp = kGetFirst;
+  f.RecordOp = FallbackSearchOp(browse_previous, browse_next, f.RecordOp);
 }
 
 // A result longer than the field goes on into an account's second part;

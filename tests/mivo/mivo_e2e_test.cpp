@@ -11,54 +11,28 @@
 #include <string>
 
 #include "tests/e2e/harness.h"
+#include "tests/mivo/demo_installation.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kRecutil = SUITE_BIN_DIR "/recutil";
-
-std::string Replace(std::string s, const std::string& from, const std::string& to) {
-  const size_t at = s.find(from);
-  if (at != std::string::npos) s.replace(at, from.size(), to);
-  return s;
-}
-
-// The demo installation made afresh in the harness's folder, with the
-// programs of this build and MIVOBILL mapped to the probe.
+// The demo installation with MIVOBILL mapped to the probe.
 class DemoInstallation {
  public:
-  DemoInstallation() {
-    const std::string cmd = std::string(DEMO_SOURCE_DIR "/make_home.sh --replace " DEMO_SOURCE_DIR " ") +
-                            SUITE_BIN_DIR + " " + inst_.home() + " " DEMO_STORE_DIR " >/dev/null";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    fs::create_directories(inst_.Path("tmp"));
-    std::string settings = e2e::ReadFile(inst_.Path("suite.toml"));
-    settings = Replace(settings, "bin = \"../bin\"", "bin = \"" SUITE_BIN_DIR "\"");
-    settings = Replace(settings, "MIVOBILL = \"MIVOBILL\"", "MIVOBILL = \"" SUITE_TEST_BIN_DIR "/MIVOPROBE\"");
-    e2e::WriteFile(inst_.Path("suite.toml"), settings);
-  }
+  DemoInstallation() : demo_(SUITE_TEST_BIN_DIR "/MIVOPROBE") {}
 
-  std::string Data(const std::string& name) const { return inst_.Path("c/SUITE/DATA/" + name); }
-
-  void Recutil(const std::string& args) const {
-    const std::string cmd = kRecutil + " --store " + inst_.Path("store/suite.db") + " " + args + " >/dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  }
-
-  // Replaces a control file's records by `hex_records` (one a line).
+  std::string Data(const std::string& name) const { return demo_.Data(name); }
+  void Recutil(const std::string& args) const { demo_.Recutil(args); }
   void ReplaceControlFile(const std::string& name, const std::string& hex_records) const {
-    Recutil("delete " + Data(name));
-    Recutil("create " + Data(name) + " length 255 key 1+2");
-    e2e::WriteFile(inst_.Path("records.hex"), hex_records);
-    Recutil("load --hex " + Data(name) + " " + inst_.Path("records.hex"));
+    demo_.ReplaceControlFile(name, hex_records);
   }
 
   // Invoice entry from the menu; the probe's findings by name.
   std::map<std::string, std::string> RunInvoiceEntry(e2e::RunResult* result = nullptr) const {
-    const std::string out = inst_.Path("probe.txt");
+    const std::string out = inst().Path("probe.txt");
     fs::remove(out);
-    e2e::RunResult r = inst_.Run("TOLVIN", "1<Esc>", {}, {"MIVOPROBE_OUT=" + out});
+    e2e::RunResult r = inst().Run("TOLVIN", "1<Esc>", {}, {"MIVOPROBE_OUT=" + out});
     if (result) *result = r;
     std::map<std::string, std::string> found;
     if (!fs::exists(out)) return found;
@@ -70,10 +44,10 @@ class DemoInstallation {
     return found;
   }
 
-  const e2e::Installation& inst() const { return inst_; }
+  const e2e::Installation& inst() const { return demo_.inst(); }
 
  private:
-  e2e::Installation inst_;
+  e2e::DemoInstallation demo_;
 };
 
 std::string Hex(const std::string& bytes) {

@@ -1,0 +1,3 @@
+#include "billing/mivobill.h"
+
+int main() { billing::RunMivobill(); }

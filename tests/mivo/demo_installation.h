@@ -1,0 +1,32 @@
+// A fresh copy of the demo installation for the invoice entry programs'
+// end-to-end tests, with the programs of this build; recutil on its store.
+#pragma once
+
+#include <string>
+
+#include "tests/e2e/harness.h"
+
+namespace e2e {
+
+class DemoInstallation {
+ public:
+  // `billing_program`, when given, is the program started in MIVOBILL's
+  // place (a full path).
+  explicit DemoInstallation(const std::string& billing_program = "");
+
+  // The host path of data file `name` of the demo company.
+  std::string Data(const std::string& name) const { return inst_.Path("c/SUITE/DATA/" + name); }
+
+  // recutil with `args` on the installation's store; its output. Fails the
+  // test when recutil does.
+  std::string Recutil(const std::string& args) const;
+  // Replaces a control file's records by `hex_records` (one a line).
+  void ReplaceControlFile(const std::string& name, const std::string& hex_records) const;
+
+  const Installation& inst() const { return inst_; }
+
+ private:
+  Installation inst_;
+};
+
+}  // namespace e2e
