@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
+
+#include "recman/record_text.h"
 
 namespace e2e {
 namespace {
@@ -40,6 +43,16 @@ std::string DemoInstallation::Recutil(const std::string& args) const {
   char buffer[4096];
   for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
   EXPECT_EQ(pclose(p), 0) << cmd;
+  return out;
+}
+
+std::vector<std::string> DemoInstallation::Records(const std::string& name) const {
+  std::vector<std::string> out;
+  std::istringstream lines(Recutil("dump " + Data(name)));
+  for (std::string line; std::getline(lines, line);) {
+    std::string record, error;
+    if (recman::TextToRecord(line, &record, &error)) out.push_back(record);
+  }
   return out;
 }
 

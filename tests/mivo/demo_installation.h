@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tests/e2e/harness.h"
 
@@ -20,6 +21,8 @@ class DemoInstallation {
   // recutil with `args` on the installation's store; its output. Fails the
   // test when recutil does.
   std::string Recutil(const std::string& args) const;
+  // The records of data file `name` along its key 0.
+  std::vector<std::string> Records(const std::string& name) const;
   // Replaces a control file's records by `hex_records` (one a line).
   void ReplaceControlFile(const std::string& name, const std::string& hex_records) const;
 

@@ -50,15 +50,7 @@ class MivobillRoad : public ::testing::Test {
   // screen MIVOBILL's.
   e2e::RunResult Look(const std::string& keys) const { return demo.inst().Run("TOLVIN", "1" + keys); }
 
-  std::vector<std::string> Records(const std::string& file) const {
-    std::vector<std::string> out;
-    std::istringstream lines(demo.Recutil("dump " + demo.Data(file)));
-    for (std::string line; std::getline(lines, line);) {
-      std::string record, error;
-      if (recman::TextToRecord(line, &record, &error)) out.push_back(record);
-    }
-    return out;
-  }
+  std::vector<std::string> Records(const std::string& file) const { return demo.Records(file); }
   // MIVOHDR by TRANS number.
   std::map<std::string, InvoiceHeaderRecord> Headers() const {
     std::map<std::string, InvoiceHeaderRecord> out;

@@ -1,0 +1,223 @@
+// The road of invoices through the whole suite on a fresh copy of the demo
+// installation, headless from the receivables menu: MIVO and MIVOBILL
+// enter them, MIVOIVPT prints them to disk with MIVOIVP1 and detail pages
+// with MIVOIVP2, MIVOPOST posts them; what the store and the folders hold
+// afterwards is read back. Two users of one installation share the store
+// and the data folder, never their work files.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "records/invoice_record.h"
+#include "records/jobcost_files.h"
+#include "records/receivables_records.h"
+#include "runtime/session.h"
+#include "tests/e2e/harness.h"
+#include "tests/mivo/demo_installation.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The header of an invoice for job HILL01, phase ELEC (format RT, with
+// retainage) and one for job RIVR02, phase SITE (format CP, its lines
+// filled from the job's costs): job, customer, TRANS proposed, then the
+// invoice, age, from and thru dates.
+const char* const kHillcrest = "HILL01ELEC<Enter><Enter><Enter><Enter>040196040196030196033196<F1>";
+const char* const kRiverside = "RIVR02SITE<Enter><Enter><Enter><Enter>040196040196010196033196<F1>";
+// Print to disk file `name`.OUT with the defaults (next number, all
+// invoices, today's billing date, the first form); the viewer left.
+std::string PrintToDisk(const std::string& name) {
+  return "<Enter><Enter><Enter><Enter><Enter><Down><Down><Enter>" + name + "<Enter><Esc>";
+}
+// Then detail pages from page 1 to disk file `name`.OUT, the viewer left.
+std::string DetailToDisk(const std::string& name) {
+  return "<Down><Enter><Enter><Down><Down><Enter>" + name + "<Enter><Esc>";
+}
+// Then post: the front end's last choice.
+const char* const kPost = "<End><Enter>";
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The files below `dir`, by their path relative to it.
+std::set<std::string> FilesBelow(const std::string& dir) {
+  std::set<std::string> out;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->is_regular_file()) out.insert(fs::relative(it->path(), dir).string());
+  return out;
+}
+
+template <class Record>
+std::map<std::string, Record> ByKey(const std::vector<std::string>& records, std::string Record::*key) {
+  std::map<std::string, Record> out;
+  for (const std::string& r : records) {
+    Record rec = Record::Unpack(r);
+    out[rec.*key] = rec;
+  }
+  return out;
+}
+
+class Road : public ::testing::Test {
+ protected:
+  e2e::RunResult Menu(const std::string& menu, const std::string& keys,
+                      const std::vector<std::string>& env = {}) const {
+    return demo.inst().Run(menu, keys, {}, env);
+  }
+  std::map<std::string, records::InvoiceHeaderRecord> Headers() const {
+    std::map<std::string, records::InvoiceHeaderRecord> out;
+    for (const std::string& r : demo.Records("MIVOHDR")) {
+      records::InvoiceHeaderRecord h = records::UnpackInvoiceHeader(r);
+      out[h.trans] = h;
+    }
+    return out;
+  }
+  std::vector<records::InvoiceLineRecord> Lines(const std::string& trans) const {
+    std::vector<records::InvoiceLineRecord> out;
+    for (const std::string& r : demo.Records("MIVOLIN")) {
+      records::InvoiceLineRecord l = records::UnpackInvoiceLine(r);
+      if (l.trans == trans) out.push_back(l);
+    }
+    return out;
+  }
+  // A session of `user` for `menu`, as that user's menu would have made
+  // it: its folder (private) below the installation's temporary folder.
+  std::string Session(const std::string& user, const std::string& menu) const {
+    const std::string dir = demo.inst().Path("tmp/" + user + "-" + menu);
+    fs::create_directories(dir);
+    ::chmod(dir.c_str(), 0700);
+    rt::SessionImage image;
+    image.menu_name = menu;
+    image.user_name = user;
+    std::string error;
+    EXPECT_TRUE(rt::WriteSessionImage(dir, image, error)) << error;
+    return "SUITE_SESSION=" + dir;
+  }
+  std::string Util(const std::string& name) const { return demo.inst().Path("c/SUITE/UTIL/" + name); }
+
+  e2e::DemoInstallation demo;
+};
+
+TEST_F(Road, TwoInvoicesEnteredPrintedWithDetailPagesAndPosted) {
+  // The demo's invoice 00042 of job OAKS03 is held ("H") and stays.
+  ASSERT_EQ(Headers().size(), 1u);
+  e2e::RunResult r = Menu("TOLVIN", std::string("1") + kHillcrest + kRiverside + "<Esc><Esc>");
+  ASSERT_EQ(r.exit_code, 0) << r.screen;
+  auto headers = Headers();
+  ASSERT_EQ(headers.count("00043"), 1u) << r.screen;
+  ASSERT_EQ(headers.count("00044"), 1u) << r.screen;
+  const double hillcrest_billed = headers["00043"].results[3];
+  const double hillcrest_retained = headers["00043"].results[4];
+  // The cost-plus format bills its line 4: the costs of the lines and more.
+  const double riverside_billed = headers["00044"].results[4];
+  EXPECT_EQ(hillcrest_billed, 54500.00);
+  EXPECT_EQ(hillcrest_retained, -5450.00);
+  const std::vector<records::InvoiceLineRecord> riverside_lines = Lines("00044");
+  ASSERT_GE(riverside_lines.size(), 2u);
+  double riverside_costs = 0;
+  for (const auto& line : riverside_lines) riverside_costs += std::stod(line.amount);
+  EXPECT_GT(riverside_billed, riverside_costs);
+
+  r = Menu("TOLVIN", "3" + PrintToDisk("INV") + DetailToDisk("DET") + kPost + "<Esc>");
+  ASSERT_EQ(r.exit_code, 0) << r.screen;
+  EXPECT_TRUE(Has(r.log, "LOADING POST PROGRAM")) << r.log;
+  const std::string invoices = e2e::ReadFile(Util("INV.OUT"));
+  EXPECT_TRUE(Has(invoices, "Invoice No.:  01001")) << invoices;
+  EXPECT_TRUE(Has(invoices, "Invoice No.:  01002")) << invoices;
+  EXPECT_TRUE(Has(invoices, "HILLCREST HEALTH PARTNERS"));
+  EXPECT_TRUE(Has(invoices, "RIVERSIDE SCHOOL DISTRICT"));
+  EXPECT_TRUE(Has(invoices, "AMOUNT DUE THIS INVOICE                   49,050.00")) << invoices;
+  EXPECT_FALSE(Has(invoices, "OAK STREET HOLDINGS"));
+  const std::string details = e2e::ReadFile(Util("DET.OUT"));
+  EXPECT_TRUE(Has(details, "I N V O I C E   D E T A I L")) << details;
+  EXPECT_TRUE(Has(details, riverside_lines[0].description.substr(0, 10))) << details;
+
+  // Posted: the two invoices' headers and lines are gone, the held one stays.
+  headers = Headers();
+  EXPECT_EQ(headers.size(), 1u);
+  EXPECT_EQ(headers.count("00042"), 1u);
+  EXPECT_TRUE(Lines("00043").empty());
+  EXPECT_TRUE(Lines("00044").empty());
+  EXPECT_FALSE(Lines("00042").empty());
+
+  // Receivables: each bill under its invoice number, the retention of the
+  // retainage format under the next number; the customers' balances.
+  using records::ReceivablesTransactionRecord;
+  auto open = ByKey(demo.Records("AROPEN"), &ReceivablesTransactionRecord::number);
+  ASSERT_EQ(open.size(), 3u);
+  EXPECT_EQ(open["01001"].customer_number, "00125");
+  EXPECT_EQ(open["01001"].amount, hillcrest_billed);
+  EXPECT_EQ(open["01003"].customer_number, "00125");
+  EXPECT_EQ(open["01003"].amount, hillcrest_retained);
+  EXPECT_EQ(open["01002"].customer_number, "00210");
+  EXPECT_NEAR(open["01002"].amount, riverside_billed, 0.005);
+  EXPECT_EQ(demo.Records("ARBAL").size(), 2u);
+  double distributed = 0;
+  for (const std::string& d : demo.Records("ARDIST")) distributed += records::DistributionRecord::Unpack(d).amount;
+  EXPECT_NEAR(distributed, 0, 0.005) << "every distribution balances";
+
+  // Job cost: an A/R billing transaction of each invoice and one of the
+  // retention.
+  std::map<std::string, double> billed_by_reference;
+  for (const std::string& t : demo.Records("JCCURTRN")) {
+    const auto tr = records::CostTransactionRecord::Unpack(t);
+    billed_by_reference[tr.reference.substr(0, 5)] += tr.amount;
+  }
+  EXPECT_EQ(billed_by_reference.size(), 3u);
+  EXPECT_NEAR(billed_by_reference["01001"], hillcrest_billed, 0.005);
+  EXPECT_NEAR(billed_by_reference["01002"], riverside_billed, 0.005);
+  EXPECT_NEAR(std::abs(billed_by_reference["01003"]), std::abs(hillcrest_retained), 0.005);
+}
+
+TEST_F(Road, AHoldingRecordAddedByTheHoldingEditorIsBilledWithItsJob) {
+  const e2e::RunResult r =
+      Menu("TOLVIN", std::string("4<Alt-A>AP9001RIVR02SITE01000001<Enter>M<Enter><Enter>WELDING RODS<Enter>"
+                                 "<Tab><Enter>12.5<Enter>300.25<F1><Esc>1") +
+                         kRiverside + "<Esc><Esc>");
+  ASSERT_EQ(r.exit_code, 0) << r.screen;
+  bool billed = false;
+  for (const auto& line : Lines("00043"))
+    billed |= line.document.substr(0, 6) == "AP9001" && line.description.substr(0, 12) == "WELDING RODS" &&
+              std::stod(line.amount) == 300.25 && line.job_number.substr(0, 18) == "RIVR02SITE01000001";
+  EXPECT_TRUE(billed) << r.screen;
+}
+
+TEST_F(Road, EachUsersWorkFilesAreTheirOwnAndTheStoreIsShared) {
+  // ALICE enters an invoice and prints it to disk; her menu leaves the
+  // inventory entry with its work file open. BOB enters another invoice,
+  // of the format whose cost filter is a shared text file.
+  e2e::RunResult r = Menu("TOLVIN", std::string("1") + kHillcrest + "<Esc>3" + PrintToDisk("ALICE") + "<Esc><Esc>",
+                          {Session("ALICE", "TOLVIN")});
+  ASSERT_EQ(r.exit_code, 0) << r.screen;
+  r = Menu("MERKAS", "1", {Session("ALICE", "MERKAS")});
+  r = Menu("TOLVIN", std::string("1") + kRiverside + "<Esc><Esc>", {Session("BOB", "TOLVIN")});
+  ASSERT_EQ(r.exit_code, 0) << r.screen;
+  // BOB finds ALICE's invoice in the store.
+  r = Menu("TOLVIN", "1<Alt-I>HILL01<F1>", {Session("BOB", "TOLVIN")});
+  EXPECT_TRUE(Has(e2e::Row(r.screen, 15), "│00043   │")) << r.screen;
+
+  const std::set<std::string> alice = FilesBelow(demo.inst().Path("users/ALICE"));
+  const std::set<std::string> bob = FilesBelow(demo.inst().Path("users/BOB"));
+  for (const char* file : {"SUITE/UTIL/MIVOSC3.TMP", "SUITE/UTIL/MIVOIVPP.TMP", "SUITE/UTIL/IVTRAN.TMP"})
+    EXPECT_EQ(alice.count(file), 1u) << file;
+  EXPECT_EQ(bob.count("SUITE/UTIL/MIVOSC3.TMP"), 1u);
+  EXPECT_EQ(bob.count("SUITE/UTIL/MIVOIVPP.TMP"), 0u) << "BOB never printed";
+  EXPECT_EQ(bob.count("SUITE/UTIL/IVTRAN.TMP"), 0u);
+  // No work file is in a shared folder.
+  for (const char* shared : {"c/SUITE/WORK", "c/SUITE/UTIL"})
+    for (const std::string& file : FilesBelow(demo.inst().Path(shared)))
+      EXPECT_EQ(file.find(".TMP"), std::string::npos) << shared << "/" << file;
+  EXPECT_TRUE(fs::exists(Util("ALICE.OUT")));
+  auto headers = Headers();
+  EXPECT_EQ(headers.count("00043"), 1u);
+  EXPECT_EQ(headers.count("00044"), 1u);
+  EXPECT_GE(Lines("00044").size(), 2u) << "BOB's bill read the shared cost filter";
+}
+
+}  // namespace
