@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -301,6 +302,93 @@ TEST_F(Road, InARealTerminalAnInvoiceIsEnteredPrintedToDiskAndPosted) {
   auto open = ByKey(demo.Records("AROPEN"), &records::ReceivablesTransactionRecord::number);
   EXPECT_EQ(open["01001"].amount, 54500.00);
   EXPECT_EQ(open["01002"].amount, -5450.00);
+}
+
+// Eight users at once on one store, each in a session of their own: all
+// enter an invoice for the same job and customer, then all print and post
+// at once. The frame waits out the record locks of entry (the installation
+// retries long enough); a print run that meets a header another run holds
+// says so with the record manager's status and ends its walk.
+class ManyUsers : public Road {
+ protected:
+  static constexpr int kUsers = 8;
+  void SetUp() override {
+    std::string settings = e2e::ReadFile(demo.inst().Path("suite.toml"));
+    const std::string retries = "retry_limit = 3";
+    ASSERT_NE(settings.find(retries), std::string::npos);
+    settings.replace(settings.find(retries), retries.size(), "retry_limit = 5000");
+    e2e::WriteFile(demo.inst().Path("suite.toml"), settings);
+  }
+  // Runs `keys` in every user's menu at once; their results.
+  std::vector<e2e::RunResult> AllAtOnce(const std::string& keys) {
+    std::vector<e2e::RunResult> results(kUsers);
+    std::vector<std::string> sessions;
+    for (int u = 0; u < kUsers; ++u) sessions.push_back(Session("USER" + std::to_string(u + 1), "TOLVIN"));
+    std::vector<std::thread> users;
+    for (int u = 0; u < kUsers; ++u)
+      users.emplace_back([&, u] { results[u] = Menu("TOLVIN", keys, {sessions[u]}); });
+    for (std::thread& t : users) t.join();
+    return results;
+  }
+};
+
+TEST_F(ManyUsers, EveryInvoiceEnteredIsPostedOnceAndTheTotalsAddUp) {
+  std::vector<e2e::RunResult> runs = AllAtOnce(std::string("1") + kHillcrest + "<Esc><Esc>");
+  for (const auto& r : runs) EXPECT_EQ(r.exit_code, 0) << r.screen;
+  auto headers = Headers();
+  ASSERT_EQ(headers.size(), kUsers + 1u) << "an invoice entered was lost";
+  double billed = 0, retained = 0;
+  for (const auto& [trans, h] : headers) {
+    if (trans == "00042") continue;
+    billed += h.results[3];
+    retained += h.results[4];
+  }
+  EXPECT_EQ(headers.rbegin()->first, "00050") << "every TRANS number taken once";
+
+  runs = AllAtOnce("3" + PrintToDisk("OUT") + kPost + "<Esc>");
+  int posted_runs = 0;
+  for (const auto& r : runs) {
+    posted_runs += Has(r.log, "LOADING POST PROGRAM");
+    const bool told = Has(r.log, "LOADING POST PROGRAM") || Has(r.log, "NO INVOICES ON FILE DUE FOR BILLING") ||
+                      Has(r.log, "Btrieve error number 84");
+    EXPECT_TRUE(told) << r.screen;
+  }
+  EXPECT_GE(posted_runs, 1);
+  // What the runs at once left unprinted, one user prints and posts now.
+  if (Headers().size() > 1) {
+    Menu("TOLVIN", "3" + PrintToDisk("REST") + kPost + "<Esc>", {Session("USER1", "TOLVIN")});
+  }
+
+  headers = Headers();
+  EXPECT_EQ(headers.size(), 1u) << "every invoice posted";
+  std::set<std::string> numbers;
+  int bills = 0;
+  double receivable = 0;
+  for (const std::string& t : demo.Records("AROPEN")) {
+    const auto tr = records::ReceivablesTransactionRecord::Unpack(t);
+    EXPECT_TRUE(numbers.insert(tr.number).second) << "invoice number " << tr.number << " posted twice";
+    bills += tr.amount > 0;
+    receivable += tr.amount;
+  }
+  EXPECT_EQ(bills, kUsers) << "each invoice posted exactly once";
+  EXPECT_NEAR(receivable, billed + retained, 0.005);
+  double distributed = 0;
+  for (const std::string& d : demo.Records("ARDIST")) distributed += records::DistributionRecord::Unpack(d).amount;
+  EXPECT_NEAR(distributed, 0, 0.005);
+  // The job's income: its billing and retention transactions.
+  double job_billed = 0;
+  for (const std::string& t : demo.Records("JCCURTRN")) {
+    const auto tr = records::CostTransactionRecord::Unpack(t);
+    if (tr.job_number.substr(0, 10) == "HILL01ELEC") job_billed += tr.amount;
+  }
+  EXPECT_NEAR(job_billed, billed + retained, 0.005);
+  // The customer's balance.
+  double balance = 0;
+  for (const std::string& b : demo.Records("ARBAL")) {
+    const auto bal = records::BalanceRecord::Unpack(b);
+    if (bal.customer_number == "00125") balance += bal.amounts[5];  // the total of every amount
+  }
+  EXPECT_NEAR(balance, billed + retained, 0.005);
 }
 
 }  // namespace
