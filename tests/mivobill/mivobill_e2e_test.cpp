@@ -52,23 +52,9 @@ class MivobillRoad : public ::testing::Test {
 
   std::vector<std::string> Records(const std::string& file) const { return demo.Records(file); }
   // MIVOHDR by TRANS number.
-  std::map<std::string, InvoiceHeaderRecord> Headers() const {
-    std::map<std::string, InvoiceHeaderRecord> out;
-    for (const std::string& r : Records("MIVOHDR")) {
-      InvoiceHeaderRecord h = records::UnpackInvoiceHeader(r);
-      out[h.trans] = h;
-    }
-    return out;
-  }
-  // MIVOLIN's lines of invoice `trans`, in key order.
-  std::vector<InvoiceLineRecord> Lines(const std::string& trans) const {
-    std::vector<InvoiceLineRecord> out;
-    for (const std::string& r : Records("MIVOLIN")) {
-      InvoiceLineRecord l = records::UnpackInvoiceLine(r);
-      if (l.trans == trans) out.push_back(l);
-    }
-    return out;
-  }
+  std::map<std::string, records::InvoiceHeaderRecord> Headers() const { return demo.Headers(); }
+  std::vector<records::InvoiceLineRecord> Lines(const std::string& trans) const { return demo.Lines(trans); }
+
   // The next TRANS number of ARONE "R9".
   float Counter() const {
     for (const std::string& r : Records("ARONE"))

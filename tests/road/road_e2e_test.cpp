@@ -4,19 +4,20 @@
 // with MIVOIVP2, MIVOPOST posts them; what the store and the folders hold
 // afterwards is read back. Two users of one installation share the store
 // and the data folder, never their work files. The same road runs in a
-// real terminal under tmux, typed key by key, where tmux is installed.
+// real terminal under tmux, typed key by key, where tmux is installed;
+// and eight users at once enter, print and post on one store.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-
 #include <filesystem>
 #include <map>
 #include <set>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "records/invoice_record.h"
@@ -76,22 +77,9 @@ class Road : public ::testing::Test {
                       const std::vector<std::string>& env = {}) const {
     return demo.inst().Run(menu, keys, {}, env);
   }
-  std::map<std::string, records::InvoiceHeaderRecord> Headers() const {
-    std::map<std::string, records::InvoiceHeaderRecord> out;
-    for (const std::string& r : demo.Records("MIVOHDR")) {
-      records::InvoiceHeaderRecord h = records::UnpackInvoiceHeader(r);
-      out[h.trans] = h;
-    }
-    return out;
-  }
-  std::vector<records::InvoiceLineRecord> Lines(const std::string& trans) const {
-    std::vector<records::InvoiceLineRecord> out;
-    for (const std::string& r : demo.Records("MIVOLIN")) {
-      records::InvoiceLineRecord l = records::UnpackInvoiceLine(r);
-      if (l.trans == trans) out.push_back(l);
-    }
-    return out;
-  }
+  std::map<std::string, records::InvoiceHeaderRecord> Headers() const { return demo.Headers(); }
+  std::vector<records::InvoiceLineRecord> Lines(const std::string& trans) const { return demo.Lines(trans); }
+
   // A session of `user` for `menu`, as that user's menu would have made
   // it: its folder (private) below the installation's temporary folder.
   std::string Session(const std::string& user, const std::string& menu) const {
