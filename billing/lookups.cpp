@@ -16,6 +16,7 @@
 #include "frame/record_reads.h"
 #include "recman/status_codes.h"
 #include "records/billing_format_record.h"
+#include "records/calendar_date.h"
 #include "records/file_layouts.h"
 #include "records/jobcost_files.h"
 #include "records/record_fields.h"

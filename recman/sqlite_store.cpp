@@ -164,6 +164,7 @@ class SqliteStore : public Store {
     if (shm_) ::munmap(const_cast<unsigned char*>(shm_), 4096);
     for (auto& [key, s] : statements_) sqlite3_finalize(s);
     sqlite3_close_v2(db_);
+    if (shm_fd_ >= 0) ::close(shm_fd_);
   }
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
@@ -874,10 +875,14 @@ class SqliteStore : public Store {
   bool Walks() {
     if (!shm_tried_) {
       shm_tried_ = true;
-      const int fd = ::open((path_ + "-shm").c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd >= 0) {
-        void* map = ::mmap(nullptr, 4096, PROT_READ, MAP_SHARED, fd, 0);
-        ::close(fd);
+      // The descriptor stays open while the connection lives: closing any
+      // descriptor of the file would drop the locks SQLite holds on it in
+      // this process, and another process would then take the WAL index
+      // for abandoned and truncate it under every connection's mapping.
+      shm_fd_ = ::open((path_ + "-shm").c_str(), O_RDONLY | O_CLOEXEC);
+      struct stat st {};
+      if (shm_fd_ >= 0 && ::fstat(shm_fd_, &st) == 0 && st.st_size >= 4096) {
+        void* map = ::mmap(nullptr, 4096, PROT_READ, MAP_SHARED, shm_fd_, 0);
         if (map != MAP_FAILED) shm_ = static_cast<const unsigned char*>(map);
       }
     }
@@ -1118,6 +1123,7 @@ class SqliteStore : public Store {
 
   std::uint64_t writes_ = 0;  // counts this connection's writes
   const unsigned char* shm_ = nullptr;  // the WAL index, read only
+  int shm_fd_ = -1;                     // its descriptor, closed after the connection
   bool shm_tried_ = false;
   std::unordered_map<std::int64_t, Walk> walks_;
   int busy_timeout_ms_;

@@ -1,7 +1,9 @@
 // Locks, file use and update conflicts between two real processes: this
 // test and a recman_peer it spawns on the same store.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -246,6 +248,44 @@ TEST_F(recman_TwoProcesses, OpenWhileAnotherReCreatesNeverMeetsAVanishedFile) {
   for (const auto& [status_code, count] : seen)
     EXPECT_TRUE(status_code == status::kEndOfFile || status_code == status::kFileInUse)
         << "status " << status_code << " seen " << count << " times";
+}
+
+}  // namespace
+}  // namespace recman
+
+namespace recman {
+namespace {
+
+// SQLite marks a connection's use of the WAL index with a shared lock on
+// byte 128 of the -shm file; a process that finds no such lock takes the
+// index for abandoned and truncates it under the others' mappings.
+bool WalIndexInUseByAnother(const std::string& shm) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int fd = ::open(shm.c_str(), O_RDWR);
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = 128;
+    probe.l_len = 1;
+    const bool held = fd >= 0 && ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::_exit(held ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(recman_WalIndex, AWalkKeepsTheConnectionsHoldOnTheWalIndex) {
+  testing::TempDir dir;
+  const std::string store = dir.path() + "/store.db";
+  RecordManager rm(testing::TestOptions(store), testing::UpperCaseLocation);
+  ASSERT_EQ(testing::MakeFile(rm, kFile, "length 12 key 1+4 key 5+3 dup mod"), 0);
+  ASSERT_EQ(testing::OpenAs(rm, kFile, 1), 0);
+  ASSERT_EQ(testing::InsertAll(rm, 1, {"A001XYZhello", "A002ABCworld", "A003XYZthird"}), 0);
+  ASSERT_TRUE(WalIndexInUseByAnother(store + "-shm"));
+  EXPECT_EQ(testing::Walk(rm, 1, 0, 12).size(), 3u);
+  EXPECT_TRUE(WalIndexInUseByAnother(store + "-shm")) << "the walk's watch on the index dropped SQLite's locks";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace records {
 namespace {
 
@@ -19,7 +21,6 @@ TEST(IsCalendarDateTest, MonthsDaysAndLeapYears) {
   };
   for (const CalendarCase& c : cases) EXPECT_EQ(IsCalendarDate(c.date), c.valid) << c.date;
 }
-
 
 TEST(AddDaysToDateTest, CalendarDaysLater) {
   const std::pair<const char*, const char*> cases[] = {

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -177,7 +178,8 @@ int Installation::RecutilStatus(const std::string& args) const {
 RunResult Installation::Run(const std::string& program, const std::string& keys,
                             const std::vector<std::string>& args,
                             const std::vector<std::string>& env) const {
-  static int run_number = 0;
+  // Runs may start from several threads at once: each gets its own files.
+  static std::atomic<int> run_number = 0;
   std::string tag = home_ + "/run" + std::to_string(++run_number);
   WriteFile(tag + ".keys", keys);
   std::string exe = program.find('/') == std::string::npos

@@ -17,6 +17,28 @@ std::string DemoInstallation::Recutil(const std::string& args) const {
   return out;
 }
 
+std::vector<std::string> DemoInstallation::Records(const std::string& name) const {
+  return DumpedRecords(Recutil("dump " + Data(name)));
+}
+
+std::map<std::string, records::InvoiceHeaderRecord> DemoInstallation::Headers() const {
+  std::map<std::string, records::InvoiceHeaderRecord> out;
+  for (const std::string& r : Records("MIVOHDR")) {
+    records::InvoiceHeaderRecord h = records::UnpackInvoiceHeader(r);
+    out[h.trans] = h;
+  }
+  return out;
+}
+
+std::vector<records::InvoiceLineRecord> DemoInstallation::Lines(const std::string& trans) const {
+  std::vector<records::InvoiceLineRecord> out;
+  for (const std::string& r : Records("MIVOLIN")) {
+    records::InvoiceLineRecord l = records::UnpackInvoiceLine(r);
+    if (l.trans == trans) out.push_back(l);
+  }
+  return out;
+}
+
 void DemoInstallation::ReplaceControlFile(const std::string& name, const std::string& hex_records) const {
   Recutil("delete " + Data(name));
   Recutil("create " + Data(name) + " length 255 key 1+2");

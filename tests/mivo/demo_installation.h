@@ -2,8 +2,11 @@
 // end-to-end tests, with the programs of this build; recutil on its store.
 #pragma once
 
+#include <map>
 #include <string>
+#include <vector>
 
+#include "records/invoice_record.h"
 #include "tests/e2e/harness.h"
 
 namespace e2e {
@@ -20,6 +23,12 @@ class DemoInstallation {
   // recutil with `args` on the installation's store; its output. Fails the
   // test when recutil does.
   std::string Recutil(const std::string& args) const;
+  // The records of data file `name` along its key 0.
+  std::vector<std::string> Records(const std::string& name) const;
+  // The invoice headers of MIVOHDR by their TRANS number.
+  std::map<std::string, records::InvoiceHeaderRecord> Headers() const;
+  // MIVOLIN's lines of invoice `trans`, in key order.
+  std::vector<records::InvoiceLineRecord> Lines(const std::string& trans) const;
   // Replaces a control file's records by `hex_records` (one a line).
   void ReplaceControlFile(const std::string& name, const std::string& hex_records) const;
 

@@ -54,33 +54,11 @@ class MivobillRoad : public ::testing::Test {
   // screen MIVOBILL's.
   e2e::RunResult Look(const std::string& keys) const { return demo.inst().Run("TOLVIN", "1" + keys); }
 
-  std::vector<std::string> Records(const std::string& file) const {
-    std::vector<std::string> out;
-    std::istringstream lines(demo.Recutil("dump " + demo.Data(file)));
-    for (std::string line; std::getline(lines, line);) {
-      std::string record, error;
-      if (recman::TextToRecord(line, &record, &error)) out.push_back(record);
-    }
-    return out;
-  }
+  std::vector<std::string> Records(const std::string& file) const { return demo.Records(file); }
   // MIVOHDR by TRANS number.
-  std::map<std::string, InvoiceHeaderRecord> Headers() const {
-    std::map<std::string, InvoiceHeaderRecord> out;
-    for (const std::string& r : Records("MIVOHDR")) {
-      InvoiceHeaderRecord h = records::UnpackInvoiceHeader(r);
-      out[h.trans] = h;
-    }
-    return out;
-  }
-  // MIVOLIN's lines of invoice `trans`, in key order.
-  std::vector<InvoiceLineRecord> Lines(const std::string& trans) const {
-    std::vector<InvoiceLineRecord> out;
-    for (const std::string& r : Records("MIVOLIN")) {
-      InvoiceLineRecord l = records::UnpackInvoiceLine(r);
-      if (l.trans == trans) out.push_back(l);
-    }
-    return out;
-  }
+  std::map<std::string, records::InvoiceHeaderRecord> Headers() const { return demo.Headers(); }
+  std::vector<records::InvoiceLineRecord> Lines(const std::string& trans) const { return demo.Lines(trans); }
+
   // The next TRANS number of ARONE "R9".
   float Counter() const {
     for (const std::string& r : Records("ARONE"))

@@ -1,0 +1,382 @@
+// The road of invoices through the whole suite on a fresh copy of the demo
+// installation, headless from the receivables menu: MIVO and MIVOBILL
+// enter them, MIVOIVPT prints them to disk with MIVOIVP1 and detail pages
+// with MIVOIVP2, MIVOPOST posts them; what the store and the folders hold
+// afterwards is read back. Two users of one installation share the store
+// and the data folder, never their work files. The same road runs in a
+// real terminal under tmux, typed key by key, where tmux is installed;
+// and eight users at once enter, print and post on one store.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "records/invoice_record.h"
+#include "records/jobcost_files.h"
+#include "records/receivables_records.h"
+#include "runtime/session.h"
+#include "tests/e2e/harness.h"
+#include "tests/mivo/demo_installation.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The header of an invoice for job HILL01, phase ELEC (format RT, with
+// retainage) and one for job RIVR02, phase SITE (format CP, its lines
+// filled from the job's costs): job, customer, TRANS proposed, then the
+// invoice, age, from and thru dates.
+const char* const kHillcrest = "HILL01ELEC<Enter><Enter><Enter><Enter>040196040196030196033196<F1>";
+const char* const kRiverside = "RIVR02SITE<Enter><Enter><Enter><Enter>040196040196010196033196<F1>";
+// Print to disk file `name`.OUT with the defaults (next number, all
+// invoices, today's billing date, the first form); the viewer left.
+std::string PrintToDisk(const std::string& name) {
+  return "<Enter><Enter><Enter><Enter><Enter><Down><Down><Enter>" + name + "<Enter><Esc>";
+}
+// Then detail pages from page 1 to disk file `name`.OUT, the viewer left.
+std::string DetailToDisk(const std::string& name) {
+  return "<Down><Enter><Enter><Down><Down><Enter>" + name + "<Enter><Esc>";
+}
+// Then post: the front end's last choice.
+const char* const kPost = "<End><Enter>";
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The files below `dir`, by their path relative to it.
+std::set<std::string> FilesBelow(const std::string& dir) {
+  std::set<std::string> out;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->is_regular_file()) out.insert(fs::relative(it->path(), dir).string());
+  return out;
+}
+
+template <class Record>
+std::map<std::string, Record> ByKey(const std::vector<std::string>& records, std::string Record::*key) {
+  std::map<std::string, Record> out;
+  for (const std::string& r : records) {
+    Record rec = Record::Unpack(r);
+    out[rec.*key] = rec;
+  }
+  return out;
+}
+
+class Road : public ::testing::Test {
+ protected:
+  e2e::RunResult Menu(const std::string& menu, const std::string& keys,
+                      const std::vector<std::string>& env = {}) const {
+    return demo.inst().Run(menu, keys, {}, env);
+  }
+  std::map<std::string, records::InvoiceHeaderRecord> Headers() const { return demo.Headers(); }
+  std::vector<records::InvoiceLineRecord> Lines(const std::string& trans) const { return demo.Lines(trans); }
+
+  // A session of `user` for `menu`, as that user's menu would have made
+  // it: its folder (private) below the installation's temporary folder.
+  std::string Session(const std::string& user, const std::string& menu) const {
+    const std::string dir = demo.inst().Path("tmp/" + user + "-" + menu);
+    fs::create_directories(dir);
+    ::chmod(dir.c_str(), 0700);
+    rt::SessionImage image;
+    image.menu_name = menu;
+    image.user_name = user;
+    std::string error;
+    EXPECT_TRUE(rt::WriteSessionImage(dir, image, error)) << error;
+    return "SUITE_SESSION=" + dir;
+  }
+  std::string Util(const std::string& name) const { return demo.inst().Path("c/SUITE/UTIL/" + name); }
+
+  e2e::DemoInstallation demo;
+};
+
+TEST_F(Road, TwoInvoicesEnteredPrintedWithDetailPagesAndPosted) {
+  // The demo's invoice 00042 of job OAKS03 is held ("H") and stays.
+  ASSERT_EQ(Headers().size(), 1u);
+  e2e::RunResult r = Menu("TOLVIN", std::string("1") + kHillcrest + kRiverside + "<Esc><Esc>");
+  ASSERT_EQ(r.exit_code, 0) << r.screen;
+  auto headers = Headers();
+  ASSERT_EQ(headers.count("00043"), 1u) << r.screen;
+  ASSERT_EQ(headers.count("00044"), 1u) << r.screen;
+  const double hillcrest_billed = headers["00043"].results[3];
+  const double hillcrest_retained = headers["00043"].results[4];
+  // The cost-plus format bills its line 4: the costs of the lines and more.
+  const double riverside_billed = headers["00044"].results[4];
+  EXPECT_EQ(hillcrest_billed, 54500.00);
+  EXPECT_EQ(hillcrest_retained, -5450.00);
+  const std::vector<records::InvoiceLineRecord> riverside_lines = Lines("00044");
+  ASSERT_GE(riverside_lines.size(), 2u);
+  double riverside_costs = 0;
+  for (const auto& line : riverside_lines) riverside_costs += std::stod(line.amount);
+  EXPECT_GT(riverside_billed, riverside_costs);
+
+  r = Menu("TOLVIN", "3" + PrintToDisk("INV") + DetailToDisk("DET") + kPost + "<Esc>");
+  ASSERT_EQ(r.exit_code, 0) << r.screen;
+  EXPECT_TRUE(Has(r.log, "LOADING POST PROGRAM")) << r.log;
+  const std::string invoices = e2e::ReadFile(Util("INV.OUT"));
+  EXPECT_TRUE(Has(invoices, "Invoice No.:  01001")) << invoices;
+  EXPECT_TRUE(Has(invoices, "Invoice No.:  01002")) << invoices;
+  EXPECT_TRUE(Has(invoices, "HILLCREST HEALTH PARTNERS"));
+  EXPECT_TRUE(Has(invoices, "RIVERSIDE SCHOOL DISTRICT"));
+  EXPECT_TRUE(Has(invoices, "AMOUNT DUE THIS INVOICE                   49,050.00")) << invoices;
+  EXPECT_FALSE(Has(invoices, "OAK STREET HOLDINGS"));
+  const std::string details = e2e::ReadFile(Util("DET.OUT"));
+  EXPECT_TRUE(Has(details, "I N V O I C E   D E T A I L")) << details;
+  EXPECT_TRUE(Has(details, riverside_lines[0].description.substr(0, 10))) << details;
+
+  // Posted: the two invoices' headers and lines are gone, the held one stays.
+  headers = Headers();
+  EXPECT_EQ(headers.size(), 1u);
+  EXPECT_EQ(headers.count("00042"), 1u);
+  EXPECT_TRUE(Lines("00043").empty());
+  EXPECT_TRUE(Lines("00044").empty());
+  EXPECT_FALSE(Lines("00042").empty());
+
+  // Receivables: each bill under its invoice number, the retention of the
+  // retainage format under the next number; the customers' balances.
+  using records::ReceivablesTransactionRecord;
+  auto open = ByKey(demo.Records("AROPEN"), &ReceivablesTransactionRecord::number);
+  ASSERT_EQ(open.size(), 3u);
+  EXPECT_EQ(open["01001"].customer_number, "00125");
+  EXPECT_EQ(open["01001"].amount, hillcrest_billed);
+  EXPECT_EQ(open["01003"].customer_number, "00125");
+  EXPECT_EQ(open["01003"].amount, hillcrest_retained);
+  EXPECT_EQ(open["01002"].customer_number, "00210");
+  EXPECT_NEAR(open["01002"].amount, riverside_billed, 0.005);
+  EXPECT_EQ(demo.Records("ARBAL").size(), 2u);
+  double distributed = 0;
+  for (const std::string& d : demo.Records("ARDIST")) distributed += records::DistributionRecord::Unpack(d).amount;
+  EXPECT_NEAR(distributed, 0, 0.005) << "every distribution balances";
+
+  // Job cost: an A/R billing transaction of each invoice and one of the
+  // retention.
+  std::map<std::string, double> billed_by_reference;
+  for (const std::string& t : demo.Records("JCCURTRN")) {
+    const auto tr = records::CostTransactionRecord::Unpack(t);
+    billed_by_reference[tr.reference.substr(0, 5)] += tr.amount;
+  }
+  EXPECT_EQ(billed_by_reference.size(), 3u);
+  EXPECT_NEAR(billed_by_reference["01001"], hillcrest_billed, 0.005);
+  EXPECT_NEAR(billed_by_reference["01002"], riverside_billed, 0.005);
+  EXPECT_NEAR(std::abs(billed_by_reference["01003"]), std::abs(hillcrest_retained), 0.005);
+}
+
+TEST_F(Road, AHoldingRecordAddedByTheHoldingEditorIsBilledWithItsJob) {
+  const e2e::RunResult r =
+      Menu("TOLVIN", std::string("4<Alt-A>AP9001RIVR02SITE01000001<Enter>M<Enter><Enter>WELDING RODS<Enter>"
+                                 "<Tab><Enter>12.5<Enter>300.25<F1><Esc>1") +
+                         kRiverside + "<Esc><Esc>");
+  ASSERT_EQ(r.exit_code, 0) << r.screen;
+  bool billed = false;
+  for (const auto& line : Lines("00043"))
+    billed |= line.document.substr(0, 6) == "AP9001" && line.description.substr(0, 12) == "WELDING RODS" &&
+              std::stod(line.amount) == 300.25 && line.job_number.substr(0, 18) == "RIVR02SITE01000001";
+  EXPECT_TRUE(billed) << r.screen;
+}
+
+TEST_F(Road, EachUsersWorkFilesAreTheirOwnAndTheStoreIsShared) {
+  // ALICE enters an invoice and prints it to disk; her menu leaves the
+  // inventory entry with its work file open. BOB enters another invoice,
+  // of the format whose cost filter is a shared text file.
+  e2e::RunResult r = Menu("TOLVIN", std::string("1") + kHillcrest + "<Esc>3" + PrintToDisk("ALICE") + "<Esc><Esc>",
+                          {Session("ALICE", "TOLVIN")});
+  ASSERT_EQ(r.exit_code, 0) << r.screen;
+  r = Menu("MERKAS", "1", {Session("ALICE", "MERKAS")});
+  r = Menu("TOLVIN", std::string("1") + kRiverside + "<Esc><Esc>", {Session("BOB", "TOLVIN")});
+  ASSERT_EQ(r.exit_code, 0) << r.screen;
+  // BOB finds ALICE's invoice in the store.
+  r = Menu("TOLVIN", "1<Alt-I>HILL01<F1>", {Session("BOB", "TOLVIN")});
+  EXPECT_TRUE(Has(e2e::Row(r.screen, 15), "│00043   │")) << r.screen;
+
+  const std::set<std::string> alice = FilesBelow(demo.inst().Path("users/ALICE"));
+  const std::set<std::string> bob = FilesBelow(demo.inst().Path("users/BOB"));
+  for (const char* file : {"SUITE/UTIL/MIVOSC3.TMP", "SUITE/UTIL/MIVOIVPP.TMP", "SUITE/UTIL/IVTRAN.TMP"})
+    EXPECT_EQ(alice.count(file), 1u) << file;
+  EXPECT_EQ(bob.count("SUITE/UTIL/MIVOSC3.TMP"), 1u);
+  EXPECT_EQ(bob.count("SUITE/UTIL/MIVOIVPP.TMP"), 0u) << "BOB never printed";
+  EXPECT_EQ(bob.count("SUITE/UTIL/IVTRAN.TMP"), 0u);
+  // No work file is in a shared folder.
+  for (const char* shared : {"c/SUITE/WORK", "c/SUITE/UTIL"})
+    for (const std::string& file : FilesBelow(demo.inst().Path(shared)))
+      EXPECT_EQ(file.find(".TMP"), std::string::npos) << shared << "/" << file;
+  EXPECT_TRUE(fs::exists(Util("ALICE.OUT")));
+  auto headers = Headers();
+  EXPECT_EQ(headers.count("00043"), 1u);
+  EXPECT_EQ(headers.count("00044"), 1u);
+  EXPECT_GE(Lines("00044").size(), 2u) << "BOB's bill read the shared cost filter";
+}
+
+// A terminal of its own (a tmux server on a socket of this test) running
+// the built menu on the demo installation, as the suite's start command
+// runs it.
+class Terminal {
+ public:
+  explicit Terminal(const e2e::Installation& inst) : socket_("suite-road-" + std::to_string(::getpid())) {
+    Tmux("new-session -d -s road -x 90 -y 28 \"env -u SUITE_KEYS -u SUITE_SCREEN SUITE_HOME=" + inst.home() +
+         " TMPDIR=" + inst.Path("tmp") + " TERM=xterm-256color " SUITE_BIN_DIR "/TOLVIN\"");
+  }
+  ~Terminal() { Tmux("kill-server"); }
+
+  // Waits until the pane shows `text` (and not `gone`, when given); the
+  // pane as last seen.
+  std::string WaitFor(const std::string& text, const std::string& gone = "") {
+    std::string pane;
+    for (int i = 0; i < 600; ++i) {
+      pane = Tmux("capture-pane -p -t road");
+      if (Has(pane, text) && (gone.empty() || !Has(pane, gone))) return pane;
+      ::usleep(50000);
+    }
+    ADD_FAILURE() << "never shown: " << text << "\n" << pane;
+    return pane;
+  }
+  // tmux key names, or literal text.
+  void Keys(const std::string& names) { Tmux("send-keys -t road " + names); }
+  void Type(const std::string& text) { Tmux("send-keys -t road -l '" + text + "'"); }
+  bool Running() { return std::system(("tmux -L " + socket_ + " has-session -t road 2>/dev/null").c_str()) == 0; }
+
+ private:
+  std::string Tmux(const std::string& args) {
+    std::string out;
+    FILE* p = ::popen(("tmux -L " + socket_ + " " + args + " 2>/dev/null").c_str(), "r");
+    if (p == nullptr) return out;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
+    ::pclose(p);
+    return out;
+  }
+  std::string socket_;
+};
+
+TEST_F(Road, InARealTerminalAnInvoiceIsEnteredPrintedToDiskAndPosted) {
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not here";
+  Terminal t(demo.inst());
+  t.WaitFor("Invoice Entry");
+  t.Keys("1");
+  t.WaitFor("<F1>=Process");
+  t.Type("HILL01ELEC");
+  t.Keys("Enter Enter Enter Enter");
+  t.Type("040196040196030196033196");
+  t.Keys("F1");
+  for (int i = 0; i < 600 && Headers().count("00043") == 0; ++i) ::usleep(50000);
+  ASSERT_EQ(Headers().count("00043"), 1u) << t.WaitFor("");
+  t.Keys("Escape");
+  t.WaitFor("Invoice Entry", "<F1>=Process");
+
+  t.Keys("3");
+  t.WaitFor("INVOICE SELECTION");
+  t.Keys("Enter Enter Enter Enter Enter Down Down Enter");
+  t.WaitFor("output file name");
+  t.Type("INV");
+  t.Keys("Enter");
+  t.WaitFor("INV.OUT");  // the viewer
+  t.Keys("Escape");
+  t.WaitFor("REPRINT");
+  t.Keys("End Enter");
+  t.WaitFor("Invoice Entry", "REPRINT");
+  t.Keys("Escape");
+  for (int i = 0; i < 200 && t.Running(); ++i) ::usleep(50000);
+  EXPECT_FALSE(t.Running()) << "the menu did not end on Esc";
+
+  EXPECT_TRUE(Has(e2e::ReadFile(Util("INV.OUT")), "AMOUNT DUE THIS INVOICE                   49,050.00"));
+  EXPECT_EQ(Headers().count("00043"), 0u) << "posted";
+  auto open = ByKey(demo.Records("AROPEN"), &records::ReceivablesTransactionRecord::number);
+  EXPECT_EQ(open["01001"].amount, 54500.00);
+  EXPECT_EQ(open["01002"].amount, -5450.00);
+}
+
+// Eight users at once on one store, each in a session of their own: all
+// enter an invoice for the same job and customer, then all print and post
+// at once. The frame waits out the record locks of entry (the installation
+// retries long enough); a print run that meets a header another run holds
+// says so with the record manager's status and ends its walk.
+class ManyUsers : public Road {
+ protected:
+  static constexpr int kUsers = 8;
+  void SetUp() override {
+    std::string settings = e2e::ReadFile(demo.inst().Path("suite.toml"));
+    const std::string retries = "retry_limit = 3";
+    ASSERT_NE(settings.find(retries), std::string::npos);
+    settings.replace(settings.find(retries), retries.size(), "retry_limit = 5000");
+    e2e::WriteFile(demo.inst().Path("suite.toml"), settings);
+  }
+  // Runs `keys` in every user's menu at once; their results.
+  std::vector<e2e::RunResult> AllAtOnce(const std::string& keys) {
+    std::vector<e2e::RunResult> results(kUsers);
+    std::vector<std::string> sessions;
+    for (int u = 0; u < kUsers; ++u) sessions.push_back(Session("USER" + std::to_string(u + 1), "TOLVIN"));
+    std::vector<std::thread> users;
+    for (int u = 0; u < kUsers; ++u)
+      users.emplace_back([&, u] { results[u] = Menu("TOLVIN", keys, {sessions[u]}); });
+    for (std::thread& t : users) t.join();
+    return results;
+  }
+};
+
+TEST_F(ManyUsers, EveryInvoiceEnteredIsPostedOnceAndTheTotalsAddUp) {
+  std::vector<e2e::RunResult> runs = AllAtOnce(std::string("1") + kHillcrest + "<Esc><Esc>");
+  for (const auto& r : runs) EXPECT_EQ(r.exit_code, 0) << r.screen;
+  auto headers = Headers();
+  ASSERT_EQ(headers.size(), kUsers + 1u) << "an invoice entered was lost";
+  double billed = 0, retained = 0;
+  for (const auto& [trans, h] : headers) {
+    if (trans == "00042") continue;
+    billed += h.results[3];
+    retained += h.results[4];
+  }
+  EXPECT_EQ(headers.rbegin()->first, "00050") << "every TRANS number taken once";
+
+  runs = AllAtOnce("3" + PrintToDisk("OUT") + kPost + "<Esc>");
+  int posted_runs = 0;
+  for (const auto& r : runs) {
+    posted_runs += Has(r.log, "LOADING POST PROGRAM");
+    const bool told = Has(r.log, "LOADING POST PROGRAM") || Has(r.log, "NO INVOICES ON FILE DUE FOR BILLING") ||
+                      Has(r.log, "Btrieve error number 84");
+    EXPECT_TRUE(told) << r.screen;
+  }
+  EXPECT_GE(posted_runs, 1);
+  // What the runs at once left unprinted, one user prints and posts now.
+  if (Headers().size() > 1) {
+    Menu("TOLVIN", "3" + PrintToDisk("REST") + kPost + "<Esc>", {Session("USER1", "TOLVIN")});
+  }
+
+  headers = Headers();
+  EXPECT_EQ(headers.size(), 1u) << "every invoice posted";
+  std::set<std::string> numbers;
+  int bills = 0;
+  double receivable = 0;
+  for (const std::string& t : demo.Records("AROPEN")) {
+    const auto tr = records::ReceivablesTransactionRecord::Unpack(t);
+    EXPECT_TRUE(numbers.insert(tr.number).second) << "invoice number " << tr.number << " posted twice";
+    bills += tr.amount > 0;
+    receivable += tr.amount;
+  }
+  EXPECT_EQ(bills, kUsers) << "each invoice posted exactly once";
+  EXPECT_NEAR(receivable, billed + retained, 0.005);
+  double distributed = 0;
+  for (const std::string& d : demo.Records("ARDIST")) distributed += records::DistributionRecord::Unpack(d).amount;
+  EXPECT_NEAR(distributed, 0, 0.005);
+  // The job's income: its billing and retention transactions.
+  double job_billed = 0;
+  for (const std::string& t : demo.Records("JCCURTRN")) {
+    const auto tr = records::CostTransactionRecord::Unpack(t);
+    if (tr.job_number.substr(0, 10) == "HILL01ELEC") job_billed += tr.amount;
+  }
+  EXPECT_NEAR(job_billed, billed + retained, 0.005);
+  // The customer's balance.
+  double balance = 0;
+  for (const std::string& b : demo.Records("ARBAL")) {
+    const auto bal = records::BalanceRecord::Unpack(b);
+    if (bal.customer_number == "00125") balance += bal.amounts[5];  // the total of every amount
+  }
+  EXPECT_NEAR(balance, billed + retained, 0.005);
+}
+
+}  // namespace
