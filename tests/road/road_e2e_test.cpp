@@ -38,13 +38,15 @@ namespace fs = std::filesystem;
 const char* const kHillcrest = "HILL01ELEC<Enter><Enter><Enter><Enter>040196040196030196033196<F1>";
 const char* const kRiverside = "RIVR02SITE<Enter><Enter><Enter><Enter>040196040196010196033196<F1>";
 // Print to disk file `name`.OUT with the defaults (next number, all
-// invoices, today's billing date, the first form); the viewer left.
+// invoices, today's billing date, the first form); the viewer left. A key
+// other than Esc goes first: an Esc typed ahead would end the print run's
+// walk over the invoices.
 std::string PrintToDisk(const std::string& name) {
-  return "<Enter><Enter><Enter><Enter><Enter><Down><Down><Enter>" + name + "<Enter><Esc>";
+  return "<Enter><Enter><Enter><Enter><Enter><Down><Down><Enter>" + name + "<Enter><Home><Esc>";
 }
 // Then detail pages from page 1 to disk file `name`.OUT, the viewer left.
 std::string DetailToDisk(const std::string& name) {
-  return "<Down><Enter><Enter><Down><Down><Enter>" + name + "<Enter><Esc>";
+  return "<Down><Enter><Enter><Down><Down><Enter>" + name + "<Enter><Home><Esc>";
 }
 // Then post: the front end's last choice.
 const char* const kPost = "<End><Enter>";
