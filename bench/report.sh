@@ -24,6 +24,7 @@ run_csv "$build/bin/billingengine_bench" billing
 # medians are reported.
 run_csv "$build/bin/posting_bench" posting
 run_csv "$build/bin/printrun_bench" printrun
+run_csv "$build/bin/users_bench" users
 run_csv "$build/bin/recman_bench" recman --benchmark_enable_random_interleaving=true \
   --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 
@@ -40,6 +41,8 @@ echo "| billing formulas: 14 formulas over 34 variables evaluated (\`formula_ben
 echo "| a new bill for a job of 100,000 cost transactions: gathering and the 14 formulas (\`billingengine_bench\`) | $(fmt %.0f a/1000 "$(value billing BM_ComputeBill/100000 7)") thousand transactions a second | a job of 1,000 transactions: $(fmt %.0f a/1000 "$(value billing BM_ComputeBill/1000 7)") thousand a second; with detail lines, 100,000: $(fmt %.0f a/1000 "$(value billing BM_ComputeBillWithDetailLines/100000 7)") thousand | |"
 echo "| posting 10,000 invoices, one transaction each, to receivables and job cost (\`posting_bench\`) | $(fmt %.2f a/10000 "$(value posting BM_PostInvoices/10000/iterations:1 3)") ms an invoice | the same record writes in plain SQLite transactions, one an invoice: $(fmt %.2f a/10000 "$(value posting BM_PlainSameWrites/10000/iterations:1 3)") ms; posting / plain $(fmt %.2f a/b "$(value posting BM_PostInvoices/10000/iterations:1 3)" "$(value posting BM_PlainSameWrites/10000/iterations:1 3)") | |"
 echo "| printing 10,000 invoices to a disk file (\`printrun_bench\`, CPU time) | $(fmt %.3f a/10000 "$(value printrun BM_PrintToDisk/10000/iterations:1 4)") ms an invoice | 1,000 invoices: $(fmt %.3f a/1000 "$(value printrun BM_PrintToDisk/1000/iterations:1 4)") ms an invoice (time grows linearly when the two are alike) | |"
+eight=$(value users BM_EightUsersAtOnce/iterations:1/real_time 12); one=$(value users BM_OneUserAlone/iterations:1/real_time 12)
+echo "| eight users entering, printing and posting at once, two invoices each (\`users_bench\`) | $(fmt %.0f a "$eight") invoices a minute | one user doing the same work: $(fmt %.0f a "$one") a minute; ratio (eight users / one) $(fmt %.2f a/b "$eight" "$one") | |"
 echo
 echo "The record manager against plain prepared SQLite statements doing the same work in the same run (\`recman_bench\`; records of 100 bytes with two keys; both sides interleaved in a random order, medians of three runs each):"
 echo

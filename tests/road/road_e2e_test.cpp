@@ -7,7 +7,6 @@
 // real terminal under tmux, typed key by key, where tmux is installed;
 // and eight users at once enter, print and post on one store.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -17,41 +16,26 @@
 #include <map>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "records/invoice_record.h"
 #include "records/jobcost_files.h"
 #include "records/receivables_records.h"
-#include "runtime/session.h"
 #include "tests/e2e/harness.h"
 #include "tests/mivo/demo_installation.h"
+#include "tests/road/road_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The header of an invoice for job HILL01, phase ELEC (format RT, with
-// retainage) and one for job RIVR02, phase SITE (format CP, its lines
-// filled from the job's costs): job, customer, TRANS proposed, then the
-// invoice, age, from and thru dates.
-const char* const kHillcrest = "HILL01ELEC<Enter><Enter><Enter><Enter>040196040196030196033196<F1>";
-const char* const kRiverside = "RIVR02SITE<Enter><Enter><Enter><Enter>040196040196010196033196<F1>";
-// Print to disk file `name`.OUT with the defaults (next number, all
-// invoices, today's billing date, the first form); the viewer left. A key
-// other than Esc goes first: an Esc typed ahead would end the print run's
-// walk over the invoices.
-std::string PrintToDisk(const std::string& name) {
-  return "<Enter><Enter><Enter><Enter><Enter><Down><Down><Enter>" + name + "<Enter><Home><Esc>";
-}
-// Then detail pages from page 1 to disk file `name`.OUT, the viewer left.
-std::string DetailToDisk(const std::string& name) {
-  return "<Down><Enter><Enter><Down><Down><Enter>" + name + "<Enter><Home><Esc>";
-}
-// Then post: the front end's last choice.
-const char* const kPost = "<End><Enter>";
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using road::DetailToDisk;
+using road::Has;
+using road::kHillcrest;
+using road::kPost;
+using road::kRiverside;
+using road::PrintAndPost;
+using road::PrintToDisk;
 
 // The files below `dir`, by their path relative to it.
 std::set<std::string> FilesBelow(const std::string& dir) {
@@ -82,18 +66,8 @@ class Road : public ::testing::Test {
   std::map<std::string, records::InvoiceHeaderRecord> Headers() const { return demo.Headers(); }
   std::vector<records::InvoiceLineRecord> Lines(const std::string& trans) const { return demo.Lines(trans); }
 
-  // A session of `user` for `menu`, as that user's menu would have made
-  // it: its folder (private) below the installation's temporary folder.
   std::string Session(const std::string& user, const std::string& menu) const {
-    const std::string dir = demo.inst().Path("tmp/" + user + "-" + menu);
-    fs::create_directories(dir);
-    ::chmod(dir.c_str(), 0700);
-    rt::SessionImage image;
-    image.menu_name = menu;
-    image.user_name = user;
-    std::string error;
-    EXPECT_TRUE(rt::WriteSessionImage(dir, image, error)) << error;
-    return "SUITE_SESSION=" + dir;
+    return road::Session(demo.inst(), user, menu);
   }
   std::string Util(const std::string& name) const { return demo.inst().Path("c/SUITE/UTIL/" + name); }
 
@@ -302,23 +276,10 @@ TEST_F(Road, InARealTerminalAnInvoiceIsEnteredPrintedToDiskAndPosted) {
 class ManyUsers : public Road {
  protected:
   static constexpr int kUsers = 8;
-  void SetUp() override {
-    std::string settings = e2e::ReadFile(demo.inst().Path("suite.toml"));
-    const std::string retries = "retry_limit = 3";
-    ASSERT_NE(settings.find(retries), std::string::npos);
-    settings.replace(settings.find(retries), retries.size(), "retry_limit = 5000");
-    e2e::WriteFile(demo.inst().Path("suite.toml"), settings);
-  }
+  void SetUp() override { ASSERT_TRUE(road::RetryLongEnough(demo.inst())); }
   // Runs `keys` in every user's menu at once; their results.
   std::vector<e2e::RunResult> AllAtOnce(const std::string& keys) {
-    std::vector<e2e::RunResult> results(kUsers);
-    std::vector<std::string> sessions;
-    for (int u = 0; u < kUsers; ++u) sessions.push_back(Session("USER" + std::to_string(u + 1), "TOLVIN"));
-    std::vector<std::thread> users;
-    for (int u = 0; u < kUsers; ++u)
-      users.emplace_back([&, u] { results[u] = Menu("TOLVIN", keys, {sessions[u]}); });
-    for (std::thread& t : users) t.join();
-    return results;
+    return road::AllAtOnce(demo.inst(), kUsers, keys);
   }
 };
 
@@ -335,7 +296,7 @@ TEST_F(ManyUsers, EveryInvoiceEnteredIsPostedOnceAndTheTotalsAddUp) {
   }
   EXPECT_EQ(headers.rbegin()->first, "00050") << "every TRANS number taken once";
 
-  runs = AllAtOnce("3" + PrintToDisk("OUT") + kPost + "<Esc>");
+  runs = AllAtOnce(PrintAndPost("OUT"));
   int posted_runs = 0;
   for (const auto& r : runs) {
     posted_runs += Has(r.log, "LOADING POST PROGRAM");
@@ -346,7 +307,7 @@ TEST_F(ManyUsers, EveryInvoiceEnteredIsPostedOnceAndTheTotalsAddUp) {
   EXPECT_GE(posted_runs, 1);
   // What the runs at once left unprinted, one user prints and posts now.
   if (Headers().size() > 1) {
-    Menu("TOLVIN", "3" + PrintToDisk("REST") + kPost + "<Esc>", {Session("USER1", "TOLVIN")});
+    Menu("TOLVIN", PrintAndPost("REST"), {Session("USER1", "TOLVIN")});
   }
 
   headers = Headers();

@@ -1,0 +1,47 @@
+// The keys of the road of invoices through the receivables menu, and users
+// of one installation working at once, each in a session of their own:
+// shared by the road's tests and the benchmark of many users.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+
+namespace road {
+
+// The header of an invoice for job HILL01, phase ELEC (format RT, with
+// retainage) and one for job RIVR02, phase SITE (format CP, its lines
+// filled from the job's costs): job, customer, TRANS proposed, then the
+// invoice, age, from and thru dates.
+extern const char* const kHillcrest;
+extern const char* const kRiverside;
+// Print to disk file `name`.OUT with the defaults (next number, all
+// invoices, today's billing date, the first form); the viewer left. A key
+// other than Esc goes first: an Esc typed ahead would end the print run's
+// walk over the invoices.
+std::string PrintToDisk(const std::string& name);
+// Then detail pages from page 1 to disk file `name`.OUT, the viewer left.
+std::string DetailToDisk(const std::string& name);
+// Then post: the front end's last choice.
+extern const char* const kPost;
+// From the menu: print to disk file `name`.OUT, post, and leave.
+std::string PrintAndPost(const std::string& name);
+
+bool Has(const std::string& text, const std::string& part);
+
+// A session of `user` for `menu`, as that user's menu would have made it:
+// its folder (private) below the installation's temporary folder; the
+// setting that hands it to a program run. Fails the test when the session
+// image cannot be written.
+std::string Session(const e2e::Installation& inst, const std::string& user, const std::string& menu);
+
+// Lets the installation's programs wait out record locks long enough for
+// many users at once; false when its settings hold no retry limit.
+bool RetryLongEnough(const e2e::Installation& inst);
+
+// Runs `keys` in the menu TOLVIN of `users` users at once (USER1, USER2
+// and so on), each in a session of their own; their results.
+std::vector<e2e::RunResult> AllAtOnce(const e2e::Installation& inst, int users, const std::string& keys);
+
+}  // namespace road

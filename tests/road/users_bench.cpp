@@ -1,0 +1,82 @@
+// Eight users of one installation entering, printing and posting invoices
+// at once, against one user doing the same work alone in the same run:
+// each user's menu enters its invoices, then all print to disk and post at
+// once; what a print run left behind (it ends its walk on a header another
+// run holds) one user prints and posts after them. Each side starts from a
+// fresh copy of the demo installation; the figure is invoices a minute,
+// from the first key to the last invoice posted.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "records/receivables_records.h"
+#include "tests/mivo/demo_installation.h"
+#include "tests/road/road_support.h"
+
+namespace {
+
+constexpr int kUsers = 8;
+constexpr int kEach = 2;  // invoices each of the eight users enters
+constexpr int kInvoices = kUsers * kEach;
+
+// The menu's keys that enter `count` invoices and leave.
+std::string Enter(int count) {
+  std::string keys = "1";
+  for (int i = 0; i < count; ++i) keys += road::kHillcrest;
+  return keys + "<Esc><Esc>";
+}
+
+// The bills posted to receivables.
+int Bills(const e2e::DemoInstallation& demo) {
+  int bills = 0;
+  for (const std::string& t : demo.Records("AROPEN"))
+    bills += records::ReceivablesTransactionRecord::Unpack(t).amount > 0;
+  return bills;
+}
+
+// Runs `work` (entering, printing and posting kInvoices invoices) once on a
+// fresh demo installation; invoices a minute as a counter.
+template <class Work>
+void Measure(benchmark::State& state, Work work) {
+  e2e::DemoInstallation demo;
+  if (!road::RetryLongEnough(demo.inst())) {
+    state.SkipWithError("the installation's settings hold no retry limit");
+    return;
+  }
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    work(demo.inst());
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  // Only the demo's held invoice stays unposted.
+  if (demo.Headers().size() != 1 || Bills(demo) != kInvoices) {
+    state.SkipWithError("not every invoice entered was posted once");
+    return;
+  }
+  state.counters["invoices"] = kInvoices;
+  state.counters["invoices_a_minute"] = kInvoices * 60 / seconds;
+}
+
+void BM_EightUsersAtOnce(benchmark::State& state) {
+  Measure(state, [](const e2e::Installation& inst) {
+    road::AllAtOnce(inst, kUsers, Enter(kEach));
+    road::AllAtOnce(inst, kUsers, road::PrintAndPost("OUT"));
+    inst.Run("TOLVIN", road::PrintAndPost("REST"), {}, {road::Session(inst, "USER1", "TOLVIN")});
+  });
+}
+
+void BM_OneUserAlone(benchmark::State& state) {
+  Measure(state, [](const e2e::Installation& inst) {
+    inst.Run("TOLVIN", Enter(kInvoices), {}, {road::Session(inst, "USER1", "TOLVIN")});
+    inst.Run("TOLVIN", road::PrintAndPost("OUT"), {}, {road::Session(inst, "USER1", "TOLVIN")});
+  });
+}
+
+BENCHMARK(BM_EightUsersAtOnce)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OneUserAlone)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
