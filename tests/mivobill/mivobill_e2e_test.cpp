@@ -198,8 +198,11 @@ TEST_F(MivobillRoad, AChangeOfAnInvoiceAnotherSessionChangedMeanwhileWritesNothi
   second.Keys("1");
   second.WaitFor("<F1>=Process");  // the header screen, its pass begun
   second.Keys("M-i OAKS03 F1");
-  std::string pane = second.WaitFor("OAK STREET HOLDINGS");
+  // The job's look-up fills the customer before the inquiry's record is
+  // shown: wait for the invoice itself.
+  std::string pane = second.WaitFor("00042");
   ASSERT_NE(pane.find("00042"), std::string::npos) << pane;
+  ASSERT_NE(pane.find("OAK STREET HOLDINGS"), std::string::npos) << pane;
 
   // Meanwhile the first session changes the invoice's status. One menu a
   // user and users' folder: this one runs with a users' folder of its own.
