@@ -151,16 +151,7 @@ TEST(Viewer, ShowsAndScrollsATextFile) {
 
 namespace {
 
-std::string Tmux(const std::string& args) {
-  std::string out;
-  FILE* p = ::popen(("tmux -L suite-e2e " + args + " 2>/dev/null").c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  ::pclose(p);
-  return out;
-}
+std::string Tmux(const std::string& args) { return e2e::Output("tmux -L suite-e2e " + args + " 2>/dev/null"); }
 
 std::string CaptureUntil(const std::string& text) {
   std::string pane;

@@ -22,12 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Replace(std::string s, const std::string& from, const std::string& to) {
-  const size_t at = s.find(from);
-  if (at != std::string::npos) s.replace(at, from.size(), to);
-  return s;
-}
-
 class PrintChain : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -36,8 +30,8 @@ class PrintChain : public ::testing::Test {
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     fs::create_directories(inst_.Path("tmp"));
     std::string settings = e2e::ReadFile(inst_.Path("suite.toml"));
-    settings = Replace(settings, "bin = \"../bin\"", "bin = \"" SUITE_BIN_DIR "\"");
-    settings = Replace(settings, "MIVOIVPT = \"MIVOIVPT\"", "MIVOIVPT = \"" SUITE_TEST_BIN_DIR "/FRONTPROBE\"");
+    settings = e2e::Replaced(settings, "bin = \"../bin\"", "bin = \"" SUITE_BIN_DIR "\"");
+    settings = e2e::Replaced(settings, "MIVOIVPT = \"MIVOIVPT\"", "MIVOIVPT = \"" SUITE_TEST_BIN_DIR "/FRONTPROBE\"");
     e2e::WriteFile(inst_.Path("suite.toml"), settings);
   }
   // The menu's third entry, the viewer left with Esc, the menu left. The
@@ -96,7 +90,7 @@ class RealChain : public PrintChain {
   void SetUp() override {
     PrintChain::SetUp();
     std::string settings = e2e::ReadFile(inst_.Path("suite.toml"));
-    settings = Replace(settings, "MIVOIVPT = \"" SUITE_TEST_BIN_DIR "/FRONTPROBE\"", "MIVOIVPT = \"MIVOIVPT\"");
+    settings = e2e::Replaced(settings, "MIVOIVPT = \"" SUITE_TEST_BIN_DIR "/FRONTPROBE\"", "MIVOIVPT = \"MIVOIVPT\"");
     e2e::WriteFile(inst_.Path("suite.toml"), settings);
     Records headers, lines;
     for (const auto& [trans, lines_of] : {std::pair{"00050", 2}, std::pair{"00051", 1}}) {
@@ -146,12 +140,9 @@ class RealChain : public PrintChain {
  private:
   std::string Data(const std::string& name) const { return inst_.Path("c/SUITE/DATA/" + name); }
   std::string Recutil(const std::string& args) const {
-    std::string out;
-    FILE* p = ::popen((SUITE_BIN_DIR "/recutil --store " + inst_.Path("store/suite.db") + " " + args).c_str(), "r");
-    if (!p) return out;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-    EXPECT_EQ(::pclose(p), 0) << args;
+    int status = -1;
+    std::string out = inst_.Recutil(args, &status);
+    EXPECT_EQ(status, 0) << args;
     return out;
   }
   void Load(const std::string& name, const Records& records) const {

@@ -219,15 +219,7 @@ class Terminal {
   bool Running() { return std::system(("tmux -L " + socket_ + " has-session -t road 2>/dev/null").c_str()) == 0; }
 
  private:
-  std::string Tmux(const std::string& args) {
-    std::string out;
-    FILE* p = ::popen(("tmux -L " + socket_ + " " + args + " 2>/dev/null").c_str(), "r");
-    if (p == nullptr) return out;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-    ::pclose(p);
-    return out;
-  }
+  std::string Tmux(const std::string& args) { return e2e::Output("tmux -L " + socket_ + " " + args + " 2>/dev/null"); }
   std::string socket_;
 };
 
