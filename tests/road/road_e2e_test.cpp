@@ -7,7 +7,6 @@
 // real terminal under tmux, typed key by key, where tmux is installed;
 // and eight users at once enter, print and post on one store.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -190,42 +189,9 @@ TEST_F(Road, EachUsersWorkFilesAreTheirOwnAndTheStoreIsShared) {
   EXPECT_GE(Lines("00044").size(), 2u) << "BOB's bill read the shared cost filter";
 }
 
-// A terminal of its own (a tmux server on a socket of this test) running
-// the built menu on the demo installation, as the suite's start command
-// runs it.
-class Terminal {
- public:
-  explicit Terminal(const e2e::Installation& inst) : socket_("suite-road-" + std::to_string(::getpid())) {
-    Tmux("new-session -d -s road -x 90 -y 28 \"env -u SUITE_KEYS -u SUITE_SCREEN SUITE_HOME=" + inst.home() +
-         " TMPDIR=" + inst.Path("tmp") + " TERM=xterm-256color " SUITE_BIN_DIR "/TOLVIN\"");
-  }
-  ~Terminal() { Tmux("kill-server"); }
-
-  // Waits until the pane shows `text` (and not `gone`, when given); the
-  // pane as last seen.
-  std::string WaitFor(const std::string& text, const std::string& gone = "") {
-    std::string pane;
-    for (int i = 0; i < 600; ++i) {
-      pane = Tmux("capture-pane -p -t road");
-      if (Has(pane, text) && (gone.empty() || !Has(pane, gone))) return pane;
-      ::usleep(50000);
-    }
-    ADD_FAILURE() << "never shown: " << text << "\n" << pane;
-    return pane;
-  }
-  // tmux key names, or literal text.
-  void Keys(const std::string& names) { Tmux("send-keys -t road " + names); }
-  void Type(const std::string& text) { Tmux("send-keys -t road -l '" + text + "'"); }
-  bool Running() { return std::system(("tmux -L " + socket_ + " has-session -t road 2>/dev/null").c_str()) == 0; }
-
- private:
-  std::string Tmux(const std::string& args) { return e2e::Output("tmux -L " + socket_ + " " + args + " 2>/dev/null"); }
-  std::string socket_;
-};
-
 TEST_F(Road, InARealTerminalAnInvoiceIsEnteredPrintedToDiskAndPosted) {
-  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not here";
-  Terminal t(demo.inst());
+  if (!road::HaveTmux()) GTEST_SKIP() << "tmux is not here";
+  road::Terminal t(demo.inst(), "TOLVIN");
   t.WaitFor("Invoice Entry");
   t.Keys("1");
   t.WaitFor("<F1>=Process");
@@ -233,8 +199,7 @@ TEST_F(Road, InARealTerminalAnInvoiceIsEnteredPrintedToDiskAndPosted) {
   t.Keys("Enter Enter Enter Enter");
   t.Type("040196040196030196033196");
   t.Keys("F1");
-  for (int i = 0; i < 600 && Headers().count("00043") == 0; ++i) ::usleep(50000);
-  ASSERT_EQ(Headers().count("00043"), 1u) << t.WaitFor("");
+  ASSERT_TRUE(road::WaitUntil([&] { return Headers().count("00043") == 1; })) << t.Pane();
   t.Keys("Escape");
   t.WaitFor("Invoice Entry", "<F1>=Process");
 
@@ -250,8 +215,7 @@ TEST_F(Road, InARealTerminalAnInvoiceIsEnteredPrintedToDiskAndPosted) {
   t.Keys("End Enter");
   t.WaitFor("Invoice Entry", "REPRINT");
   t.Keys("Escape");
-  for (int i = 0; i < 200 && t.Running(); ++i) ::usleep(50000);
-  EXPECT_FALSE(t.Running()) << "the menu did not end on Esc";
+  EXPECT_TRUE(t.Ended()) << "the menu did not end on Esc";
 
   EXPECT_TRUE(Has(e2e::ReadFile(Util("INV.OUT")), "AMOUNT DUE THIS INVOICE                   49,050.00"));
   EXPECT_EQ(Headers().count("00043"), 0u) << "posted";

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -57,6 +59,53 @@ std::vector<e2e::RunResult> AllAtOnce(const e2e::Installation& inst, int users, 
     threads.emplace_back([&, u] { results[u] = inst.Run("TOLVIN", keys, {}, {sessions[u]}); });
   for (std::thread& t : threads) t.join();
   return results;
+}
+
+bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+Terminal::Terminal(const e2e::Installation& inst, const std::string& menu)
+    : socket_("suite-road-" + std::to_string(::getpid())) {
+  Tmux("new-session -d -s road -x 90 -y 28 \"env -u SUITE_KEYS -u SUITE_SCREEN SUITE_HOME=" + inst.home() +
+       " TMPDIR=" + inst.Path("tmp") + " TERM=xterm-256color " SUITE_BIN_DIR "/" + menu + "\"");
+}
+
+Terminal::~Terminal() { Tmux("kill-server"); }
+
+std::string Terminal::Pane() { return Tmux("capture-pane -p -t road"); }
+
+std::string Terminal::WaitFor(const std::string& text, const std::string& gone) {
+  std::string pane;
+  for (int i = 0; i < 600; ++i) {
+    pane = Pane();
+    if (Has(pane, text) && (gone.empty() || !Has(pane, gone))) return pane;
+    ::usleep(50000);
+  }
+  ADD_FAILURE() << "never shown: " << text << "\n" << pane;
+  return pane;
+}
+
+void Terminal::Keys(const std::string& names) { Tmux("send-keys -t road " + names); }
+
+void Terminal::Type(const std::string& text) { Tmux("send-keys -t road -l '" + text + "'"); }
+
+bool Terminal::Running() {
+  return std::system(("tmux -L " + socket_ + " has-session -t road 2>/dev/null").c_str()) == 0;
+}
+
+bool Terminal::Ended() {
+  return WaitUntil([this] { return !Running(); });
+}
+
+std::string Terminal::Tmux(const std::string& args) {
+  return e2e::Output("tmux -L " + socket_ + " " + args + " 2>/dev/null");
+}
+
+bool WaitUntil(const std::function<bool()>& done) {
+  for (int i = 0; i < 600; ++i) {
+    if (done()) return true;
+    ::usleep(50000);
+  }
+  return done();
 }
 
 }  // namespace road

@@ -3,6 +3,7 @@
 // shared by the road's tests and the benchmark of many users.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,5 +44,39 @@ bool RetryLongEnough(const e2e::Installation& inst);
 // Runs `keys` in the menu TOLVIN of `users` users at once (USER1, USER2
 // and so on), each in a session of their own; their results.
 std::vector<e2e::RunResult> AllAtOnce(const e2e::Installation& inst, int users, const std::string& keys);
+
+// Whether tmux can be run here (the terminal tests are skipped otherwise).
+bool HaveTmux();
+
+// A real terminal of its own (a tmux server on a socket of this process)
+// running the built menu `menu` on the installation, as the suite's start
+// command runs it; 90 columns by 28 rows.
+class Terminal {
+ public:
+  Terminal(const e2e::Installation& inst, const std::string& menu);
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // Waits until the pane shows `text` (and not `gone`, when given); the
+  // pane as last seen. Fails the test when it never does.
+  std::string WaitFor(const std::string& text, const std::string& gone = "");
+  // The pane as it is now.
+  std::string Pane();
+  // tmux key names ("Enter", "F1", "Escape"), or literal text.
+  void Keys(const std::string& names);
+  void Type(const std::string& text);
+  // Whether the menu's program chain still runs in the terminal.
+  bool Running();
+  // Waits until the chain has ended; whether it has.
+  bool Ended();
+
+ private:
+  std::string Tmux(const std::string& args);
+  std::string socket_;
+};
+
+// Waits up to 30 seconds until `done` holds; whether it does.
+bool WaitUntil(const std::function<bool()>& done);
 
 }  // namespace road
