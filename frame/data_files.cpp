@@ -102,17 +102,19 @@ void Frame::OpenFieldBuffer() {
   int error = RtOpenRandom(CurrentFile, BufferFilePath,
                            static_cast<int>(RecordLength(CurrentFile)));
   if (error != 0) {
-    // The slot goes back to what the caller asked for, so that Enter in the
-    // error window opens it again from the start.
-    if (!local) {
-      std::string key(kKeyWidth, ' '), data;
-      int16_t status = 0;
-      RtRecordCall(recman::op::kClose, status, key, 0, data, static_cast<int16_t>(CurrentFile),
-                   FileStatus(CurrentFile));
-      FileStatus(CurrentFile) = kWithFieldBuffer;
+    // While opening, the slot goes back to what the caller asked for, so
+    // that Enter in the error window opens it again from the start.
+    if (local || FieldBufferWanted == 1) {
+      if (!local) {
+        std::string key(kKeyWidth, ' '), data;
+        int16_t status = 0;
+        RtRecordCall(recman::op::kClose, status, key, 0, data, static_cast<int16_t>(CurrentFile),
+                     FileStatus(CurrentFile));
+        FileStatus(CurrentFile) = kWithFieldBuffer;
+      }
+      FilePath(CurrentFile).clear();
+      FieldBufferWanted = 0;
     }
-    FilePath(CurrentFile).clear();
-    FieldBufferWanted = 0;
     rt::RaiseRuntimeError(error);
   }
   RecordBuffer(CurrentFile) = Blanks(FieldBufferLength(CurrentFile));

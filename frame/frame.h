@@ -163,6 +163,12 @@ class Frame {
   void CloseDataFile();
   void DetachFieldBuffer();
   void DetachAllFieldBuffers();
+  // Gives slot CurrentFile its field buffer: the local file itself (-3),
+  // or for a record-manager file its buffer file in the work directory,
+  // registered as the file's data buffer. Called by OpenDataFile, and by a
+  // program for a file the menu left open with a plain buffer; a failure
+  // there raises the run-time error and leaves the slot as it was.
+  void OpenFieldBuffer();
   // FilePath(CurrentFile) from FileName(CurrentFile) by the drive table.
   void BuildDataFilePath();
 
@@ -231,7 +237,6 @@ class Frame {
   void LockHeld();
   void UpdateConflict();
   [[noreturn]] void LostServer();
-  void OpenFieldBuffer();
   void ShowFatalWindow(const std::string& status_text);
   int16_t& CurrentState();
   std::string& CurrentBuffer();

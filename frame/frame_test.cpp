@@ -206,6 +206,38 @@ TEST_F(FrameTest, FieldBufferFileIsNamedByPrefixAndNumber) {
   f().CloseDataFile();
 }
 
+TEST_F(FrameTest, AFileOpenedPlainGetsItsFieldBufferLater) {
+  Open(7, "ARCUST", -1);
+  f().OpenFieldBuffer();
+  EXPECT_GT(f().FileStatus(7), 1);
+  EXPECT_EQ(f().BufferFilePath, "W:\\SUITE\\WORK\\AR07FLD.TMP");
+  std::filesystem::path buffer_file;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(installation->home()))
+    if (entry.path().filename() == "AR07FLD.TMP") buffer_file = entry.path();
+  ASSERT_FALSE(buffer_file.empty());
+  f().DetachFieldBuffer();
+  f().CloseDataFile();
+
+  // Its place taken by a folder, the buffer file cannot be opened: the
+  // slot stays open with its plain buffer.
+  std::filesystem::remove(buffer_file);
+  std::filesystem::create_directory(buffer_file);
+  Open(7, "ARCUST", -1);
+  try {
+    f().OpenFieldBuffer();
+    ADD_FAILURE() << "opened over a folder";
+  } catch (const rt::RuntimeError&) {
+  }
+  EXPECT_EQ(f().FileStatus(7), 1);
+  EXPECT_EQ(f().FilePath(7), "C:\\SUITE\\DATA");
+  f().KeyBuffer = "X";
+  f().RecordOp = recman::op::kGetEqual;
+  f().CallRecordManager();
+  EXPECT_EQ(f().RecordStatus, recman::status::kKeyNotFound) << "still open";
+  f().CloseDataFile();
+  std::filesystem::remove(buffer_file);
+}
+
 TEST_F(FrameTest, LocalFileRecordLength) {
   f().DefaultRecordLength = 0;
   Open(20, "FRLOCAL.TMP", -3);

@@ -83,6 +83,12 @@ bool PostingProgram::AllowedToPost() {
 }
 
 void PostingProgram::OpenPostingFiles() {
+  // The customer file the menu opened gets its field buffer, as the
+  // receivables programs keep it.
+  f.Trapped(kCustomerFile, [this] {
+    f.CurrentFile = kCustomerFile;
+    f.OpenFieldBuffer();
+  });
   f.OpenFile(kJobCostControlFile, "JCONE", kRecordManagerFile, records::kControlRecordLength);
   int16_t status = frame::ReadRecord(f, kJobCostControlFile, op::kGetEqual, 0, "R2");
   const std::string r2 = frame::GetRecordBody(f.RecordBuffer(kJobCostControlFile), status);

@@ -158,34 +158,38 @@ TEST_F(Road, AHoldingRecordAddedByTheHoldingEditorIsBilledWithItsJob) {
 }
 
 TEST_F(Road, EachUsersWorkFilesAreTheirOwnAndTheStoreIsShared) {
-  // ALICE enters an invoice and prints it to disk; her menu leaves the
-  // inventory entry with its work file open. BOB enters another invoice,
-  // of the format whose cost filter is a shared text file.
-  e2e::RunResult r = Menu("TOLVIN", std::string("1") + kHillcrest + "<Esc>3" + PrintToDisk("ALICE") + "<Esc><Esc>",
-                          {Session("ALICE", "TOLVIN")});
+  // ALICE enters an invoice, BOB finds it in the store, ALICE prints it to
+  // disk and posts it (posting gives the customer file its field buffer);
+  // her menu leaves the inventory entry with its work file open. Then BOB
+  // enters another invoice, of the format whose cost filter is a shared
+  // text file.
+  e2e::RunResult r = Menu("TOLVIN", std::string("1") + kHillcrest + "<Esc><Esc>", {Session("ALICE", "TOLVIN")});
+  ASSERT_EQ(r.exit_code, 0) << r.screen;
+  r = Menu("TOLVIN", "1<Alt-I>HILL01<F1>", {Session("BOB", "TOLVIN")});
+  EXPECT_TRUE(Has(e2e::Row(r.screen, 15), "│00043   │")) << r.screen;
+  r = Menu("TOLVIN", PrintAndPost("ALICE"), {Session("ALICE", "TOLVIN")});
   ASSERT_EQ(r.exit_code, 0) << r.screen;
   r = Menu("MERKAS", "1", {Session("ALICE", "MERKAS")});
   r = Menu("TOLVIN", std::string("1") + kRiverside + "<Esc><Esc>", {Session("BOB", "TOLVIN")});
   ASSERT_EQ(r.exit_code, 0) << r.screen;
-  // BOB finds ALICE's invoice in the store.
-  r = Menu("TOLVIN", "1<Alt-I>HILL01<F1>", {Session("BOB", "TOLVIN")});
-  EXPECT_TRUE(Has(e2e::Row(r.screen, 15), "│00043   │")) << r.screen;
 
   const std::set<std::string> alice = FilesBelow(demo.inst().Path("users/ALICE"));
   const std::set<std::string> bob = FilesBelow(demo.inst().Path("users/BOB"));
-  for (const char* file : {"SUITE/UTIL/MIVOSC3.TMP", "SUITE/UTIL/MIVOIVPP.TMP", "SUITE/UTIL/IVTRAN.TMP"})
+  for (const char* file : {"SUITE/UTIL/MIVOSC3.TMP", "SUITE/UTIL/MIVOIVPP.TMP", "SUITE/UTIL/IVTRAN.TMP",
+                           "SUITE/WORK/AR01FLD.TMP"})
     EXPECT_EQ(alice.count(file), 1u) << file;
   EXPECT_EQ(bob.count("SUITE/UTIL/MIVOSC3.TMP"), 1u);
   EXPECT_EQ(bob.count("SUITE/UTIL/MIVOIVPP.TMP"), 0u) << "BOB never printed";
   EXPECT_EQ(bob.count("SUITE/UTIL/IVTRAN.TMP"), 0u);
+  EXPECT_EQ(bob.count("SUITE/WORK/AR01FLD.TMP"), 0u) << "BOB never posted";
   // No work file is in a shared folder.
   for (const char* shared : {"c/SUITE/WORK", "c/SUITE/UTIL"})
     for (const std::string& file : FilesBelow(demo.inst().Path(shared)))
       EXPECT_EQ(file.find(".TMP"), std::string::npos) << shared << "/" << file;
   EXPECT_TRUE(fs::exists(Util("ALICE.OUT")));
   auto headers = Headers();
-  EXPECT_EQ(headers.count("00043"), 1u);
-  EXPECT_EQ(headers.count("00044"), 1u);
+  EXPECT_EQ(headers.count("00043"), 0u) << "ALICE posted her invoice";
+  EXPECT_EQ(headers.count("00044"), 1u) << "and only hers";
   EXPECT_GE(Lines("00044").size(), 2u) << "BOB's bill read the shared cost filter";
 }
 
