@@ -1,5 +1,7 @@
 #include "outside/menu.h"
 
+#include <algorithm>
+
 #include "outside/menu_area.h"
 #include "runtime/rt.h"
 #include "runtime/settings.h"
@@ -20,12 +22,19 @@ void Paint(const MenuDefinition& menu, size_t current) {
   RtSetColours(15, 1);
   Centre(1, menu.title);
   RtSetColours(7, 1);
-  int width = 50;
-  int left = (80 - width) / 2 + 1;
-  RtDrawBox(kFirstRow - 1, left, width, static_cast<int>(menu.entries.size()) + 2);
+  // The box is 50 wide, or as wide as its longest entry and a blank after
+  // it: an entry is never cut at the frame.
+  std::vector<std::string> lines;
+  size_t width = 50;
   for (size_t i = 0; i < menu.entries.size(); ++i) {
-    std::string line = " " + std::to_string(i + 1) + ". " + menu.entries[i].label;
-    line.resize(static_cast<size_t>(width - 2), ' ');
+    lines.push_back(" " + std::to_string(i + 1) + ". " + menu.entries[i].label);
+    width = std::max(width, lines.back().size() + 3);
+  }
+  const int left = (80 - static_cast<int>(width)) / 2 + 1;
+  RtDrawBox(kFirstRow - 1, left, static_cast<int>(width), static_cast<int>(menu.entries.size()) + 2);
+  for (size_t i = 0; i < menu.entries.size(); ++i) {
+    std::string& line = lines[i];
+    line.resize(width - 2, ' ');
     if (i == current) {
       RtSetColours(1, 7);
     } else {

@@ -112,6 +112,18 @@ std::vector<std::string> DumpedRecords(const std::string& dump, std::string* err
   return records;
 }
 
+std::map<std::string, std::vector<std::string>> StoreFiles(const Installation& inst, std::string* errors) {
+  std::map<std::string, std::vector<std::string>> store;
+  std::istringstream listed(inst.Recutil("list"));
+  for (std::string line; std::getline(listed, line);) {
+    const std::string place = line.substr(0, line.find('\t'));
+    std::string dump_errors;
+    store[fs::path(place).filename().string()] = DumpedRecords(inst.Recutil("dump " + inst.Path(place)), &dump_errors);
+    if (errors && !dump_errors.empty()) *errors += place + ": " + dump_errors;
+  }
+  return store;
+}
+
 std::vector<std::pair<std::string, std::string>> ProbeFindings(const std::string& report) {
   std::vector<std::pair<std::string, std::string>> found;
   std::istringstream lines(report);

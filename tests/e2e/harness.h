@@ -2,6 +2,7 @@
 // it headless: a key script in, the screen dumps out.
 #pragma once
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,6 +68,12 @@ bool MakeDemoHome(const Installation& inst, const DemoSettings& settings = {});
 // record's text is left out; its error goes to `errors` (a line each),
 // when given.
 std::vector<std::string> DumpedRecords(const std::string& dump, std::string* errors = nullptr);
+
+// Every file of the installation's store by its name (the last part of its
+// place in the installation), with its records along key 0. A dump line
+// that is no record's text goes to `errors` with the file's place, when
+// given.
+std::map<std::string, std::vector<std::string>> StoreFiles(const Installation& inst, std::string* errors = nullptr);
 
 // The "name=[value]" lines of a probe's report, in order; other lines are
 // passed over.

@@ -1,5 +1,6 @@
 // What the inventory tests share: recutil's output over an installation's
-// store, and a handle of the test process on its DURA, outside the
+// store, the demo's DURA records and the keys of a line typed into
+// DURAENT, and a handle of the test process on its DURA, outside the
 // programs (another user's reads with locks, updates and inserts).
 #pragma once
 
@@ -7,9 +8,11 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "recman/record_manager.h"
 #include "recman/status_codes.h"
+#include "records/inventory_files.h"
 #include "tests/e2e/harness.h"
 
 namespace inventory_test {
@@ -18,6 +21,46 @@ namespace inventory_test {
 // messages are dropped.
 inline std::string Recutil(const e2e::Installation& inst, const std::string& args) {
   return inst.Recutil(args + " 2>/dev/null");
+}
+
+// A DURA record as DURAENT writes it.
+inline std::string Dura(const std::string& item, const std::string& description, const std::string& location,
+                        const std::string& units, const std::string& date, const std::string& job,
+                        const std::string& type) {
+  records::InventoryTransaction t;
+  t.item = item;
+  t.description = description;
+  t.location = location;
+  t.units = units;
+  t.date = date;
+  t.job_number = job;
+  t.type = type;
+  t.wip_account = "13000000";
+  t.purchase_account = "50000000";
+  return t.Pack();
+}
+
+inline const std::string kPipe = "COPPER PIPE 3/4 IN X 10 FT";
+inline const std::string kRomex = "ROMEX WIRE 12/2 250 FT";
+inline const std::string kStud = "STUD 2X4 8 FT";
+
+// The demo's four transactions, in key 0 order (item, location).
+inline std::vector<std::string> DemoRecords() {
+  return {Dura("CU-PIPE-075", kPipe, "00001", "40", "040896", "HILL01PLMB", "M"),
+          Dura("ROMEX-12-2", kRomex, "00001", "6", "041096", "RIVR02ELEC", "M"),
+          Dura("ROMEX-12-2", kRomex, "00002", "4", "042296", "HILL01ELEC", "M"),
+          Dura("STUD-2X4-08", kStud, "00002", "120", "041596", "OAKS03FRAM", "M")};
+}
+
+// One line typed from its item key: the description from the item master,
+// the location (five characters go on by themselves; none takes the
+// default on Enter), the units, the date, the job and phase, the type, and
+// both default accounts.
+inline std::string LineKeys(const std::string& item, const std::string& location, const std::string& units,
+                            const std::string& date, const std::string& job, const std::string& phase,
+                            const std::string& type) {
+  return item + "<Enter><Enter>" + (location.empty() ? "<Enter>" : location) + units + "<Enter>" + date + job + phase +
+         "<Enter><Enter><Enter>" + type + "<Enter>";
 }
 
 class DuraHandle {

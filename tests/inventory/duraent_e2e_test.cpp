@@ -25,47 +25,13 @@
 
 namespace {
 
+using inventory_test::DemoRecords;
+using inventory_test::Dura;
 using inventory_test::DuraHandle;
-
-// A DURA record as DURAENT writes it.
-std::string Dura(const std::string& item, const std::string& description, const std::string& location,
-                 const std::string& units, const std::string& date, const std::string& job,
-                 const std::string& type) {
-  records::InventoryTransaction t;
-  t.item = item;
-  t.description = description;
-  t.location = location;
-  t.units = units;
-  t.date = date;
-  t.job_number = job;
-  t.type = type;
-  t.wip_account = "13000000";
-  t.purchase_account = "50000000";
-  return t.Pack();
-}
-
-const std::string kPipe = "COPPER PIPE 3/4 IN X 10 FT";
-const std::string kRomex = "ROMEX WIRE 12/2 250 FT";
-const std::string kStud = "STUD 2X4 8 FT";
-
-// The demo's four transactions, in key 0 order (item, location).
-std::vector<std::string> DemoRecords() {
-  return {Dura("CU-PIPE-075", kPipe, "00001", "40", "040896", "HILL01PLMB", "M"),
-          Dura("ROMEX-12-2", kRomex, "00001", "6", "041096", "RIVR02ELEC", "M"),
-          Dura("ROMEX-12-2", kRomex, "00002", "4", "042296", "HILL01ELEC", "M"),
-          Dura("STUD-2X4-08", kStud, "00002", "120", "041596", "OAKS03FRAM", "M")};
-}
-
-// One line typed from its item key: the description from the item master,
-// the location (five characters go on by themselves; none takes the
-// default on Enter), the units, the date, the job and phase, the type, and
-// both default accounts.
-std::string LineKeys(const std::string& item, const std::string& location, const std::string& units,
-                     const std::string& date, const std::string& job, const std::string& phase,
-                     const std::string& type) {
-  return item + "<Enter><Enter>" + (location.empty() ? "<Enter>" : location) + units + "<Enter>" + date + job + phase +
-         "<Enter><Enter><Enter>" + type + "<Enter>";
-}
+using inventory_test::kPipe;
+using inventory_test::kRomex;
+using inventory_test::kStud;
+using inventory_test::LineKeys;
 
 class Duraent : public ::testing::Test {
  protected:

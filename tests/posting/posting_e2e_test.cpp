@@ -256,11 +256,9 @@ class PostingInstallation {
 
   // Every file of the store with its records along key 0.
   Store Files() const {
-    Store store;
-    for (const std::string& line : Lines(inst_.Recutil("list"))) {
-      const std::string place = line.substr(0, line.find('\t'));
-      store[fs::path(place).filename().string()] = DumpPlace(place);
-    }
+    std::string errors;
+    Store store = e2e::StoreFiles(inst_, &errors);
+    EXPECT_EQ(errors, "");
     return store;
   }
   Records Dump(const std::string& name) const { return DumpPlace("c/SUITE/DATA/" + name); }

@@ -29,22 +29,13 @@ namespace {
 namespace fs = std::filesystem;
 
 using road::DetailToDisk;
+using road::FilesBelow;
 using road::Has;
 using road::kHillcrest;
 using road::kPost;
 using road::kRiverside;
 using road::PrintAndPost;
 using road::PrintToDisk;
-
-// The files below `dir`, by their path relative to it.
-std::set<std::string> FilesBelow(const std::string& dir) {
-  std::set<std::string> out;
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec))
-    if (it->is_regular_file()) out.insert(fs::relative(it->path(), dir).string());
-  return out;
-}
 
 template <class Record>
 std::map<std::string, Record> ByKey(const std::vector<std::string>& records, std::string Record::*key) {

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "runtime/key_script.h"
+#include "runtime/keyboard.h"
 #include "runtime/session.h"
 
 namespace road {
@@ -27,6 +29,16 @@ std::string DetailToDisk(const std::string& name) {
 std::string PrintAndPost(const std::string& name) { return "3" + PrintToDisk(name) + kPost + "<Esc>"; }
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::set<std::string> FilesBelow(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::set<std::string> out;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->is_regular_file()) out.insert(fs::relative(it->path(), dir).string());
+  return out;
+}
 
 std::string Session(const e2e::Installation& inst, const std::string& user, const std::string& menu) {
   const std::string dir = inst.Path("tmp/" + user + "-" + menu);
@@ -87,6 +99,49 @@ std::string Terminal::WaitFor(const std::string& text, const std::string& gone) 
 void Terminal::Keys(const std::string& names) { Tmux("send-keys -t road " + names); }
 
 void Terminal::Type(const std::string& text) { Tmux("send-keys -t road -l '" + text + "'"); }
+
+namespace {
+
+// tmux's name of an extended key, by its scan code; "" when it has none.
+std::string TmuxKeyName(int scan) {
+  static const std::pair<int, const char*> kNames[] = {
+      {rt::scan::kShiftTab, "BTab"}, {rt::scan::kHome, "Home"}, {rt::scan::kUp, "Up"},
+      {rt::scan::kPgUp, "PPage"},    {rt::scan::kLeft, "Left"}, {rt::scan::kRight, "Right"},
+      {rt::scan::kEnd, "End"},       {rt::scan::kDown, "Down"}, {rt::scan::kPgDn, "NPage"},
+      {rt::scan::kIns, "IC"},        {rt::scan::kDel, "DC"}};
+  if (scan >= rt::scan::kF1 && scan < rt::scan::kF1 + 10) return "F" + std::to_string(scan - rt::scan::kF1 + 1);
+  for (const auto& [code, name] : kNames)
+    if (code == scan) return name;
+  return "";
+}
+
+}  // namespace
+
+void Terminal::Script(const std::string& keys) {
+  std::vector<std::string> parsed;
+  std::string error;
+  ASSERT_TRUE(rt::ParseKeyScript(keys, parsed, error)) << error;
+  std::string text;
+  for (size_t i = 0; i < parsed.size(); ++i) {
+    const std::string& key = parsed[i];
+    const unsigned char c = static_cast<unsigned char>(key.back());
+    if (key.size() == 1 && c >= ' ' && c < 127 && c != '\'') {
+      text += key;
+      continue;
+    }
+    if (!text.empty()) Type(text);
+    text.clear();
+    std::string name = key == "\r" ? "Enter" : key == "\t" ? "Tab" : key == "\x08" ? "BSpace" : "";
+    if (key == "\x1b") {
+      ASSERT_EQ(i + 1, parsed.size()) << "a key behind Esc in " << keys;
+      name = "Escape";
+    }
+    if (key.size() == 2 && key[0] == '\0') name = TmuxKeyName(c);
+    ASSERT_FALSE(name.empty()) << "no tmux key for key " << i + 1 << " of " << keys;
+    Keys(name);
+  }
+  if (!text.empty()) Type(text);
+}
 
 bool Terminal::Running() {
   return std::system(("tmux -L " + socket_ + " has-session -t road 2>/dev/null").c_str()) == 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ extern const char* const kPost;
 std::string PrintAndPost(const std::string& name);
 
 bool Has(const std::string& text, const std::string& part);
+
+// The files below `dir`, by their path relative to it.
+std::set<std::string> FilesBelow(const std::string& dir);
 
 // A session of `user` for `menu`, as that user's menu would have made it:
 // its folder (private) below the installation's temporary folder; the
@@ -66,6 +70,12 @@ class Terminal {
   // tmux key names ("Enter", "F1", "Escape"), or literal text.
   void Keys(const std::string& names);
   void Type(const std::string& text);
+  // Types a key script, in the notation of the headless runs
+  // (runtime/key_script.h), key by key: its characters as text, its named
+  // keys as tmux's. An Esc may only end it: a key typed right behind Esc
+  // would be read together with it, as an Alt key. Fails the test on a
+  // script it cannot type.
+  void Script(const std::string& keys);
   // Whether the menu's program chain still runs in the terminal.
   bool Running();
   // Waits until the chain has ended; whether it has.
