@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 #include "runtime/session.h"
 
@@ -87,6 +89,47 @@ std::string Terminal::WaitFor(const std::string& text, const std::string& gone) 
 void Terminal::Keys(const std::string& names) { Tmux("send-keys -t road " + names); }
 
 void Terminal::Type(const std::string& text) { Tmux("send-keys -t road -l '" + text + "'"); }
+
+namespace {
+
+// The tmux name of a key of the headless key scripts; "" when the
+// terminal tests have none for it.
+std::string TmuxKey(const std::string& name) {
+  static const std::pair<const char*, const char*> kNames[] = {
+      {"Enter", "Enter"}, {"Esc", "Escape"}, {"Tab", "Tab"},   {"Backspace", "BSpace"}, {"Del", "DC"},
+      {"Ins", "IC"},      {"Home", "Home"},  {"End", "End"},   {"PgUp", "PPage"},       {"PgDn", "NPage"},
+      {"Up", "Up"},       {"Down", "Down"},  {"Left", "Left"}, {"Right", "Right"},      {"Space", "Space"}};
+  for (const auto& [script, tmux] : kNames)
+    if (name == script) return tmux;
+  if (name.size() == 5 && name.starts_with("Alt-") && std::isalnum(static_cast<unsigned char>(name[4])))
+    return std::string("M-") + static_cast<char>(std::tolower(static_cast<unsigned char>(name[4])));
+  for (int n = 1; n <= 10; ++n)
+    if (name == "F" + std::to_string(n)) return name;
+  return "";
+}
+
+}  // namespace
+
+void Terminal::Script(const std::string& keys) {
+  std::string text;
+  for (size_t at = 0; at < keys.size();) {
+    if (keys[at] != '<') {
+      text += keys[at++];
+      continue;
+    }
+    const size_t end = keys.find('>', at);
+    const std::string key = end == std::string::npos ? "" : TmuxKey(keys.substr(at + 1, end - at - 1));
+    if (key.empty() || (key == "Escape" && end + 1 != keys.size())) {
+      ADD_FAILURE() << "cannot be typed in the terminal: " << keys.substr(at);
+      return;
+    }
+    if (!text.empty()) Type(text);
+    text.clear();
+    Keys(key);
+    at = end + 1;
+  }
+  if (!text.empty()) Type(text);
+}
 
 bool Terminal::Running() {
   return std::system(("tmux -L " + socket_ + " has-session -t road 2>/dev/null").c_str()) == 0;

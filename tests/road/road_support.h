@@ -66,6 +66,12 @@ class Terminal {
   // tmux key names ("Enter", "F1", "Escape"), or literal text.
   void Keys(const std::string& names);
   void Type(const std::string& text);
+  // Types a key script of the headless runs (the key names of
+  // runtime/key_script.h) key by key. An Esc must be its last key: keys
+  // that reach the program before it has read an Esc make an Alt key with
+  // it, so the caller waits for what the Esc does before typing on. Fails
+  // the test on a name the terminal has no key for.
+  void Script(const std::string& keys);
   // Whether the menu's program chain still runs in the terminal.
   bool Running();
   // Waits until the chain has ended; whether it has.
