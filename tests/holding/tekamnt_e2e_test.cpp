@@ -17,6 +17,7 @@
 #include "runtime/text.h"
 #include "screenlib/status_text.h"
 #include "tests/e2e/harness.h"
+#include "tests/holding/held_cost.h"
 
 namespace {
 
@@ -48,22 +49,11 @@ class Tekamnt : public ::testing::Test {
 
 bool Shows(const e2e::RunResult& r, const std::string& text) { return r.log.find(text) != std::string::npos; }
 
-// Document AP9001 of job RIVR02 SITE 0100 0001 with only the entries the
-// billing reads: cost type, description, units and amount.
-const char* const kAddPlain =
-    "<Alt-A>AP9001RIVR02SITE01000001<Enter>M<Enter><Enter>WELDING RODS<Enter><Tab><Enter>"
-    "12.5<Enter>-300.25<F1>";
+// The road's welding rods, their amount a credit.
+const holding_test::HeldCost kPlain{"AP9001", "M", "WELDING RODS", "12.5", "-300.25"};
+const std::string kAddPlain = kPlain.AddKeys();
 
-records::HoldRecord Plain() {
-  records::HoldRecord h;
-  h.document = "AP9001";
-  h.job_number = "RIVR02SITE01000001";
-  h.cost_type = "M";
-  h.description = "WELDING RODS";
-  h.units = 12.5;
-  h.amount = -300.25;
-  return h;
-}
+records::HoldRecord Plain() { return kPlain.Record(); }
 
 TEST_F(Tekamnt, AddWritesTheRecordTheBillingReads) {
   const e2e::RunResult r = Run(kAddPlain);

@@ -21,6 +21,7 @@
 #include "records/jobcost_files.h"
 #include "records/receivables_records.h"
 #include "tests/e2e/harness.h"
+#include "tests/holding/held_cost.h"
 #include "tests/mivo/demo_installation.h"
 #include "tests/road/road_support.h"
 
@@ -137,9 +138,7 @@ TEST_F(Road, TwoInvoicesEnteredPrintedWithDetailPagesAndPosted) {
 
 TEST_F(Road, AHoldingRecordAddedByTheHoldingEditorIsBilledWithItsJob) {
   const e2e::RunResult r =
-      Menu("TOLVIN", std::string("4<Alt-A>AP9001RIVR02SITE01000001<Enter>M<Enter><Enter>WELDING RODS<Enter>"
-                                 "<Tab><Enter>12.5<Enter>300.25<F1><Esc>1") +
-                         kRiverside + "<Esc><Esc>");
+      Menu("TOLVIN", std::string("4") + holding_test::kWeldingRods.AddKeys() + "<Esc>1" + kRiverside + "<Esc><Esc>");
   ASSERT_EQ(r.exit_code, 0) << r.screen;
   bool billed = false;
   for (const auto& line : Lines("00043"))

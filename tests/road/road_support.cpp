@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 #include "runtime/key_script.h"
 #include "runtime/keyboard.h"
@@ -112,6 +113,8 @@ std::string TmuxKeyName(int scan) {
   if (scan >= rt::scan::kF1 && scan < rt::scan::kF1 + 10) return "F" + std::to_string(scan - rt::scan::kF1 + 1);
   for (const auto& [code, name] : kNames)
     if (code == scan) return name;
+  for (const char* c = "abcdefghijklmnopqrstuvwxyz0123456789"; *c != '\0'; ++c)
+    if (rt::AltScanCode(static_cast<unsigned char>(*c)) == scan) return std::string("M-") + *c;
   return "";
 }
 
