@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 #include "runtime/session.h"
@@ -87,6 +88,32 @@ std::string Terminal::WaitFor(const std::string& text, const std::string& gone) 
 void Terminal::Keys(const std::string& names) { Tmux("send-keys -t road " + names); }
 
 void Terminal::Type(const std::string& text) { Tmux("send-keys -t road -l '" + text + "'"); }
+
+void Terminal::Script(const std::string& keys) {
+  static const std::map<std::string, std::string> kNames = {
+      {"Enter", "Enter"}, {"Esc", "Escape"}, {"Tab", "Tab"},     {"Shift-Tab", "BTab"}, {"Backspace", "BSpace"},
+      {"Del", "DC"},      {"Ins", "IC"},     {"Home", "Home"},   {"End", "End"},        {"PgUp", "PPage"},
+      {"PgDn", "NPage"},  {"Up", "Up"},      {"Down", "Down"},   {"Left", "Left"},      {"Right", "Right"}};
+  size_t at = 0;
+  while (at < keys.size()) {
+    if (keys[at] != '<') {
+      const size_t next = keys.find('<', at);
+      Type(keys.substr(at, next - at));
+      at = next == std::string::npos ? keys.size() : next;
+      continue;
+    }
+    const size_t close = keys.find('>', at);
+    const std::string name = keys.substr(at + 1, close - at - 1);
+    at = close == std::string::npos ? keys.size() : close + 1;
+    const auto known = kNames.find(name);
+    if (known != kNames.end())
+      Keys(known->second);
+    else if (name.size() >= 2 && name[0] == 'F' && name.find_first_not_of("0123456789", 1) == std::string::npos)
+      Keys(name);
+    else
+      ADD_FAILURE() << "no terminal key for <" << name << ">";
+  }
+}
 
 bool Terminal::Running() {
   return std::system(("tmux -L " + socket_ + " has-session -t road 2>/dev/null").c_str()) == 0;

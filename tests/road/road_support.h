@@ -66,6 +66,10 @@ class Terminal {
   // tmux key names ("Enter", "F1", "Escape"), or literal text.
   void Keys(const std::string& names);
   void Type(const std::string& text);
+  // A headless key script (see runtime/key_script.h) typed key by key:
+  // its text literally, its named keys as tmux's. Fails the test at a
+  // name this terminal cannot send.
+  void Script(const std::string& keys);
   // Whether the menu's program chain still runs in the terminal.
   bool Running();
   // Waits until the chain has ended; whether it has.
