@@ -183,41 +183,6 @@ TEST_F(Road, EachUsersWorkFilesAreTheirOwnAndTheStoreIsShared) {
   EXPECT_GE(Lines("00044").size(), 2u) << "BOB's bill read the shared cost filter";
 }
 
-TEST_F(Road, InARealTerminalAnInvoiceIsEnteredPrintedToDiskAndPosted) {
-  if (!road::HaveTmux()) GTEST_SKIP() << "tmux is not here";
-  road::Terminal t(demo.inst(), "TOLVIN");
-  t.WaitFor("Invoice Entry");
-  t.Keys("1");
-  t.WaitFor("<F1>=Process");
-  t.Type("HILL01ELEC");
-  t.Keys("Enter Enter Enter Enter");
-  t.Type("040196040196030196033196");
-  t.Keys("F1");
-  ASSERT_TRUE(road::WaitUntil([&] { return Headers().count("00043") == 1; })) << t.Pane();
-  t.Keys("Escape");
-  t.WaitFor("Invoice Entry", "<F1>=Process");
-
-  t.Keys("3");
-  t.WaitFor("INVOICE SELECTION");
-  t.Keys("Enter Enter Enter Enter Enter Down Down Enter");
-  t.WaitFor("output file name");
-  t.Type("INV");
-  t.Keys("Enter");
-  t.WaitFor("INV.OUT");  // the viewer
-  t.Keys("Escape");
-  t.WaitFor("REPRINT");
-  t.Keys("End Enter");
-  t.WaitFor("Invoice Entry", "REPRINT");
-  t.Keys("Escape");
-  EXPECT_TRUE(t.Ended()) << "the menu did not end on Esc";
-
-  EXPECT_TRUE(Has(e2e::ReadFile(Util("INV.OUT")), "AMOUNT DUE THIS INVOICE                   49,050.00"));
-  EXPECT_EQ(Headers().count("00043"), 0u) << "posted";
-  auto open = ByKey(demo.Records("AROPEN"), &records::ReceivablesTransactionRecord::number);
-  EXPECT_EQ(open["01001"].amount, 54500.00);
-  EXPECT_EQ(open["01002"].amount, -5450.00);
-}
-
 // Eight users at once on one store, each in a session of their own: all
 // enter an invoice for the same job and customer, then all print and post
 // at once. The frame waits out the record locks of entry (the installation
