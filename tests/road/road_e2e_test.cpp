@@ -3,9 +3,9 @@
 // enter them, MIVOIVPT prints them to disk with MIVOIVP1 and detail pages
 // with MIVOIVP2, MIVOPOST posts them; what the store and the folders hold
 // afterwards is read back. Two users of one installation share the store
-// and the data folder, never their work files. The same road runs in a
-// real terminal under tmux, typed key by key, where tmux is installed;
-// and eight users at once enter, print and post on one store.
+// and the data folder, never their work files; eight users at once enter,
+// print and post on one store. The same roads typed into a real terminal
+// are the terminal_*_test files beside this one.
 #include <gtest/gtest.h>
 
 #include <cmath>
