@@ -1,7 +1,6 @@
 #include "printrun/output_channel.h"
 
 #include <cctype>
-#include <cerrno>
 
 #include "runtime/random_file.h"
 #include "runtime/rt.h"
@@ -10,21 +9,6 @@ namespace printrun {
 namespace {
 
 constexpr int kPrinterChannel = 1;
-
-int OpenError(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return rt::kErrPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS:
-      return rt::kErrPermission;
-    default:
-      return rt::kErrDeviceIo;
-  }
-}
 
 }  // namespace
 
@@ -37,8 +21,14 @@ bool IsOutputFileName(const std::string& name) {
 
 std::string OutputFilePath(const forms::FormsCommon& area) {
   switch (area.OutputDevice) {
-    case kScreen:
-      return area.OutputFile == kScreenFileName ? area.OutputDir + kScreenFileName : "";
+    case kScreen: {
+      // The screen file is the user's own: it lies beside the user's
+      // printed-invoice list, so that users printing to the screen at once
+      // never show or delete each other's file.
+      const size_t folder_end = area.PrintListPath.rfind('\\');
+      if (area.OutputFile != kScreenFileName || folder_end == std::string::npos) return "";
+      return area.PrintListPath.substr(0, folder_end + 1) + kScreenFileName;
+    }
     case kDisk:
       return IsOutputFileName(area.OutputFile) ? area.OutputDir + area.OutputFile + ".OUT" : "";
     case kDesktop:
@@ -57,12 +47,9 @@ int OutputChannel::Open(const forms::FormsCommon& area) {
     printer_ = error == 0;
     return error;
   }
-  std::string host;
   const std::string dos = OutputFilePath(area);
   if (dos.empty()) return kErrBadFileName;
-  if (!rt::MapDosPath(dos, host)) return rt::kErrPathNotFound;
-  file_ = std::fopen(host.c_str(), "wb");
-  return file_ ? 0 : OpenError(errno);
+  return RtCreateOutputFile(dos, file_);
 }
 
 int OutputChannel::Write(std::string_view bytes) {

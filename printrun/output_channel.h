@@ -26,10 +26,10 @@ inline constexpr const char* kScreenFileName = "SCREEN.TMP";
 // "-". Checked here again, before any path is built from it.
 bool IsOutputFileName(const std::string& name);
 
-// The DOS path of the output file of device 2, 3 or 4: OutputDir +
-// "SCREEN.TMP" (device 2, whose OutputFile must be exactly that name),
-// OutputDir + OutputFile + ".OUT" or ".TXT". "" when the name fails its
-// check or the device has no file.
+// The DOS path of the output file of device 2, 3 or 4: "SCREEN.TMP" in
+// the folder of PrintListPath, the user's own work folder (device 2, whose
+// OutputFile must be exactly that name); OutputDir + OutputFile + ".OUT"
+// or ".TXT". "" when the name fails its check or the device has no file.
 std::string OutputFilePath(const forms::FormsCommon& area);
 
 class OutputChannel {

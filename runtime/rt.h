@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,11 @@ int RtRandomRecordCount(int file_number, long& count);
 // Text files read and written whole, line by line.
 int RtReadTextFile(const std::string& dos_path, std::vector<std::string>& lines);
 int RtWriteTextFile(const std::string& dos_path, const std::vector<std::string>& lines);
+// A sequential output file (the DOS OPEN ... FOR OUTPUT), created or
+// emptied, its folders made on a per-user drive and the file private there
+// as the random-access files are; `file` is the caller's to close. 0 or the
+// run-time error number (`file` then null).
+int RtCreateOutputFile(const std::string& dos_path, std::FILE*& file);
 int RtDeleteFile(const std::string& dos_path);
 int RtRenameFile(const std::string& from_dos_path, const std::string& to_dos_path);
 

@@ -475,15 +475,34 @@ int RtReadTextFile(const std::string& dos_path, std::vector<std::string>& lines)
   return rt::kErrNone;
 }
 
-int RtWriteTextFile(const std::string& dos_path, const std::vector<std::string>& lines) {
+namespace {
+// Creates or empties the file at dos_path for writing: 0 and its
+// descriptor, or the run-time error number.
+int CreateForWriting(const std::string& dos_path, int& fd) {
   std::string host;
   if (!rt::MapDosPath(dos_path, host)) return rt::kErrPathNotFound;
   PrepareUserDirectory(host, dos_path);
   if (!rt::MapDosPath(dos_path, host)) return rt::kErrPathNotFound;
   if (!fs::is_directory(fs::path(host).parent_path())) return rt::kErrPathNotFound;
-  const int fd = rt::OpenHostFile(host, O_WRONLY | O_CREAT | O_TRUNC,
-                                  RuntimeState::Get().mapper().OnPerUserDrive(dos_path));
-  if (fd < 0) return rt::ErrorNumberFromErrno(errno);
+  fd = rt::OpenHostFile(host, O_WRONLY | O_CREAT | O_TRUNC, RuntimeState::Get().mapper().OnPerUserDrive(dos_path));
+  return fd < 0 ? rt::ErrorNumberFromErrno(errno) : 0;
+}
+}  // namespace
+
+int RtCreateOutputFile(const std::string& dos_path, std::FILE*& file) {
+  file = nullptr;
+  int fd = -1;
+  if (const int error = CreateForWriting(dos_path, fd); error != 0) return error;
+  file = ::fdopen(fd, "wb");
+  if (file != nullptr) return 0;
+  const int error = rt::ErrorNumberFromErrno(errno);
+  ::close(fd);
+  return error;
+}
+
+int RtWriteTextFile(const std::string& dos_path, const std::vector<std::string>& lines) {
+  int fd = -1;
+  if (const int error = CreateForWriting(dos_path, fd); error != 0) return error;
   std::string text;
   for (const auto& l : lines) text += l + "\r\n";
   size_t done = 0;

@@ -196,9 +196,11 @@ TEST_F(PrinterLineTest, OutputNamesAreCheckedBeforeAPathIsBuilt) {
     const char* path;
   };
   area.OutputDir = "C:\\OUT\\";
+  area.PrintListPath = "W:\\SUITE\\UTIL\\MIVOIVPP.TMP";
   for (const Case& c : {Case{3, "INV-1", "C:\\OUT\\INV-1.OUT"}, Case{4, "INV", "C:\\OUT\\INV.TXT"},
                         Case{3, "..\\X", ""}, Case{4, "TOOLONGNAME", ""}, Case{3, "", ""},
-                        Case{2, "SCREEN.TMP", "C:\\OUT\\SCREEN.TMP"}, Case{2, "OTHER.TMP", ""}, Case{1, "INV", ""}}) {
+                        Case{2, "SCREEN.TMP", "W:\\SUITE\\UTIL\\SCREEN.TMP"}, Case{2, "OTHER.TMP", ""},
+                        Case{1, "INV", ""}}) {
     area.OutputDevice = static_cast<int16_t>(c.device);
     area.OutputFile = c.file;
     EXPECT_EQ(OutputFilePath(area), c.path) << c.file;

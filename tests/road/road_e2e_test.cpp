@@ -183,6 +183,36 @@ TEST_F(Road, EachUsersWorkFilesAreTheirOwnAndTheStoreIsShared) {
   EXPECT_GE(Lines("00044").size(), 2u) << "BOB's bill read the shared cost filter";
 }
 
+TEST_F(Road, TwoUsersPrintingToTheScreenAtOnceEachSeeTheirOwnScreenFile) {
+  if (!road::HaveTmux()) GTEST_SKIP() << "tmux is not here";
+  ASSERT_EQ(Menu("TOLVIN", std::string("1") + kHillcrest + "<Esc><Esc>", {Session("ALICE", "TOLVIN")}).exit_code, 0);
+  // ALICE's print to the screen stays in the viewer while BOB prints to
+  // the screen and leaves his viewer.
+  road::Terminal alice(demo.inst(), "TOLVIN", {Session("ALICE", "TOLVIN")});
+  alice.WaitFor("Invoice Entry");
+  alice.Keys("3");
+  alice.WaitFor("INVOICE SELECTION");
+  alice.Script("<Enter><Enter><Enter><Enter><Enter>");
+  alice.WaitFor("OUTPUT SELECTION");
+  alice.Script("<Down><Enter>");
+  const std::string shown = alice.WaitFor(" W:\\SUITE\\UTIL\\SCREEN.TMP");
+  const std::string alices_file = demo.inst().Path("users/ALICE/SUITE/UTIL/SCREEN.TMP");
+  const std::string printed = e2e::ReadFile(alices_file);
+  EXPECT_TRUE(Has(printed, "HILLCREST HEALTH PARTNERS")) << shown;
+
+  const e2e::RunResult bob =
+      Menu("TOLVIN", "3<Enter><Enter><Enter><Enter><Enter><Down><Enter><Home><Esc><Esc><Esc>", {Session("BOB", "TOLVIN")});
+  EXPECT_EQ(bob.exit_code, 0) << bob.screen;
+  EXPECT_TRUE(Has(bob.log, " W:\\SUITE\\UTIL\\SCREEN.TMP")) << bob.log;
+  EXPECT_FALSE(fs::exists(demo.inst().Path("users/BOB/SUITE/UTIL/SCREEN.TMP"))) << "left with his viewer";
+  EXPECT_EQ(e2e::ReadFile(alices_file), printed) << "ALICE's screen file as her print left it";
+  EXPECT_FALSE(fs::exists(Util("SCREEN.TMP")));
+
+  alice.Keys("Escape");
+  alice.WaitFor("REPRINT");
+  EXPECT_FALSE(fs::exists(alices_file));
+}
+
 // Eight users at once on one store, each in a session of their own: all
 // enter an invoice for the same job and customer, then all print and post
 // at once. The frame waits out the record locks of entry (the installation

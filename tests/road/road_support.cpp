@@ -76,10 +76,13 @@ std::vector<e2e::RunResult> AllAtOnce(const e2e::Installation& inst, int users, 
 
 bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
-Terminal::Terminal(const e2e::Installation& inst, const std::string& menu)
-    : socket_("suite-road-" + std::to_string(::getpid())) {
+Terminal::Terminal(const e2e::Installation& inst, const std::string& menu, const std::vector<std::string>& env) {
+  static int terminals = 0;
+  socket_ = "suite-road-" + std::to_string(::getpid()) + "-" + std::to_string(++terminals);
+  std::string settings;
+  for (const std::string& entry : env) settings += " " + entry;
   Tmux("new-session -d -s road -x 90 -y 28 \"env -u SUITE_KEYS -u SUITE_SCREEN SUITE_HOME=" + inst.home() +
-       " TMPDIR=" + inst.Path("tmp") + " TERM=xterm-256color " SUITE_BIN_DIR "/" + menu + "\"");
+       " TMPDIR=" + inst.Path("tmp") + settings + " TERM=xterm-256color " SUITE_BIN_DIR "/" + menu + "\"");
 }
 
 Terminal::~Terminal() { Tmux("kill-server"); }

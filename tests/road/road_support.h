@@ -52,12 +52,13 @@ std::vector<e2e::RunResult> AllAtOnce(const e2e::Installation& inst, int users, 
 // Whether tmux can be run here (the terminal tests are skipped otherwise).
 bool HaveTmux();
 
-// A real terminal of its own (a tmux server on a socket of this process)
+// A real terminal of its own (a tmux server on a socket of its own)
 // running the built menu `menu` on the installation, as the suite's start
-// command runs it; 90 columns by 28 rows.
+// command runs it, with the environment entries "NAME=value" of `env`
+// added (shell words); 90 columns by 28 rows.
 class Terminal {
  public:
-  Terminal(const e2e::Installation& inst, const std::string& menu);
+  Terminal(const e2e::Installation& inst, const std::string& menu, const std::vector<std::string>& env = {});
   ~Terminal();
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;

@@ -145,6 +145,17 @@ class TerminalRoad : public ::testing::Test {
   }
 
   std::string Util(const std::string& name) const { return demo.inst().Path("c/SUITE/UTIL/" + name); }
+  // The screen file is the user's own, on the per-user drive W:; the disk
+  // files are in the shared utility folder.
+  static std::string DosPath(const std::string& name) {
+    return (name == "SCREEN.TMP" ? "W:\\SUITE\\UTIL\\" : "C:\\SUITE\\UTIL\\") + name;
+  }
+  std::string HostPath(const std::string& name) const {
+    if (name != "SCREEN.TMP") return Util(name);
+    for (const auto& user : fs::directory_iterator(demo.inst().Path("users")))
+      return (user.path() / "SUITE/UTIL" / name).string();
+    return "";
+  }
 
   // Chooses `device` on the output device menu (DISK asks the file
   // `name`). Once the viewer shows the output file `viewed`, the file holds
@@ -159,8 +170,8 @@ class TerminalRoad : public ::testing::Test {
       t.WaitFor("output file name");
       t.Script(name + "<Enter>");
     }
-    t.WaitFor(" C:\\SUITE\\UTIL\\" + viewed);
-    const std::string printed = e2e::ReadFile(Util(viewed));
+    t.WaitFor(" " + DosPath(viewed));
+    const std::string printed = e2e::ReadFile(HostPath(viewed));
     EXPECT_EQ(WithoutToday(printed), expected) << viewed;
     const size_t lines = PrintedLines(printed).size();
     const std::string first = RowsOf(printed, 0);
@@ -197,6 +208,7 @@ TEST_F(TerminalRoad, TwoInvoicesEnteredShownPrintedWithDetailPagesAndPostedLeave
   t.WaitFor("INVOICE SELECTION");
   t.Script("<Enter><Enter><Enter><Enter><Enter>");
   PrintedAndShown(t, "<Down><Enter>", "", "SCREEN.TMP", Invoices("01001", "01002"));
+  EXPECT_FALSE(fs::exists(HostPath("SCREEN.TMP")));
   EXPECT_FALSE(fs::exists(Util("SCREEN.TMP")));
 
   // Reprinted, every listed invoice, to disk file INV: posted as neither
