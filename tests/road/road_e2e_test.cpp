@@ -199,6 +199,7 @@ TEST_F(Road, TwoUsersPrintingToTheScreenAtOnceEachSeeTheirOwnScreenFile) {
   const std::string alices_file = demo.inst().Path("users/ALICE/SUITE/UTIL/SCREEN.TMP");
   const std::string printed = e2e::ReadFile(alices_file);
   EXPECT_TRUE(Has(printed, "HILLCREST HEALTH PARTNERS")) << shown;
+  EXPECT_EQ(fs::status(alices_file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 
   const e2e::RunResult bob =
       Menu("TOLVIN", "3<Enter><Enter><Enter><Enter><Enter><Down><Enter><Home><Esc><Esc><Esc>", {Session("BOB", "TOLVIN")});
