@@ -128,20 +128,10 @@ class TerminalRoad : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!road::HaveTmux()) GTEST_SKIP() << "tmux is not here";
-    demo_store_ = Store();
+    std::string errors;
+    demo_store_ = e2e::StoreFiles(demo.inst(), &errors);
     ASSERT_FALSE(demo_store_.empty());
-  }
-
-  // Every file of the store (by its name below the installation), its
-  // records in key order.
-  std::map<std::string, std::vector<std::string>> Store() const {
-    std::map<std::string, std::vector<std::string>> files;
-    std::istringstream list(demo.Recutil("list"));
-    for (std::string line; std::getline(list, line);) {
-      const std::string file = line.substr(0, line.find('\t'));
-      if (!file.empty()) files[file] = e2e::DumpedRecords(demo.Recutil("dump " + demo.inst().Path(file)));
-    }
-    return files;
+    ASSERT_EQ(errors, "");
   }
 
   std::string Util(const std::string& name) const { return demo.inst().Path("c/SUITE/UTIL/" + name); }
@@ -242,11 +232,11 @@ TEST_F(TerminalRoad, TwoInvoicesEnteredShownPrintedWithDetailPagesAndPostedLeave
   EXPECT_EQ(headers.size(), 1u);
   EXPECT_EQ(headers.count("00042"), 1u);
   const std::map<std::string, Change> changes = PostedChanges();
-  const auto store = Store();
+  const auto store = e2e::StoreFiles(demo.inst());
   EXPECT_EQ(store.size(), demo_store_.size());
-  for (const auto& [name, change] : changes) EXPECT_EQ(store.count("c/SUITE/DATA/" + name), 1u) << name;
+  for (const auto& [name, change] : changes) EXPECT_EQ(store.count(name), 1u) << name;
   for (const auto& [file, records] : store) {
-    const auto expected = changes.find(fs::path(file).filename().string());
+    const auto expected = changes.find(file);
     ExpectChanged(file, demo_store_[file], records, expected == changes.end() ? Change{} : expected->second);
   }
 }
