@@ -17,9 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "recman/status_codes.h"
 #include "records/invoice_record.h"
 #include "records/jobcost_files.h"
 #include "records/receivables_records.h"
+#include "runtime/rt.h"
 #include "tests/e2e/harness.h"
 #include "tests/holding/held_cost.h"
 #include "tests/mivo/demo_installation.h"
@@ -212,6 +214,41 @@ TEST_F(Road, TwoUsersPrintingToTheScreenAtOnceEachSeeTheirOwnScreenFile) {
   alice.Keys("Escape");
   alice.WaitFor("REPRINT");
   EXPECT_FALSE(fs::exists(alices_file));
+}
+
+TEST_F(Road, EightUsersMeetingAHeldCounterLockAreToldAndEnterNothing) {
+  // This process, as another user of the store, holds the lock of the
+  // TRANS counter (ARONE "R9") that entry takes when it adds an invoice.
+  ::setenv("SUITE_HOME", demo.inst().home().c_str(), 1);
+  ::setenv("TMPDIR", demo.inst().Path("tmp").c_str(), 1);
+  auto call = [](int operation, std::string key) {
+    std::string data(512, ' ');
+    int16_t status = 0, state = 1;
+    RtRecordCall(static_cast<int16_t>(operation), status, key, 0, data, 1, state);
+    return status;
+  };
+  ASSERT_EQ(call(recman::op::kOpen, std::string("C:\\SUITE\\DATA\\ARONE") + '\0'), 0);
+  const std::string counter = "R9" + std::string(28, ' ');
+  ASSERT_EQ(call(recman::op::kGetEqual + recman::op::kNoWaitLockBias, counter), 0);
+
+  // With the demo's lock settings each user's add is told "LOCK ACTIVE";
+  // Esc there leaves the invoice unsaved.
+  const std::vector<e2e::RunResult> runs =
+      road::AllAtOnce(demo.inst(), 8, std::string("1") + kHillcrest + "<Esc><Esc>");
+  for (const e2e::RunResult& r : runs) {
+    EXPECT_EQ(r.exit_code, 0) << r.screen;
+    EXPECT_TRUE(Has(r.log, "LOCK ACTIVE                                 <Enter>=Retry,   <Esc>=Abort/Exit")) << r.screen;
+  }
+  EXPECT_EQ(Headers().size(), 1u) << "an invoice was saved without its number";
+
+  // Once the lock is let go, the next add takes the counter's number: the
+  // abandoned adds used none.
+  ASSERT_EQ(call(recman::op::kUnlock, counter), 0);
+  ASSERT_EQ(Menu("TOLVIN", std::string("1") + kHillcrest + "<Esc><Esc>").exit_code, 0);
+  const auto headers = Headers();
+  EXPECT_EQ(headers.size(), 2u);
+  EXPECT_EQ(headers.count("00043"), 1u);
+  call(recman::op::kClose, counter);
 }
 
 // Eight users at once on one store, each in a session of their own: all
