@@ -239,6 +239,48 @@ TEST_F(MivobillRoad, AReadOnlyUserFindsButWritesNothing) {
   EXPECT_EQ(Counter(), 43);
 }
 
+// What an Add of job HILL01 (no phase, area, task or change order) stores,
+// its levels passed with `level_key`: the header and lines of the invoice.
+struct AddedInvoice {
+  InvoiceHeaderRecord header;
+  std::vector<InvoiceLineRecord> lines;
+  std::string screen;
+};
+AddedInvoice AddJobWithBlankLevels(const std::string& level_key) {
+  e2e::DemoInstallation fresh;
+  std::string keys = "1HILL01";
+  keys += level_key + level_key;  // the phase and the change order (area and task are not entered)
+  const e2e::RunResult r =
+      fresh.inst().Run("TOLVIN", keys + "<Enter><Enter><Enter>040196040196030196033196<F1><Esc><Esc>");
+  AddedInvoice added;
+  added.screen = r.log;
+  auto headers = fresh.Headers();
+  if (headers.count("00043") == 1) added.header = headers["00043"];
+  added.lines = fresh.Lines("00043");
+  return added;
+}
+
+// A blank job level passed with Enter is looked up as zeros but stored
+// blank: the bill and its lines are those of the job itself, as when the
+// levels are passed with Tab (which runs no look-up).
+TEST(MivobillBlankLevels, EnterOnBlankLevelsBillsAsTabDoes) {
+  const AddedInvoice with_tab = AddJobWithBlankLevels("<Tab>");
+  const AddedInvoice with_enter = AddJobWithBlankLevels("<Enter>");
+  ASSERT_EQ(with_tab.header.trans, "00043") << with_tab.screen;
+  ASSERT_EQ(with_enter.header.trans, "00043") << with_enter.screen;
+  EXPECT_EQ(with_enter.header.job_number, "HILL01" + std::string(14, ' '));
+  EXPECT_EQ(with_tab.header.job_number, with_enter.header.job_number);
+  EXPECT_EQ(with_tab.header.inputs[7][1], 16380.0) << "the job's labour gathered";
+  EXPECT_EQ(with_enter.header.inputs, with_tab.header.inputs);
+  EXPECT_EQ(with_enter.header.results, with_tab.header.results);
+  ASSERT_EQ(with_enter.lines.size(), with_tab.lines.size());
+  for (size_t i = 0; i < with_tab.lines.size(); ++i) {
+    EXPECT_EQ(with_enter.lines[i].job_number, with_tab.lines[i].job_number) << i;
+    EXPECT_EQ(with_enter.lines[i].amount, with_tab.lines[i].amount) << i;
+    EXPECT_EQ(with_enter.lines[i].description, with_tab.lines[i].description) << i;
+  }
+}
+
 struct DateCase {
   const char* typed;  // the invoice date's month, day and year, then "03"
   const char* shown;  // the invoice date after it
