@@ -76,7 +76,7 @@ TEST_F(MivobillRoad, AnInvoiceAddedFoundChangedTwiceAndDeleted) {
   // Add: the progress bill of the retainage format on the billing page,
   // to the cent; a line typed; the invoice stored with the TRANS proposed.
   e2e::RunResult r = Look(std::string(kHillcrestHeader) + "<Alt-2>" + kTypedLine + "<Alt-1><F1>");
-  EXPECT_TRUE(RowShows(r.log, 15, "│43      │")) << "the TRANS number proposed";
+  EXPECT_TRUE(RowShows(r.log, 15, "│00043   │")) << "the TRANS number proposed";
   EXPECT_TRUE(RowShows(r.log, 8, "CONTRACT EARNED TO DATE            ║    114,500.00║"));
   EXPECT_TRUE(RowShows(r.log, 9, "LESS PREVIOUSLY BILLED             ║     60,000.00║"));
   EXPECT_TRUE(RowShows(r.log, 10, "BILLED THIS PERIOD                 ║     54,500.00║"));
@@ -116,7 +116,7 @@ TEST_F(MivobillRoad, AnInvoiceAddedFoundChangedTwiceAndDeleted) {
   EXPECT_EQ(lines[0].document, "PR0122");
   EXPECT_EQ(Counter(), 45);
   r = Look(kRiversideHeader);
-  EXPECT_TRUE(LastRowShows(r, 15, "│45      │")) << "the next TRANS proposed";
+  EXPECT_TRUE(LastRowShows(r, 15, "│00045   │")) << "the next TRANS proposed";
 
   // Found again: Inquire by the job, First and Next by the job key.
   r = Look("<Alt-I>HILL01<F1>");
@@ -237,6 +237,20 @@ TEST_F(MivobillRoad, AReadOnlyUserFindsButWritesNothing) {
   EXPECT_TRUE(RowShows(r.log, 15, "│00042   │"));  // the inquiry found the invoice
   EXPECT_EQ(Records("MIVOHDR"), stored);
   EXPECT_EQ(Counter(), 43);
+}
+
+// A TRANS typed short is the five-digit number: the same number typed with
+// its zeros is the same invoice and is refused as a second one.
+TEST_F(MivobillRoad, ATransTypedShortIsTheNumberWithItsZeros) {
+  const std::string header = "HILL01ELEC<Enter><Enter>{trans}<Enter><Enter>040196040196030196033196<F1>";
+  e2e::RunResult r = Session(Replace(header, "{trans}", "100"));
+  auto headers = Headers();
+  ASSERT_EQ(headers.count("00100"), 1u) << r.screen;
+  EXPECT_EQ(headers.count("100  "), 0u);
+  EXPECT_EQ(Counter(), 43) << "a number typed by hand leaves the counter";
+  r = Session(Replace(header, "{trans}", "00100") + "<Enter>");
+  EXPECT_NE(r.log.find("Press <ENTER> to continue"), std::string::npos) << r.screen;
+  EXPECT_EQ(Headers().size(), headers.size()) << "no second invoice 00100";
 }
 
 // What an Add of job HILL01 (no phase, area, task or change order) stores,
