@@ -310,7 +310,8 @@ TEST_F(MivobillRoad, DatesInPartsAreCheckedOnLeavingTheYear) {
                             {"023096", "03/30/96"},   // no February 30
                             {"133196", "03/31/96"},   // no month 13
                             {"043196", "03/31/96"},   // April has 30 days
-                            {"123196", "12/31/96"}};
+                            {"123196", "12/31/96"},
+                            {"1 3196", "01/31/96"}};  // one digit and a blank: "01"
   for (const DateCase& c : cases) {
     const e2e::RunResult r = Look(std::string("HILL01ELEC<Enter><Enter><Enter><Enter>") + c.typed + "03");
     EXPECT_TRUE(LastRowShows(r, 17, std::string("INV  DATE │") + c.shown + "│")) << c.typed << "\n" << r.screen;
