@@ -253,6 +253,17 @@ TEST_F(MivobillRoad, ATransTypedShortIsTheNumberWithItsZeros) {
   EXPECT_EQ(Headers().size(), headers.size()) << "no second invoice 00100";
 }
 
+// A code blanked in a Change is stored blank, not as the zeros it is
+// looked up with at the process key.
+TEST_F(MivobillRoad, ACodeBlankedInAChangeIsStoredBlank) {
+  const e2e::RunResult r = Session("<Alt-I>OAKS03<F1><Alt-C><End> <F1>");
+  const std::vector<std::string> headers = Records("MIVOHDR");  // the demo's invoice 00042 alone
+  ASSERT_EQ(headers.size(), 1u);
+  const std::string& stored = headers[0];
+  EXPECT_EQ(stored.substr(303, 5), "     ") << "the class, bytes 304-308\n" << r.screen;
+  EXPECT_EQ(stored.substr(286, 17), "NPCRTNORTHMLOWE01") << "the other codes as they were";
+}
+
 // What an Add of job HILL01 (no phase, area, task or change order) stores,
 // its levels passed with `level_key`: the header and lines of the invoice.
 struct AddedInvoice {
