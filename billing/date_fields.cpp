@@ -76,7 +76,8 @@ bool ValidateDateField(frame::Frame& f, InvoiceEntryState& s) {
   const int first = s.CurrentField - kDateParts;
   const ValuePair at_rest{f.common.NormalBackground, f.common.NormalForeground};
   for (int part = first; part < first + kDateParts; ++part) {
-    SetFieldText(tail, screen, part, s.CurrentRow, NormaliseDatePart(f, FieldText(tail, screen, part, s.CurrentRow)));
+    const std::string normalised = NormaliseDatePart(f, FieldText(tail, screen, part, s.CurrentRow));
+    SetFieldText(tail, screen, part, s.CurrentRow, normalised);
     ShowFieldText(f, screen, part, s.CurrentRow, at_rest, false);
   }
   if (records::IsCalendarDate(DateText(tail, screen, first, s.CurrentRow))) return true;

@@ -47,7 +47,8 @@ struct ProposalCase {
 };
 
 TEST_F(TransCounterTest, TheCounterIsProposedWithItsZeros) {
-  const ProposalCase cases[] = {{42, "00042"}, {1, "00001"}, {99999, "99999"}, {100000, "00001"}, {0, "00001"}, {2.5, "00001"}};
+  const ProposalCase cases[] = {{42, "00042"},     {1, "00001"}, {99999, "99999"},
+                                {100000, "00001"}, {0, "00001"}, {2.5, "00001"}};
   for (const ProposalCase& c : cases) EXPECT_EQ(ProposedTransText(f, c.value), c.text) << c.value;
 }
 
