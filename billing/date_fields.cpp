@@ -21,6 +21,18 @@ void ShowParts(frame::Frame& f, int screen, int first, int row, ValuePair pair) 
     ShowFieldText(f, screen, part, row, pair, false);
 }
 
+// A date part through the key normaliser; a part typed as one digit and a
+// blank is that digit with a leading zero ("1 " and " 1" are "01").
+std::string NormaliseDatePart(frame::Frame& f, const std::string& part) {
+  f.KeyBuffer = part;
+  f.NormaliseKey();
+  const std::string& k = f.KeyBuffer;
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (k.size() == 2 && k[0] == ' ' && digit(k[1])) f.KeyBuffer = std::string("0") + k[1];
+  else if (k.size() == 2 && digit(k[0]) && k[1] == ' ') f.KeyBuffer = std::string("0") + k[0];
+  return f.KeyBuffer;
+}
+
 }  // namespace
 
 std::string DateText(const frame::MivoTail& tail, int screen, int first, int row) {
@@ -64,9 +76,8 @@ bool ValidateDateField(frame::Frame& f, InvoiceEntryState& s) {
   const int first = s.CurrentField - kDateParts;
   const ValuePair at_rest{f.common.NormalBackground, f.common.NormalForeground};
   for (int part = first; part < first + kDateParts; ++part) {
-    f.KeyBuffer = FieldText(tail, screen, part, s.CurrentRow);
-    f.NormaliseKey();
-    SetFieldText(tail, screen, part, s.CurrentRow, f.KeyBuffer);
+    const std::string normalised = NormaliseDatePart(f, FieldText(tail, screen, part, s.CurrentRow));
+    SetFieldText(tail, screen, part, s.CurrentRow, normalised);
     ShowFieldText(f, screen, part, s.CurrentRow, at_rest, false);
   }
   if (records::IsCalendarDate(DateText(tail, screen, first, s.CurrentRow))) return true;

@@ -36,9 +36,10 @@ void ShowDateParts(frame::Frame& f, const InvoiceEntryState& s, const std::strin
 
 // On arrival at field f of the current screen whose field f - 3 is the
 // month of a date (and for every header date at the process key): each
-// part is normalised (NormaliseKey) and shown at rest, on the cursor's
-// row. Returns true for a calendar date. Otherwise the parts blink out
-// (shown with both colour words 0), the warning signal sounds, a pause of
+// part is normalised (NormaliseKey; a part of one digit and a blank gets
+// its leading zero: "1 " is "01") and shown at rest, on the cursor's row.
+// Returns true for a calendar date. Otherwise the parts blink out (shown
+// with both colour words 0), the warning signal sounds, a pause of
 // ErrorPauseCount steps follows, the parts are shown again,
 // CheckFailed is set and the current field goes back to the month.
 // Nothing is written to any file, and the system clock is not touched.

@@ -69,7 +69,7 @@ struct CheckCase {
 TEST_F(DateFieldTest, RefusedDateGoesBackToTheMonth) {
   const CheckCase cases[] = {{"022988", true}, {"123189", true}, {"022989", false},
                              {"023088", false}, {"130190", false}, {"      ", false},
-                             {"1 0190", false}};
+                             {"1x0190", false}};
   for (const CheckCase& c : cases) {
     SetDate(31, c.date);  // the contract date: no default
     state.CurrentField = 34;
@@ -85,6 +85,19 @@ TEST_F(DateFieldTest, BlankPartIsNormalisedBeforeTheCheck) {
   state.CurrentField = 34;
   EXPECT_TRUE(ValidateDateField(f, state));  // the blank year became "00": 01/01/00
   EXPECT_EQ(Date(31), "010100");
+}
+
+// A part typed as one digit and a blank means that digit with a leading
+// zero, for the month, the day and the year alike.
+TEST_F(DateFieldTest, OneDigitAndABlankIsTheDigitWithItsZero) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1 0190", "010190"}, {"011 90", "010190"}, {"01019 ", "010109"}, {" 1 2 3", "010203"}};
+  for (const auto& [typed, kept] : cases) {
+    SetDate(31, typed);
+    state.CurrentField = 34;
+    EXPECT_TRUE(ValidateDateField(f, state)) << typed;
+    EXPECT_EQ(Date(31), kept) << typed;
+  }
 }
 
 TEST_F(DateFieldTest, DetailDateOfTheCursorRowLeavesTheHeaderAlone) {

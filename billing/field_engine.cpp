@@ -597,9 +597,10 @@ void FieldEngine::ChooseAction() {
 
 void FieldEngine::NormaliseTransField() {
   frame::MivoTail& t = f_.area.mivo;
-  f_.KeyBuffer = FieldText(t, kHeaderScreen, kTransField, 1);
+  const std::string typed = FieldText(t, kHeaderScreen, kTransField, 1);
+  f_.KeyBuffer = TransNumberForm(typed);
   f_.NormaliseKey();
-  if (f_.KeyBuffer.find_first_not_of('0') == std::string::npos) return;
+  if (rt::IsBlank(typed)) return;  // a blank TRANS stays blank for the process check
   SetFieldText(t, kHeaderScreen, kTransField, 1, f_.KeyBuffer);
   const size_t i = static_cast<size_t>(frame::FieldIndex(kHeaderScreen, kTransField));
   PrintAt(f_, static_cast<int>(t.FieldRow[i]), static_cast<int>(t.FieldValueCol[i]),

@@ -65,7 +65,9 @@ class FieldEngine {
   // until the user leaves it (Esc, a screen key, the process key). Leaves
   // LastKey, ScreenSwitched, CurrentScreen and ActionLetter for the command
   // loop; after an Add's pass whose TRANS is the proposed number the
-  // transaction counter has been taken.
+  // transaction counter has been taken. A pass that began on the header
+  // leaves a TRANS that is not blank in its five-digit form
+  // (TransNumberForm).
   void EditFields();
 
   // The header's first non-blank field from 2 on (2 when all are blank):

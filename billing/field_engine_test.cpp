@@ -208,7 +208,7 @@ TEST_F(FieldEngineTest, AnAddWithTheProposedTransTakesTheCounter) {
   EXPECT_EQ(HeaderField(kTransField), "00043");
   EXPECT_EQ(Counter(), 44);
   EXPECT_EQ(area.mivo.InvoiceCounterValue, 44);
-  EXPECT_EQ(state.ProposedTrans, "44   ");
+  EXPECT_EQ(state.ProposedTrans, "00044");
 }
 
 TEST_F(FieldEngineTest, ATransTypedByHandLeavesTheCounterAlone) {
@@ -218,6 +218,30 @@ TEST_F(FieldEngineTest, ATransTypedByHandLeavesTheCounterAlone) {
   Run("<F1>");
   EXPECT_EQ(HeaderField(kTransField), "00050");
   EXPECT_EQ(Counter(), 43);
+}
+
+// One TRANS number is one key: typed short or with blanks, the number
+// leaves the header pass right-justified with zeros; a blank TRANS stays
+// blank, a text that is no number as typed.
+TEST_F(FieldEngineTest, ATypedTransLeavesThePassInItsFiveDigitForm) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"100", "00100"}, {"  100", "00100"}, {"7", "00007"}, {"00100", "00100"},
+      {"", "     "},    {"A1", "A1   "},
+  };
+  area.mivo.EntryRecord[1][0] = 'C';
+  for (const auto& [typed, kept] : cases) {
+    SetHeaderField(kTransField, typed);
+    Run("<Esc>");
+    EXPECT_EQ(HeaderField(kTransField), kept) << "[" << typed << "]";
+  }
+  // Typed by hand as the number proposed, the Add takes the counter.
+  PutCounter(43);
+  area.mivo.InvoiceCounterValue = 43;
+  area.mivo.EntryRecord[1][0] = 'A';
+  ValidHeader("43");
+  Run("<F1>");
+  EXPECT_EQ(HeaderField(kTransField), "00043");
+  EXPECT_EQ(Counter(), 44);
 }
 
 TEST_F(FieldEngineTest, AMissingCounterRecordIsMadeAndTheInvoiceGetsOne) {

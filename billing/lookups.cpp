@@ -163,7 +163,10 @@ int16_t LookUpReferenceCode(frame::Frame& f, InvoiceEntryState& s, const Referen
     }
   }
   if (!l.quiet) {
-    const std::string key = rt::Fit(f.KeyBuffer, static_cast<int>(key_length));
+    // A blank code is looked up as zeros but stays blank in the field.
+    const std::string typed = Header(t, s.FieldLeft);
+    const std::string key =
+        !browsing && rt::IsBlank(typed) ? typed : rt::Fit(f.KeyBuffer, static_cast<int>(key_length));
     SetHeader(t, s.FieldLeft, key);
     f.UseNormalColours();
     PrintAt(f, Row(t, s.FieldLeft), ValueColumn(t, s.FieldLeft), key);

@@ -51,8 +51,9 @@ inline constexpr int16_t kNothingRead = -1;
 // last, greater or equal or less or equal that ran off the file, whose
 // description is blank). Unless `l.quiet`: the key (for a browse, the key
 // of the record read) is written into the field and shown in the normal
-// colours, the description in the highlight colours on the field's row at
-// its value column + the display offset. While Clearing is set nothing is
+// colours, except that a blank field stays blank (its zeros are only the
+// key of the read); the description in the highlight colours on the
+// field's row at its value column + the display offset. While Clearing is set nothing is
 // read, the description becomes blanks and the field keeps its text (the
 // clear key has blanked it already; a job not found keeps its billing
 // key). Returns the status of the read, or kNothingRead.

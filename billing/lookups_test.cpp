@@ -6,6 +6,7 @@
 #include "billing/date_fields.h"
 #include "billing/entry_fields.h"
 #include "billing/line_pages.h"
+#include "frame/entry_field_tables.h"
 #include "billing/lookup_test_support.h"
 #include "recman/status_codes.h"
 #include "runtime/text.h"
@@ -204,6 +205,31 @@ TEST_F(LookUpTest, BlankCodeIsNotLookedUp) {
   Arrive(42);
   EXPECT_EQ(ScreenText(17, 70, 10), std::string(10, ' '));
   EXPECT_EQ(state.CurrentField, 42);
+}
+
+// A blank code or level is looked up as zeros (and so not read) but stays
+// blank in the header and on the screen; a code found keeps its text.
+TEST_F(LookUpTest, BlankCodesAndLevelsStayBlank) {
+  SetHeaderField(7, "00200");  // territory SOUTH, its other codes blank
+  Arrive(8);
+  const std::string& header = area.mivo.EntryRecord[1];  // header byte n at n + 1
+  EXPECT_EQ(header.substr(287, 3), "   ") << "terms, FOB, ship-via";
+  EXPECT_EQ(header.substr(292, 17), "SOUTH" + std::string(12, ' ')) << "territory to class";
+  for (int field : {37, 38, 39, 42, 43, 44}) {
+    const size_t i = static_cast<size_t>(frame::FieldIndex(kHeaderScreen, field));
+    const int length = static_cast<int>(area.mivo.FieldLength[i]);
+    EXPECT_EQ(ScreenText(static_cast<int>(area.mivo.FieldRow[i]), static_cast<int>(area.mivo.FieldValueCol[i]),
+                         length),
+              std::string(static_cast<size_t>(length), ' '))
+        << field;
+  }
+  SetHeaderField(kLevel1, testing::kJob);
+  SetHeaderField(kLevel2, "");
+  Arrive(kLevel2 + 1);
+  EXPECT_TRUE(rt::IsBlank(HeaderField(kLevel2)));
+  EXPECT_EQ(ScreenText(7, 14, 4), "    ");
+  EXPECT_EQ(ScreenText(7, 20, 20), std::string(20, ' ')) << "no description";
+  EXPECT_EQ(state.CurrentField, kLevel2 + 1);
 }
 
 struct BrowseCase {

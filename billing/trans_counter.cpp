@@ -30,19 +30,28 @@ void CounterRequest(frame::Frame& f, int operation) {
 
 // The TRANS field's text as a key.
 std::string TransFieldKey(frame::Frame& f) {
-  f.KeyBuffer = rt::Fit(FieldText(f.area.mivo, kHeaderScreen, kTransField, 1), kTransWidth);
+  f.KeyBuffer = TransNumberForm(FieldText(f.area.mivo, kHeaderScreen, kTransField, 1));
   f.NormaliseKey();
   return f.KeyBuffer;
 }
 
 }  // namespace
 
+std::string TransNumberForm(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return rt::Fit(text, kTransWidth);
+  const std::string number = rt::TrimRight(text.substr(first));
+  const bool digits = number.size() <= static_cast<size_t>(kTransWidth) &&
+                      number.find_first_not_of("0123456789") == std::string::npos;
+  return digits ? frame::ZeroPadNumber(number, kTransWidth) : rt::Fit(text, kTransWidth);
+}
+
 std::string ProposedTransText(frame::Frame& f, float value) {
   // The value as the counter's bytes would hold it, decoded by the one rule.
   const records::ReceivablesControlRecord counter{kCounterKey, 0, value};
   const float next = records::TransCounterFromControlRecord(
       records::Pack(records::ReceivablesControlLayout(), counter), recman::status::kOk);
-  f.KeyBuffer = rt::Fit(frame::NumberText(static_cast<long long>(next)).substr(1), kTransWidth);
+  f.KeyBuffer = TransNumberForm(frame::NumberText(static_cast<long long>(next)).substr(1));
   f.NormaliseKey();
   return f.KeyBuffer;
 }

@@ -13,17 +13,23 @@ class Frame;
 
 namespace billing {
 
-// The key text of counter `value` (InvoiceCounterValue): its number text
-// without the leading blank, blank-filled to 5 and passed through the key
-// normaliser. A value that is no whole number 1-99999 proposes 1.
+// The TRANS field holds a number of five digits: a number typed short, or
+// with blanks around it, is right-justified with zeros ("100" and "  100"
+// are "00100"), so that one number is one key. Any other text (blanks, a
+// text that is no number) is blank-filled to 5 as it stands.
+std::string TransNumberForm(const std::string& text);
+
+// The key text of counter `value` (InvoiceCounterValue) in the TRANS
+// field's form (42 is "00042"), passed through the key normaliser. A value
+// that is no whole number 1-99999 proposes 1.
 std::string ProposedTransText(frame::Frame& f, float value);
 
 // On arrival at the status field: an Add whose TRANS field (screen-1
 // field 17) is blank gets the counter's text there, shown at rest.
 void ProposeTransNumber(frame::Frame& f);
 
-// At the end of an entry pass for an Add: when the TRANS field (as a
-// key) still holds ProposedTrans, the counter is read under a
+// At the end of an entry pass for an Add: when the TRANS field (in its
+// form, as a key) still holds ProposedTrans, the counter is read under a
 // single-record lock (a lock held by another user is retried by the
 // frame), the invoice takes the number read (with leading zeros), and
 // the counter + 1 is written back: updated, or inserted as a new "R9"

@@ -46,14 +46,24 @@ struct ProposalCase {
   const char* text;
 };
 
-TEST_F(TransCounterTest, TheCounterIsProposedAsAKeyText) {
-  const ProposalCase cases[] = {{42, "42   "}, {1, "1    "}, {99999, "99999"}, {100000, "1    "}, {0, "1    "}, {2.5, "1    "}};
+TEST_F(TransCounterTest, TheCounterIsProposedWithItsZeros) {
+  const ProposalCase cases[] = {{42, "00042"},     {1, "00001"}, {99999, "99999"},
+                                {100000, "00001"}, {0, "00001"}, {2.5, "00001"}};
   for (const ProposalCase& c : cases) EXPECT_EQ(ProposedTransText(f, c.value), c.text) << c.value;
+}
+
+TEST(TransNumberForm, ANumberIsFiveDigitsAnyOtherTextAsItStands) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"100", "00100"}, {"100  ", "00100"}, {"  100", "00100"}, {" 42 ", "00042"}, {"00100", "00100"},
+      {"0", "00000"},   {"", "     "},      {"     ", "     "},  {"1 0", "1 0  "}, {"A100", "A100 "},
+      {"-1", "-1   "},
+  };
+  for (const auto& [text, form] : cases) EXPECT_EQ(TransNumberForm(text), form) << "[" << text << "]";
 }
 
 TEST_F(TransCounterTest, OnlyABlankTransOfAnAddIsProposed) {
   Propose(42);
-  EXPECT_EQ(HeaderField(kTransField), "42   ");
+  EXPECT_EQ(HeaderField(kTransField), "00042");
   SetHeaderField(kTransField, "00777");
   ProposeTransNumber(f);
   EXPECT_EQ(HeaderField(kTransField), "00777");
@@ -71,7 +81,7 @@ TEST_F(TransCounterTest, AnAddOfTheProposalTakesTheCounterAndRaisesIt) {
   EXPECT_EQ(StoredTrans(), 43);
   EXPECT_EQ(records::Unpack(records::ReceivablesControlLayout(), Counter()).next_invoice, 7);
   EXPECT_EQ(area.mivo.InvoiceCounterValue, 43);
-  EXPECT_EQ(state.ProposedTrans, "43   ");
+  EXPECT_EQ(state.ProposedTrans, "00043");
 }
 
 TEST_F(TransCounterTest, ATransTypedByHandLeavesTheCounter) {

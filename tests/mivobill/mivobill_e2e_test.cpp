@@ -76,7 +76,7 @@ TEST_F(MivobillRoad, AnInvoiceAddedFoundChangedTwiceAndDeleted) {
   // Add: the progress bill of the retainage format on the billing page,
   // to the cent; a line typed; the invoice stored with the TRANS proposed.
   e2e::RunResult r = Look(std::string(kHillcrestHeader) + "<Alt-2>" + kTypedLine + "<Alt-1><F1>");
-  EXPECT_TRUE(RowShows(r.log, 15, "│43      │")) << "the TRANS number proposed";
+  EXPECT_TRUE(RowShows(r.log, 15, "│00043   │")) << "the TRANS number proposed";
   EXPECT_TRUE(RowShows(r.log, 8, "CONTRACT EARNED TO DATE            ║    114,500.00║"));
   EXPECT_TRUE(RowShows(r.log, 9, "LESS PREVIOUSLY BILLED             ║     60,000.00║"));
   EXPECT_TRUE(RowShows(r.log, 10, "BILLED THIS PERIOD                 ║     54,500.00║"));
@@ -116,7 +116,7 @@ TEST_F(MivobillRoad, AnInvoiceAddedFoundChangedTwiceAndDeleted) {
   EXPECT_EQ(lines[0].document, "PR0122");
   EXPECT_EQ(Counter(), 45);
   r = Look(kRiversideHeader);
-  EXPECT_TRUE(LastRowShows(r, 15, "│45      │")) << "the next TRANS proposed";
+  EXPECT_TRUE(LastRowShows(r, 15, "│00045   │")) << "the next TRANS proposed";
 
   // Found again: Inquire by the job, First and Next by the job key.
   r = Look("<Alt-I>HILL01<F1>");
@@ -239,6 +239,73 @@ TEST_F(MivobillRoad, AReadOnlyUserFindsButWritesNothing) {
   EXPECT_EQ(Counter(), 43);
 }
 
+// A TRANS typed short is the five-digit number: the same number typed with
+// its zeros is the same invoice and is refused as a second one.
+TEST_F(MivobillRoad, ATransTypedShortIsTheNumberWithItsZeros) {
+  const std::string header = "HILL01ELEC<Enter><Enter>{trans}<Enter><Enter>040196040196030196033196<F1>";
+  e2e::RunResult r = Session(Replace(header, "{trans}", "100"));
+  auto headers = Headers();
+  ASSERT_EQ(headers.count("00100"), 1u) << r.screen;
+  EXPECT_EQ(headers.count("100  "), 0u);
+  EXPECT_EQ(Counter(), 43) << "a number typed by hand leaves the counter";
+  r = Session(Replace(header, "{trans}", "00100") + "<Enter>");
+  EXPECT_NE(r.log.find("Press <ENTER> to continue"), std::string::npos) << r.screen;
+  EXPECT_EQ(Headers().size(), headers.size()) << "no second invoice 00100";
+}
+
+// A code blanked in a Change is stored blank, not as the zeros it is
+// looked up with at the process key.
+TEST_F(MivobillRoad, ACodeBlankedInAChangeIsStoredBlank) {
+  const e2e::RunResult r = Session("<Alt-I>OAKS03<F1><Alt-C><End> <F1>");
+  const std::vector<std::string> headers = Records("MIVOHDR");  // the demo's invoice 00042 alone
+  ASSERT_EQ(headers.size(), 1u);
+  const std::string& stored = headers[0];
+  EXPECT_EQ(stored.substr(303, 5), "     ") << "the class, bytes 304-308\n" << r.screen;
+  EXPECT_EQ(stored.substr(286, 17), "NPCRTNORTHMLOWE01") << "the other codes as they were";
+}
+
+// What an Add of job HILL01 (no phase, area, task or change order) stores,
+// its levels passed with `level_key`: the header and lines of the invoice.
+struct AddedInvoice {
+  InvoiceHeaderRecord header;
+  std::vector<InvoiceLineRecord> lines;
+  std::string screen;
+};
+AddedInvoice AddJobWithBlankLevels(const std::string& level_key) {
+  e2e::DemoInstallation fresh;
+  std::string keys = "1HILL01";
+  keys += level_key + level_key;  // the phase and the change order (area and task are not entered)
+  const e2e::RunResult r =
+      fresh.inst().Run("TOLVIN", keys + "<Enter><Enter><Enter>040196040196030196033196<F1><Esc><Esc>");
+  AddedInvoice added;
+  added.screen = r.log;
+  auto headers = fresh.Headers();
+  if (headers.count("00043") == 1) added.header = headers["00043"];
+  added.lines = fresh.Lines("00043");
+  return added;
+}
+
+// A blank job level passed with Enter is looked up as zeros but stored
+// blank: the bill and its lines are those of the job itself, as when the
+// levels are passed with Tab (which runs no look-up).
+TEST(MivobillBlankLevels, EnterOnBlankLevelsBillsAsTabDoes) {
+  const AddedInvoice with_tab = AddJobWithBlankLevels("<Tab>");
+  const AddedInvoice with_enter = AddJobWithBlankLevels("<Enter>");
+  ASSERT_EQ(with_tab.header.trans, "00043") << with_tab.screen;
+  ASSERT_EQ(with_enter.header.trans, "00043") << with_enter.screen;
+  EXPECT_EQ(with_enter.header.job_number, "HILL01" + std::string(14, ' '));
+  EXPECT_EQ(with_tab.header.job_number, with_enter.header.job_number);
+  EXPECT_EQ(with_tab.header.inputs[7][1], 16380.0) << "the job's labour gathered";
+  EXPECT_EQ(with_enter.header.inputs, with_tab.header.inputs);
+  EXPECT_EQ(with_enter.header.results, with_tab.header.results);
+  ASSERT_EQ(with_enter.lines.size(), with_tab.lines.size());
+  for (size_t i = 0; i < with_tab.lines.size(); ++i) {
+    EXPECT_EQ(with_enter.lines[i].job_number, with_tab.lines[i].job_number) << i;
+    EXPECT_EQ(with_enter.lines[i].amount, with_tab.lines[i].amount) << i;
+    EXPECT_EQ(with_enter.lines[i].description, with_tab.lines[i].description) << i;
+  }
+}
+
 struct DateCase {
   const char* typed;  // the invoice date's month, day and year, then "03"
   const char* shown;  // the invoice date after it
@@ -254,7 +321,8 @@ TEST_F(MivobillRoad, DatesInPartsAreCheckedOnLeavingTheYear) {
                             {"023096", "03/30/96"},   // no February 30
                             {"133196", "03/31/96"},   // no month 13
                             {"043196", "03/31/96"},   // April has 30 days
-                            {"123196", "12/31/96"}};
+                            {"123196", "12/31/96"},
+                            {"1 3196", "01/31/96"}};  // one digit and a blank: "01"
   for (const DateCase& c : cases) {
     const e2e::RunResult r = Look(std::string("HILL01ELEC<Enter><Enter><Enter><Enter>") + c.typed + "03");
     EXPECT_TRUE(LastRowShows(r, 17, std::string("INV  DATE │") + c.shown + "│")) << c.typed << "\n" << r.screen;
