@@ -8,6 +8,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "recman/record_text.h"
 #include "recman/status_codes.h"
 #include "records/inventory_files.h"
+#include "runtime/text.h"
 #include "tests/e2e/harness.h"
 #include "tests/inventory/dura_handle.h"
 
@@ -216,6 +218,40 @@ TEST_F(Duraent, LookUpsDefaultsAndTheZoomWindow) {
   EXPECT_NE(second.substr(63, 6).find_first_of("0123456789"), std::string::npos);
   EXPECT_NE(r.log.find("Jobs"), std::string::npos);
   EXPECT_NE(r.log.find("EQUIPMENT"), std::string::npos);
+}
+
+// F8 in a blank item field browses from the first item, F7 from the last.
+TEST_F(Duraent, BrowsingFromABlankItemStartsAtEitherEnd) {
+  const e2e::RunResult r = Run("1", LineKeys("<F8>", "00001", "5", "050296", "HILL01", "PLMB", "L") +
+                                        LineKeys("<F7>", "00002", "3", "050396", "OAKS03", "FRAM", "M") +
+                                        "<F1><Esc>");
+  const std::vector<std::string> records = DuraRecords();
+  const auto has = [&](const std::string& record) {
+    return std::find(records.begin(), records.end(), record) != records.end();
+  };
+  EXPECT_TRUE(has(Dura("CU-PIPE-075", kPipe, "00001", "5", "050296", "HILL01PLMB", "L"))) << r.screen;
+  EXPECT_TRUE(has(Dura("STUD-2X4-08", kStud, "00002", "3", "050396", "OAKS03FRAM", "M"))) << r.screen;
+  EXPECT_EQ(records.size(), 6u);
+}
+
+// Line 1's job and phase are described in the panel; line 2 has no job:
+// leaving its blank levels blanks their descriptions.
+TEST_F(Duraent, BlankLevelsOfTheNextLineShowNoDescription) {
+  const e2e::RunResult r =
+      Run("1", LineKeys("CU-PIPE-075", "00001", "5", "050296", "HILL01", "PLMB", "L") +
+                   "CU-PIPE-075<Enter><Enter>00001" "5<Enter>050296<Enter><Enter><Enter><Enter><Enter>"
+                   "<Esc>Y<Enter>");
+  EXPECT_NE(r.log.find("HILLCREST CLIN"), std::string::npos) << r.log;
+  std::string asked;
+  for (const std::string& d : e2e::Dumps(r.log))
+    if (d.find("Abort without processing entries") != std::string::npos) asked = d;
+  ASSERT_NE(asked, "") << r.screen;
+  // The demo's level captions, each followed by its description place.
+  const std::pair<int, std::string> places[] = {
+      {21, "JOB"}, {22, "PHASE"}, {23, "AREA"}, {21, "TASK"}, {22, "CO"}};
+  for (const auto& [row, caption] : places)
+    EXPECT_NE(e2e::Row(asked, row).find(rt::Fit(caption, 10) + "-" + std::string(14, ' ')), std::string::npos)
+        << caption << "\n" << asked;
 }
 
 // In insert mode a typed character moves the rest on; Delete pulls it back.
