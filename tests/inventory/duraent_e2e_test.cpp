@@ -143,6 +143,32 @@ TEST_F(Duraent, EscapeLeavesDuraAsItWas) {
   EXPECT_EQ(r.exit_code, 0) << r.screen;
 }
 
+// Esc after a change made by any key, not only by typing, asks before
+// the change is dropped; keys that change nothing do not ask.
+TEST_F(Duraent, EveryChangeOfAPageIsAskedAboutOnEscape) {
+  const std::string before = Recutil("dump " + Data("DURA"));
+  struct Case {
+    const char* what;
+    const char* keys;  // on line 1 of the HILL01 correction
+    bool changes;
+  };
+  const Case cases[] = {
+      {"Delete", "<Del>", true},
+      {"Backspace", "<Right><Backspace>", true},
+      {"F3 in a blank line", "<Down><Down><F3>", true},
+      {"F8 to the next item", "<F8>", true},
+      {"the default location", "<Down><Down><Enter><Enter><Enter>", true},
+      {"look-ups and moves only", "<Enter><Enter><Enter><Down><Up>", false},
+  };
+  for (const Case& c : cases) {
+    const e2e::RunResult r = Run("2", std::string(kSelectHill) + c.keys + "<Esc>" + (c.changes ? "Y<Enter>" : ""));
+    EXPECT_EQ(r.log.find("Abort without processing entries") != std::string::npos, c.changes) << c.what << "\n"
+                                                                                              << r.screen;
+    EXPECT_EQ(r.exit_code, 0) << c.what << "\n" << r.screen;
+    EXPECT_EQ(Recutil("dump " + Data("DURA")), before) << c.what;
+  }
+}
+
 // A fault armed for a call inside the recording's transaction is counted
 // down inside it too, so the abort arms it again: each case disarms it.
 TEST_F(Duraent, AFailedWriteUndoesTheWholeRecordingAndKeepsThePages) {
