@@ -280,6 +280,19 @@ TEST_F(Duraent, BlankLevelsOfTheNextLineShowNoDescription) {
         << caption << "\n" << asked;
 }
 
+// With the accounts on and no account file open, the user is told at
+// start that accounts are not checked; the lines take their accounts as
+// they stand.
+TEST_F(Duraent, WithoutTheAccountFileAccountsAreSaidToBeUnchecked) {
+  const char* const said = "NO ACCOUNT FILE OPEN - ACCOUNTS ARE NOT CHECKED";
+  EXPECT_EQ(Run("1", "<Esc>").log.find(said), std::string::npos);
+  inst_->ChangeSetting("[10, \"IVDEFLTS\"], [30, \"GLACCT\"]]", "[10, \"IVDEFLTS\"]]");
+  const e2e::RunResult r =
+      Run("1", "<Enter>" + LineKeys("STUD-2X4-08", "00002", "12", "050196", "OAKS03", "FRAM", "M") + "<F1><Esc>");
+  EXPECT_NE(r.log.find(said), std::string::npos) << r.screen;
+  EXPECT_EQ(DuraRecords().back(), Dura("STUD-2X4-08", kStud, "00002", "12", "050196", "OAKS03FRAM", "M")) << r.screen;
+}
+
 // In insert mode a typed character moves the rest on; Delete pulls it back.
 TEST_F(Duraent, InsertAndDeleteInAField) {
   const e2e::RunResult r =
