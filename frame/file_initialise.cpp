@@ -19,6 +19,8 @@ namespace op = recman::op;
 const char* const kDeletingRecord = "Deleting Record";
 constexpr int kCountRow = 13;
 constexpr int kCountColumn = 25;
+// The run time's "File already exists".
+constexpr int kBackupExists = 58;
 
 void At(Frame& f, int row, int column) {
   f.CursorRow = static_cast<int16_t>(row);
@@ -90,6 +92,40 @@ void ShowMessage(Frame& f, const std::string& message) {
   do {
     f.GetPromptKey();
   } while (f.KeyAnswer != f.common.KeyEscape);
+}
+
+// The data file `destination` renamed to its backup, `source` copied in
+// its place and the backup removed. The backup stands beside the file
+// under the file's own name, so that it can never be another file; one
+// left by an earlier run is never overwritten: the copy is refused. Returns
+// 0, or the error number once its message was shown; the data file then
+// keeps its old content.
+int CopyKeepingBackup(Frame& f, const std::string& source, const std::string& destination) {
+  const std::string backup = destination + ".CHK";
+  int16_t missing = 1;
+  RtFileExists(backup, missing);
+  if (missing == 0) {
+    ShowMessage(f, "Can't Init: " + destination + ", its backup " + backup + " exists (Error=" +
+                       std::to_string(kBackupExists) + ")");
+    return kBackupExists;
+  }
+  int error = RtRenameFile(destination, backup);
+  const bool no_backup = error == rt::kErrFileNotFound;  // nothing to keep
+  if (no_backup) error = 0;
+  if (error != 0) {
+    ShowMessage(f, "Can't Init: " + destination + " currently in use (Error=" + std::to_string(error) + ")");
+    return error;
+  }
+  int16_t status = 0;
+  RtExt55(source + std::string(1, '\0'), destination + std::string(1, '\0'), status);
+  if (status != 0) {
+    if (!no_backup) RtRenameFile(backup, destination);
+    ShowMessage(f, "Init Failed: Source=" + source + ", Dest=" + destination + ", Status=" +
+                       std::to_string(status));
+    return recman::status::kFatal;
+  }
+  if (!no_backup) RtDeleteFile(backup);
+  return 0;
 }
 
 }  // namespace
@@ -180,30 +216,7 @@ void InitializeFileByCopy(Frame& f, FileInitialise& s) {
   const std::string source =
       f.FilePath(0) + f.common.RootPath + f.common.InitialFilesDir + "\\" + name;
   const std::string destination = f.FilePath(f.CurrentFile) + "\\" + name;
-  std::string backup = f.FilePath(f.CurrentFile) + f.common.SubDir[1];
-  if (f.common.SubDir[2] == f.common.SubDir[1]) backup += ".CHK";
-  RtDeleteFile(backup);
-  int error = RtRenameFile(destination, backup);
-  bool no_backup = false;
-  if (error == rt::kErrFileNotFound) {
-    error = 0;
-    no_backup = true;
-  }
-  if (error != 0) {
-    ShowMessage(f, "Can't Init: " + destination + " currently in use (Error=" +
-                       std::to_string(error) + ")");
-  } else {
-    int16_t status = 0;
-    RtExt55(source + std::string(1, '\0'), destination + std::string(1, '\0'), status);
-    if (status != 0) {
-      error = recman::status::kFatal;
-      if (!no_backup) RtRenameFile(backup, destination);
-      ShowMessage(f, "Init Failed: Source=" + source + ", Dest=" + destination +
-                         ", Status=" + std::to_string(status));
-    } else if (!no_backup) {
-      RtDeleteFile(backup);
-    }
-  }
+  const int error = CopyKeepingBackup(f, source, destination);
   f.FilePath(f.CurrentFile) = "";
   if (s.InitReopenFlag == 1) {
     f.MessageSetUpDone = 1;

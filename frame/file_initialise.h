@@ -34,9 +34,10 @@ int16_t PurgeFile(Frame& f, FileInitialise& s);
 
 // Replaces data file f.CurrentFile by its copy in the initial-files
 // directory (FilePath(0) + RootPath + InitialFilesDir), keeping the old
-// file under a backup name until the copy is made. A file that is in use
-// or a copy that fails is reported with <Esc>=Return to Menu and the
-// program ends through TransferControl; the data file keeps its old
+// file beside itself as its name + ".CHK" until the copy is made. A backup
+// of that name already there, a file that is in use or a copy that fails is
+// reported with <Esc>=Return to Menu and the program ends through
+// TransferControl; the data file (and a backup already there) keep their
 // content. Otherwise the file is open again when InitReopenFlag is 1.
 void InitializeFileByCopy(Frame& f, FileInitialise& s);
 

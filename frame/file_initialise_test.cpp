@@ -142,6 +142,12 @@ TEST_F(FileInitialiseTest, CopyOfTheInitialFileWithAndWithoutAnOldOne) {
   const std::string data = TheInstallation().Path("c/SUITE/DATA/ARCOPY");
   fs::create_directories(TheInstallation().Path("c/SUITE/INIT"));
   e2e::WriteFile(TheInstallation().Path("c/SUITE/INIT/ARCOPY"), "fresh\n");
+  // Files that only share a name with what the folder and the sub-folder
+  // names make.
+  area_.common.SubDir = {"DATA", "WORK", "TEMP"};
+  const std::string others[] = {TheInstallation().Path("c/SUITE/DATAWORK"),
+                                TheInstallation().Path("c/SUITE/DATAWORK.CHK")};
+  for (const std::string& other : others) e2e::WriteFile(other, "someone's\n");
   fs::remove(data);
   f().FileName(kSlot) = "ARCOPY";
   f().FileStatus(kSlot) = 0;
@@ -150,8 +156,32 @@ TEST_F(FileInitialiseTest, CopyOfTheInitialFileWithAndWithoutAnOldOne) {
   e2e::WriteFile(data, "typed\n");
   InitializeFileByCopy(f(), s_);
   EXPECT_EQ(e2e::ReadFile(data), "fresh\n");
-  EXPECT_FALSE(fs::exists(TheInstallation().Path("c/SUITE/DATAWORK.CHK")));
+  EXPECT_FALSE(fs::exists(data + ".CHK"));
+  for (const std::string& other : others) EXPECT_EQ(e2e::ReadFile(other), "someone's\n") << other;
   EXPECT_EQ(ScreenRow(25).substr(0, 25), "INITIALIZING FILE: ARCOPY");
+}
+
+// A backup left by an earlier run is never overwritten: the copy is
+// refused, the program ends, and both files keep what they held.
+TEST_F(FileInitialiseTest, CopyRefusedWhileAnOldBackupIsThere) {
+  const std::string data = TheInstallation().Path("c/SUITE/DATA/ARCOPY");
+  std::filesystem::create_directories(TheInstallation().Path("c/SUITE/INIT"));
+  e2e::WriteFile(TheInstallation().Path("c/SUITE/INIT/ARCOPY"), "fresh\n");
+  e2e::WriteFile(data, "typed\n");
+  e2e::WriteFile(data + ".CHK", "kept\n");
+  f().FileName(kSlot) = "ARCOPY";
+  f().FileStatus(kSlot) = 0;
+  EXPECT_EXIT(
+      {
+        std::string error;
+        rt::InitHeadlessScreen("<Esc>", TheInstallation().Path("tmp/refused"), error);
+        InitializeFileByCopy(f(), s_);
+        std::exit(7);  // not reached: the program ends
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(e2e::ReadFile(data), "typed\n");
+  EXPECT_EQ(e2e::ReadFile(data + ".CHK"), "kept\n");
+  EXPECT_NE(e2e::ReadFile(TheInstallation().Path("tmp/refused.log")).find("ARCOPY.CHK exists"), std::string::npos);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ using frame::kRecordManagerFile;
 
 const char* const kEnterTitle = "ENTER INV TO J/C TRANSACTIONS";
 const char* const kCorrectTitle = "CORRECT INV TO J/C TRANSACTIONS";
+const char* const kAccountsNotChecked = "NO ACCOUNT FILE OPEN - ACCOUNTS ARE NOT CHECKED  <Enter>=Continue";
 const char* const kKeyHelp =
     "<F1>=Process, <F2>=Clear, <F3>=Repeat, <Home>,<End>,<PgUp>,<PgDn>, <Esc>=Exit";
 
@@ -91,6 +92,10 @@ void Start(frame::Frame& f, DuraentState& s) {
   s.CurrentPage = 1;
   s.PageCount = 1;
   if (CorrectMode(f)) f.Trapped(5, [&] { LoadSelection(f, s); });
+  // Without the account file every account would be taken unchecked:
+  // the user is told once, before the first page.
+  if (s.AccountsOn && f.FilePath(kAccountFile).empty())
+    f.ShowReverseMessageAndWait(kAccountsNotChecked, false);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The page editor: fifteen transaction lines a page, field by field, with
 // the keys of the job-cost programs.
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,18 @@ constexpr int kProcess = 1, kClear = 2, kRepeat = 3, kColumnView = 4, kBrowsePre
               kBrowseNext = 8, kLineUp = 11, kLineDown = 12, kNextField = 13, kPreviousField = 14,
               kBackspace = 15, kTyped = 16;
 }
+
+// The page as a key or an arrival at a field found it: whatever changed
+// its lines since is a change to be asked about before leaving; moving to
+// another page is none.
+struct PageWatch {
+  explicit PageWatch(const DuraentState& s) : page(s.CurrentPage), lines(s.PageLine) {}
+  void NoteChange(DuraentState& s) const {
+    if (s.CurrentPage == page && s.PageLine != lines) s.LinesChanged = 1;
+  }
+  int page;
+  std::array<std::string, kLinesPerPage + 1> lines;
+};
 
 // The cells a field covers while it is edited, kept to be put back.
 struct MarkerCells {
@@ -253,215 +266,224 @@ struct Editor {
     return false;
   }
 
-  // Keys in the current field until the cursor leaves it.
+  // Keys in the current field until the cursor leaves it. Whatever a key
+  // changes on the page counts as a change, however it was made.
   void EditField() {
     for (;;) {
-      const int line = s.Line, field = s.Field;
-      f.GetKey();
-      s.LastKey = f.KeyAnswer;
-      const std::string& k = s.LastKey;
-      const auto& c = f.common;
-      s.KeyIndex = 0;
-      for (int i = 1; i <= key::kTyped; ++i)
-        if (c.FieldKeyTable[static_cast<size_t>(i)] == k) {
-          s.KeyIndex = i;
-          break;
-        }
-      const LineField& d = Def(s.Field);
-      if (k == c.KeyEnter || (s.KeyIndex == key::kNextField && !IsNamed(k))) {
-        if (k == c.KeyEnter && s.Field == LastField() && s.AccountsOn && s.Field == kPurchaseSecondPart) {
-          f.RecordOp = 5;
-          if (!LookUpAccount(f, s, 1)) {
-            Highlight(false);
-            continue;
-          }
-        }
-        if (s.Line == kLinesPerPage && s.Field == LastField()) continue;
-        Unhighlight();
-        NextField();
-        return;
-      }
-      if (k == c.KeyEscape) {
-        Unhighlight();
-        if (s.CurrentPage != 1) {
-          GoToPage(f, s, 1);
-          ToFirstLine();
-          return;
-        }
-        if (s.LinesChanged == 0 || AskAbort()) {
-          s.Done = true;
-          return;
-        }
-        ShowPromptLines(f, s);
-        Highlight(true);
-        continue;
-      }
-      if (k == c.KeyFirstField) {
-        if (!(s.Line == 1 && s.Field == 1 && s.Position == 1)) {
-          Unhighlight();
-          ToFirstLine();
-          return;
-        }
-        if (s.CurrentPage != 1) {
-          Unhighlight();
-          GoToPage(f, s, 1);
-          ToFirstLine();
-          return;
-        }
-        continue;
-      }
-      if (k == c.KeyLastField) {
-        if (!(s.Line == kLinesPerPage && s.Field == LastField())) {
-          Unhighlight();
-          s.Line = kLinesPerPage;
-          s.Field = LastField();
-          return;
-        }
-        if (s.CurrentPage != s.PageCount) {
-          Unhighlight();
-          GoToPage(f, s, s.PageCount);
-          ToFirstLine();
-          return;
-        }
-        continue;
-      }
-      if (k == c.KeyNextGroup) {
-        Unhighlight();
-        marker = MarkerCells{};
-        GoToPage(f, s, s.CurrentPage + 1);
-        ToFirstLine();
-        return;
-      }
-      if (k == c.KeyPreviousGroup) {
-        Unhighlight();
-        if (s.CurrentPage != 1) {
-          marker = MarkerCells{};
-          GoToPage(f, s, s.CurrentPage - 1);
-        }
-        ToFirstLine();
-        return;
-      }
-      if (k == c.KeyInsert) {
-        s.InsertOn = !s.InsertOn;
-        continue;
-      }
-      if (k == c.KeyDelete) {
-        std::string text = Text();
-        text.erase(static_cast<size_t>(s.Position - 1), 1);
-        SetFieldText(s, Line(), s.Field, text);
-        f.UseReverseColours();
-        RtPrintAt(FieldRow(d, s.Line), d.column + s.Position - 1, rt::Fit(text, d.length).substr(static_cast<size_t>(s.Position - 1)));
-        PlaceCursor();
-        continue;
-      }
-      if (k == c.KeyLeft || k == c.KeyRight) {
-        if (k == c.KeyLeft && s.Position > 1) --s.Position;
-        if (k == c.KeyRight && s.Position < d.length) ++s.Position;
-        PlaceCursor();
-        continue;
-      }
-      if (k == kZoomKey) {
-        if (!DuraZoomField(f, s)) {
-          Highlight(false);
-          continue;
-        }
-        s.LinesChanged = 1;
-        Unhighlight();
-        if (s.Line == kLinesPerPage && s.Field == LastField()) {
-          skip_after_work = true;
-          return;
-        }
-        NextField();
-        return;
-      }
-      if (s.KeyIndex >= 1 && s.KeyIndex <= 8) Unhighlight();
-      switch (s.KeyIndex) {
-        case key::kProcess:
-          if (s.CurrentPage != 1) {
-            f.PrepareWarning();
-            Highlight(true);
-            continue;
-          }
-          SavePage(f, s);
-          s.LinesChanged = 0;
-          s.Done = true;
-          return;
-        case key::kClear:
-          ClearLine();
-          Highlight(true);
-          continue;
-        case key::kRepeat:
-          if (rt::IsBlank(Text())) {
-            RepeatFieldFromAbove();
-            ShowLineField(f, s, s.Line, s.Field, false, false);
-            NextField();
-            return;
-          }
-          Highlight(true);
-          continue;
-        case key::kColumnView:
-          if (d.cover_cells > 0) ShowColumnInFull();
-          Highlight(true);
-          continue;
-        case 5: case 6: case 9: case 10:
-          Highlight(true);
-          continue;
-        case key::kBrowsePrevious:
-        case key::kBrowseNext: {
-          (s.KeyIndex == key::kBrowsePrevious ? s.BrowsePrevious : s.BrowseNext) = true;
-          f.RecordOp = s.KeyIndex == key::kBrowsePrevious ? 7 : 6;
-          AfterLineField(f, s, field);
-          s.BrowsePrevious = s.BrowseNext = false;
-          s.Field = field;
-          s.Line = line;
-          Highlight(true);
-          continue;
-        }
-        case key::kLineUp:
-          if (s.Line == 1) {
-            Highlight(true);
-            continue;
-          }
-          Unhighlight();
-          --s.Line;
-          return;
-        case key::kLineDown:
-          if (s.Line == kLinesPerPage) {
-            Highlight(true);
-            continue;
-          }
-          Unhighlight();
-          ++s.Line;
-          return;
-        case key::kPreviousField:
-          Unhighlight();
-          if (s.Field == 1 && s.Line > 1) {
-            --s.Line;
-            s.Field = LastField();
-          } else if (s.Field > 1) {
-            --s.Field;
-          }
-          return;
-        case key::kBackspace:
-          if (s.Position > 1) {
-            --s.Position;
-            std::string text = Text();
-            text[static_cast<size_t>(s.Position - 1)] = ' ';
-            SetFieldText(s, Line(), s.Field, text);
-            f.UseReverseColours();
-            RtPrintAt(FieldRow(d, s.Line), d.column + s.Position - 1, " ");
-            PlaceCursor();
-          }
-          continue;
-        default:
-          break;
-      }
-      if (k.empty() || (k.size() > 1 && s.KeyIndex != key::kTyped)) {
-        f.PrepareWarning();
-        continue;
-      }
-      if (Type(k)) return;
+      const PageWatch watch(s);
+      const bool left = OneKey();
+      watch.NoteChange(s);
+      if (left) return;
     }
+  }
+
+  // One key; true when the cursor leaves the field.
+  bool OneKey() {
+    const int line = s.Line, field = s.Field;
+    f.GetKey();
+    s.LastKey = f.KeyAnswer;
+    const std::string& k = s.LastKey;
+    const auto& c = f.common;
+    s.KeyIndex = 0;
+    for (int i = 1; i <= key::kTyped; ++i)
+      if (c.FieldKeyTable[static_cast<size_t>(i)] == k) {
+        s.KeyIndex = i;
+        break;
+      }
+    const LineField& d = Def(s.Field);
+    if (k == c.KeyEnter || (s.KeyIndex == key::kNextField && !IsNamed(k))) {
+      if (k == c.KeyEnter && s.Field == LastField() && s.AccountsOn && s.Field == kPurchaseSecondPart) {
+        f.RecordOp = 5;
+        if (!LookUpAccount(f, s, 1)) {
+          Highlight(false);
+          return false;
+        }
+      }
+      if (s.Line == kLinesPerPage && s.Field == LastField()) return false;
+      Unhighlight();
+      NextField();
+      return true;
+    }
+    if (k == c.KeyEscape) {
+      Unhighlight();
+      if (s.CurrentPage != 1) {
+        GoToPage(f, s, 1);
+        ToFirstLine();
+        return true;
+      }
+      if (s.LinesChanged == 0 || AskAbort()) {
+        s.Done = true;
+        return true;
+      }
+      ShowPromptLines(f, s);
+      Highlight(true);
+      return false;
+    }
+    if (k == c.KeyFirstField) {
+      if (!(s.Line == 1 && s.Field == 1 && s.Position == 1)) {
+        Unhighlight();
+        ToFirstLine();
+        return true;
+      }
+      if (s.CurrentPage != 1) {
+        Unhighlight();
+        GoToPage(f, s, 1);
+        ToFirstLine();
+        return true;
+      }
+      return false;
+    }
+    if (k == c.KeyLastField) {
+      if (!(s.Line == kLinesPerPage && s.Field == LastField())) {
+        Unhighlight();
+        s.Line = kLinesPerPage;
+        s.Field = LastField();
+        return true;
+      }
+      if (s.CurrentPage != s.PageCount) {
+        Unhighlight();
+        GoToPage(f, s, s.PageCount);
+        ToFirstLine();
+        return true;
+      }
+      return false;
+    }
+    if (k == c.KeyNextGroup) {
+      Unhighlight();
+      marker = MarkerCells{};
+      GoToPage(f, s, s.CurrentPage + 1);
+      ToFirstLine();
+      return true;
+    }
+    if (k == c.KeyPreviousGroup) {
+      Unhighlight();
+      if (s.CurrentPage != 1) {
+        marker = MarkerCells{};
+        GoToPage(f, s, s.CurrentPage - 1);
+      }
+      ToFirstLine();
+      return true;
+    }
+    if (k == c.KeyInsert) {
+      s.InsertOn = !s.InsertOn;
+      return false;
+    }
+    if (k == c.KeyDelete) {
+      std::string text = Text();
+      text.erase(static_cast<size_t>(s.Position - 1), 1);
+      SetFieldText(s, Line(), s.Field, text);
+      f.UseReverseColours();
+      RtPrintAt(FieldRow(d, s.Line), d.column + s.Position - 1, rt::Fit(text, d.length).substr(static_cast<size_t>(s.Position - 1)));
+      PlaceCursor();
+      return false;
+    }
+    if (k == c.KeyLeft || k == c.KeyRight) {
+      if (k == c.KeyLeft && s.Position > 1) --s.Position;
+      if (k == c.KeyRight && s.Position < d.length) ++s.Position;
+      PlaceCursor();
+      return false;
+    }
+    if (k == kZoomKey) {
+      if (!DuraZoomField(f, s)) {
+        Highlight(false);
+        return false;
+      }
+      s.LinesChanged = 1;
+      Unhighlight();
+      if (s.Line == kLinesPerPage && s.Field == LastField()) {
+        skip_after_work = true;
+        return true;
+      }
+      NextField();
+      return true;
+    }
+    if (s.KeyIndex >= 1 && s.KeyIndex <= 8) Unhighlight();
+    switch (s.KeyIndex) {
+      case key::kProcess:
+        if (s.CurrentPage != 1) {
+          f.PrepareWarning();
+          Highlight(true);
+          return false;
+        }
+        SavePage(f, s);
+        s.LinesChanged = 0;
+        s.Done = true;
+        return true;
+      case key::kClear:
+        ClearLine();
+        Highlight(true);
+        return false;
+      case key::kRepeat:
+        if (rt::IsBlank(Text())) {
+          RepeatFieldFromAbove();
+          ShowLineField(f, s, s.Line, s.Field, false, false);
+          NextField();
+          return true;
+        }
+        Highlight(true);
+        return false;
+      case key::kColumnView:
+        if (d.cover_cells > 0) ShowColumnInFull();
+        Highlight(true);
+        return false;
+      case 5: case 6: case 9: case 10:
+        Highlight(true);
+        return false;
+      case key::kBrowsePrevious:
+      case key::kBrowseNext: {
+        (s.KeyIndex == key::kBrowsePrevious ? s.BrowsePrevious : s.BrowseNext) = true;
+        f.RecordOp = s.KeyIndex == key::kBrowsePrevious ? 7 : 6;
+        AfterLineField(f, s, field);
+        s.BrowsePrevious = s.BrowseNext = false;
+        s.Field = field;
+        s.Line = line;
+        Highlight(true);
+        return false;
+      }
+      case key::kLineUp:
+        if (s.Line == 1) {
+          Highlight(true);
+          return false;
+        }
+        Unhighlight();
+        --s.Line;
+        return true;
+      case key::kLineDown:
+        if (s.Line == kLinesPerPage) {
+          Highlight(true);
+          return false;
+        }
+        Unhighlight();
+        ++s.Line;
+        return true;
+      case key::kPreviousField:
+        Unhighlight();
+        if (s.Field == 1 && s.Line > 1) {
+          --s.Line;
+          s.Field = LastField();
+        } else if (s.Field > 1) {
+          --s.Field;
+        }
+        return true;
+      case key::kBackspace:
+        if (s.Position > 1) {
+          --s.Position;
+          std::string text = Text();
+          text[static_cast<size_t>(s.Position - 1)] = ' ';
+          SetFieldText(s, Line(), s.Field, text);
+          f.UseReverseColours();
+          RtPrintAt(FieldRow(d, s.Line), d.column + s.Position - 1, " ");
+          PlaceCursor();
+        }
+        return false;
+      default:
+        break;
+    }
+    if (k.empty() || (k.size() > 1 && s.KeyIndex != key::kTyped)) {
+      f.PrepareWarning();
+      return false;
+    }
+    return Type(k);
   }
 
   bool IsNamed(const std::string& k) const {
@@ -483,7 +505,9 @@ void TransactionEntryLoop(frame::Frame& f, DuraentState& s) {
   s.LastKey.clear();
   ShowPromptLines(f, s);
   while (!s.Done) {
-    e.Arrive();
+    const PageWatch watch(s);
+    e.Arrive();  // the defaults and look-ups of the field just left
+    watch.NoteChange(s);
     e.EditField();
   }
 }

@@ -104,7 +104,8 @@ Found LookUpLineReference(frame::Frame& f, DuraentState& s, int field, const Ref
 }
 
 bool LookUpItem(frame::Frame& f, DuraentState& s) {
-  if (rt::IsBlank(FieldText(s, Line(s), 1))) return true;
+  // A blank item is left as it is; browsing from it starts at either end.
+  if (!Browsing(s) && rt::IsBlank(FieldText(s, Line(s), 1))) return true;
   std::string description;
   const Found found = LookUpLineReference(f, s, 1, {kItemFile, 0, 19, 30}, description);
   if (found == Found::kNo) SetFieldText(s, Line(s), 2, "");
@@ -138,12 +139,20 @@ bool LookUpLocation(frame::Frame& f, DuraentState& s) {
 bool LookUpLevel(frame::Frame& f, DuraentState& s, int field) {
   const int level = s.Fields[static_cast<size_t>(field)].level;
   const int length = s.Fields[static_cast<size_t>(field)].length;
-  if (level == 5 && !Browsing(s) && rt::IsBlank(FieldText(s, Line(s), field))) return true;
+  const auto show = [&](const std::string& description) {
+    ShowDescription(f, kLevelDescriptionRow[level], kLevelDescriptionColumn[level], description);
+  };
   std::string description;
   const Reference r = level == 1 ? Reference{kJobFile, 0, 21, 14}
                                  : Reference{kLevelFile, static_cast<int16_t>(level - 2), 79, 10};
-  const Found found = LookUpLineReference(f, s, field, r, description);
-  if (found == Found::kNotRead) return true;
+  const bool unused_level5 = level == 5 && !Browsing(s) && rt::IsBlank(FieldText(s, Line(s), field));
+  const Found found = unused_level5 ? Found::kNotRead : LookUpLineReference(f, s, field, r, description);
+  if (found == Found::kNotRead) {
+    // A level of no record (blank, or only zeros) is accepted and shows no
+    // description: never the one another line's look-up left there.
+    show(std::string(14, ' '));
+    return true;
+  }
   if (found == Found::kYes) {
     const int place = level == 1 ? 1 : kLevelKeyPlace[level];
     SetFieldText(s, Line(s), field, f.RecordBuffer(r.file).substr(static_cast<size_t>(place - 1), static_cast<size_t>(length)));
@@ -151,7 +160,7 @@ bool LookUpLevel(frame::Frame& f, DuraentState& s, int field) {
   } else {
     description = kNotFoundDescription;
   }
-  ShowDescription(f, kLevelDescriptionRow[level], kLevelDescriptionColumn[level], description);
+  show(description);
   ShowLineField(f, s, s.Line, field, false, false);
   return found == Found::kYes;
 }

@@ -101,7 +101,7 @@ TEST_F(recman_Recutil, PlacesAreNotUpperCasedDosPathsAre) {
 
 TEST_F(recman_Recutil, EveryStatusIsPrintedWithItsText) {
   ASSERT_EQ(Run("create F length 10 key 1+4").exit, 0);
-  EXPECT_NE(Run("dump F --key 5").out.find("status 6 (invalid key number)"), std::string::npos);
+  EXPECT_NE(Run("dump F --key 5").out.find("status 6 (Invalid key number)"), std::string::npos);
 }
 
 TEST_F(recman_Recutil, OwnerNameComesFromStdinAndAFile) {
@@ -110,7 +110,7 @@ TEST_F(recman_Recutil, OwnerNameComesFromStdinAndAFile) {
   EXPECT_NE(Run("dump D").out.find("status 51"), std::string::npos);
   EXPECT_EQ(Run("dump D --owner-file " + Write("name2.txt", "s3cret\n")).exit, 0);
   EXPECT_EQ(Run("list").out, "D\t0\tlength 10 key 1+4\towner\n");
-  EXPECT_NE(Run("delete D").out.find("status 51 (wrong owner name)"), std::string::npos);
+  EXPECT_NE(Run("delete D").out.find("status 51 (Invalid owner)"), std::string::npos);
   EXPECT_NE(Run("owner D --clear").out.find("status 51"), std::string::npos);
   EXPECT_NE(Run("owner D --owner-file " + Write("bad.txt", "wrong\n") + " < " +
                 Write("new.txt", "other\n")).out.find("status 51"),

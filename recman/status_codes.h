@@ -72,8 +72,9 @@ inline constexpr int kServerLost = 91;
 inline constexpr int kFatal = 99;
 }  // namespace status
 
-// What a status means, in a few words for a message ("file not found");
-// "unknown status" for a number that is not a record-manager status.
+// What a status means, in a few words for a message ("File not found");
+// "Unknown status" for a number that is not a record-manager status. Every
+// status named above has its text.
 const char* StatusText(int status);
 
 }  // namespace recman

@@ -1,40 +1,53 @@
 #include "recman/status_codes.h"
 
 namespace recman {
+namespace {
+
+struct Text {
+  int status;
+  const char* text;
+};
+
+// The one table of status texts: the fatal file-error window, the
+// programs' messages and recutil all say these.
+constexpr Text kTexts[] = {
+    {status::kOk, "Operation successful"},
+    {status::kInvalidOperation, "Invalid operation"},
+    {status::kIoError, "I/O error"},
+    {status::kNotOpen, "File not open"},
+    {status::kKeyNotFound, "Key value not found"},
+    {status::kDuplicateKey, "Duplicate key value"},
+    {status::kBadKeyNumber, "Invalid key number"},
+    {status::kInvalidPositioning, "Invalid positioning"},
+    {status::kEndOfFile, "End of file"},
+    {status::kKeyNotModifiable, "Key field may not be changed"},
+    {status::kFileNotFound, "File not found"},
+    {status::kDataBufferShort, "Data buffer too short"},
+    {status::kPageSizeError, "Invalid page size"},
+    {status::kCreateError, "File could not be created"},
+    {status::kNumberOfKeys, "Invalid number of keys"},
+    {status::kKeyPosition, "Invalid key position"},
+    {status::kRecordLength, "Invalid record length"},
+    {status::kKeyLength, "Invalid key length"},
+    {status::kTransactionActive, "Transaction already active"},
+    {status::kNoTransaction, "No transaction active"},
+    {status::kInvalidRecordAddress, "Invalid record address"},
+    {status::kAccessDenied, "Access to file denied"},
+    {status::kBadOwner, "Invalid owner"},
+    {status::kFileExists, "File already exists"},
+    {status::kConflict, "Record changed by another user"},
+    {status::kRecordInUse, "Record locked by another user"},
+    {status::kFileInUse, "File locked by another user"},
+    {status::kServerLost, "File server no longer active"},
+    {status::kFatal, "Record manager not available"},
+};
+
+}  // namespace
 
 const char* StatusText(int code) {
-  switch (code) {
-    case status::kOk: return "done";
-    case status::kInvalidOperation: return "invalid operation";
-    case status::kIoError: return "I/O error";
-    case status::kNotOpen: return "file not open";
-    case status::kKeyNotFound: return "key value not found";
-    case status::kDuplicateKey: return "duplicate key value";
-    case status::kBadKeyNumber: return "invalid key number";
-    case status::kInvalidPositioning: return "no current record";
-    case status::kEndOfFile: return "end of file";
-    case status::kKeyNotModifiable: return "key not modifiable";
-    case status::kFileNotFound: return "file not found";
-    case status::kDataBufferShort: return "data buffer too short";
-    case status::kPageSizeError: return "page size error";
-    case status::kCreateError: return "create error";
-    case status::kNumberOfKeys: return "invalid number of keys";
-    case status::kKeyPosition: return "invalid key position";
-    case status::kRecordLength: return "invalid record length";
-    case status::kKeyLength: return "invalid key length";
-    case status::kTransactionActive: return "transaction already active";
-    case status::kNoTransaction: return "no transaction active";
-    case status::kInvalidRecordAddress: return "invalid record address";
-    case status::kAccessDenied: return "access denied";
-    case status::kBadOwner: return "wrong owner name";
-    case status::kFileExists: return "file already exists";
-    case status::kConflict: return "record changed by another user";
-    case status::kRecordInUse: return "record in use";
-    case status::kFileInUse: return "file in use";
-    case status::kServerLost: return "data store lost";
-    case status::kFatal: return "fatal record-manager fault";
-    default: return "unknown status";
-  }
+  for (const Text& t : kTexts)
+    if (t.status == code) return t.text;
+  return "Unknown status";
 }
 
 }  // namespace recman

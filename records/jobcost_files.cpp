@@ -107,6 +107,7 @@ const Layout<HoldRecord>& HoldRecord::Table() {
       Text("document", 1, 6, &R::document),
       Text("job", 7, 20, &R::job_number),
       Text("cost_type", 27, 1, &R::cost_type),
+      Text("on_hold", 29, 1, &R::on_hold),
       Text("description", 30, 30, &R::description),
       Real("units", 70, &R::units),
       Real("amount", 78, &R::amount),

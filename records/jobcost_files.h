@@ -136,6 +136,7 @@ struct HoldRecord {
   std::string document;
   std::string job_number;
   std::string cost_type;
+  std::string on_hold;  // "Y" or "N"
   std::string description;
   double units = 0;
   double amount = 0;

@@ -236,9 +236,8 @@ void SetScriptEndHandler(std::function<void()> handler);
 // Beeps counted since the first program of the run (headless mode).
 long BeepCount();
 
-// The run time's texts of the record-manager statuses 0, 2, 3, 4, 5, 6, 8,
-// 9, 10, 12, 22, 43, 51, 80, 84, 85, 91 and 99; "Unknown status" for any
-// other.
+// The text of a record-manager status (recman::StatusText): one for every
+// status the record manager gives; "Unknown status" for any other.
 std::string RecordStatusText(int status);
 
 // The text of a run-time error code (6 "Overflow", 11 "Division by zero",

@@ -5,7 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+
+#include "recman/status_codes.h"
 
 namespace {
 
@@ -319,11 +322,22 @@ TEST_F(RtScreenTest, KeyAndWorkTextNormalisers) {
 }
 
 TEST_F(RtScreenTest, RecordStatusTexts) {
-  for (int status : {0, 2, 3, 4, 5, 6, 8, 9, 10, 12, 22, 43, 51, 80, 84, 85, 91, 99}) {
+  namespace st = recman::status;
+  // Every status the record manager names, each with a text of its own.
+  const int named[] = {st::kOk, st::kInvalidOperation, st::kIoError, st::kNotOpen, st::kKeyNotFound,
+                       st::kDuplicateKey, st::kBadKeyNumber, st::kInvalidPositioning, st::kEndOfFile,
+                       st::kKeyNotModifiable, st::kFileNotFound, st::kDataBufferShort, st::kPageSizeError,
+                       st::kCreateError, st::kNumberOfKeys, st::kKeyPosition, st::kRecordLength,
+                       st::kKeyLength, st::kTransactionActive, st::kNoTransaction,
+                       st::kInvalidRecordAddress, st::kAccessDenied, st::kBadOwner, st::kFileExists,
+                       st::kConflict, st::kRecordInUse, st::kFileInUse, st::kServerLost, st::kFatal};
+  std::set<std::string> texts;
+  for (int status : named) {
     std::string text;
     RtRecordStatusText(status, text);
     EXPECT_NE(text, "Unknown status") << status;
-    EXPECT_EQ(text, rt::RecordStatusText(status));
+    EXPECT_EQ(text, recman::StatusText(status)) << status;
+    EXPECT_TRUE(texts.insert(text).second) << status << " says what another status says: " << text;
   }
   std::string text;
   RtRecordStatusText(7, text);

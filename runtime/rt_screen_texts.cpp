@@ -1,34 +1,13 @@
-// Texts: the run time's texts of record-manager statuses and run-time
-// errors, and the key-text services.
+// Texts: the run time's texts of record-manager statuses (the record
+// manager's own) and of run-time errors, and the key-text services.
 #include <string>
 
+#include "recman/status_codes.h"
 #include "runtime/rt_screen.h"
 
 namespace rt {
 
-std::string RecordStatusText(int status) {
-  switch (status) {
-    case 0: return "Operation successful";
-    case 2: return "I/O error";
-    case 3: return "File not open";
-    case 4: return "Key value not found";
-    case 5: return "Duplicate key value";
-    case 6: return "Invalid key number";
-    case 8: return "Invalid positioning";
-    case 9: return "End of file";
-    case 10: return "Key field may not be changed";
-    case 12: return "File not found";
-    case 22: return "Data buffer too short";
-    case 43: return "Invalid record address";
-    case 51: return "Invalid owner";
-    case 80: return "Record changed by another user";
-    case 84: return "Record locked by another user";
-    case 85: return "File locked by another user";
-    case 91: return "File server no longer active";
-    case 99: return "Record manager not available";
-    default: return "Unknown status";
-  }
-}
+std::string RecordStatusText(int status) { return recman::StatusText(status); }
 
 std::string RunTimeErrorText(int error_code) {
   switch (error_code) {

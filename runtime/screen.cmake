@@ -25,7 +25,7 @@ add_library(rtscreen STATIC
   ${RTSCREEN_DIR}/rt_screen_no_effect.cpp)
 target_include_directories(rtscreen PUBLIC ${RTSCREEN_DIR}/..)
 target_compile_definitions(rtscreen PRIVATE NCURSES_WIDECHAR=1)
-target_link_libraries(rtscreen PUBLIC rtbase ${RTSCREEN_NCURSESW} ${RTSCREEN_TINFO})
+target_link_libraries(rtscreen PUBLIC rtbase recman ${RTSCREEN_NCURSESW} ${RTSCREEN_TINFO})
 
 # A pseudo-terminal for driving the terminal backend in tests and the
 # benchmark: keys typed into it, the bytes written to the terminal captured.

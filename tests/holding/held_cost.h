@@ -17,9 +17,10 @@ struct HeldCost {
   std::string amount;
 
   // TEKAMNT's Add from its screen's first entry: document, job, cost type,
-  // description, units and amount, the other entries passed over; F1.
+  // not on hold, description, units and amount, the other entries passed
+  // over; F1.
   std::string AddKeys() const {
-    return "<Alt-A>" + document + "RIVR02SITE01000001<Enter>" + cost_type + "<Enter><Enter>" + description +
+    return "<Alt-A>" + document + "RIVR02SITE01000001<Enter>" + cost_type + "<Enter>N" + description +
            "<Enter><Tab><Enter>" + units + "<Enter>" + amount + "<F1>";
   }
   records::HoldRecord Record() const {
@@ -27,6 +28,7 @@ struct HeldCost {
     h.document = document;
     h.job_number = "RIVR02SITE01000001";
     h.cost_type = cost_type;
+    h.on_hold = "N";
     h.description = description;
     h.units = std::stod(units);
     h.amount = std::stod(amount);

@@ -84,9 +84,20 @@ TEST_F(Tekamnt, AddWithEveryEntryAndADateByTheCalendar) {
 }
 
 TEST_F(Tekamnt, AddWithoutADocumentIsRefused) {
-  const e2e::RunResult r = Run("<Alt-A><Tab>RIVR02SITE01000001<Enter>M<F1><Enter>");
+  const e2e::RunResult r = Run("<Alt-A><Tab>RIVR02SITE01000001<Enter>M<Enter>N<F1><Enter>");
   EXPECT_TRUE(Shows(r, "BAD DOCUMENT")) << r.screen;
   EXPECT_EQ(Holds().size(), 3u);
+}
+
+// ON HOLD is a yes/no choice: X is refused, Y is stored.
+TEST_F(Tekamnt, OnHoldTakesOnlyYesOrNo) {
+  const e2e::RunResult refused = Run("<Alt-A>AP9007RIVR02SITE01000001<Enter>M<Enter>X<F1><Enter>");
+  EXPECT_TRUE(Shows(refused, "Input Error - Invalid ON HOLD")) << refused.screen;
+  EXPECT_EQ(Holds().count("AP9007"), 0u);
+  const e2e::RunResult taken = Run("<Alt-A>AP9008RIVR02SITE01000001<Enter>M<Enter>YDESC<F1>");
+  const auto holds = Holds();
+  ASSERT_EQ(holds.count("AP9008"), 1u) << taken.screen;
+  EXPECT_EQ(records::HoldRecord::Unpack(holds.at("AP9008")).on_hold, "Y");
 }
 
 TEST_F(Tekamnt, AnUnknownJobIsAnInputError) {
@@ -210,7 +221,7 @@ TEST_F(Tekamnt, ARecordOfAnUnknownJobIsShownWithoutAnError) {
 
 TEST_F(Tekamnt, ShownOnlyEntriesArePassedOverUntilTheUnlockKeys) {
   const std::string path = inst_->Path("c/SUITE/ARM001.DAT");
-  e2e::WriteFile(path, Replaced(e2e::ReadFile(path), "\"ON HOLD (Y/N)   \",17,20,1,3,-1,0,0",
+  e2e::WriteFile(path, Replaced(e2e::ReadFile(path), "\"ON HOLD (Y/N)   \",17,20,1,3,-1,0,51",
                                 "\"ON HOLD (Y/N)   \",17,20,1,3,-1,-1,0"));
   const std::string entries = "RIVR02SITE01000001<Enter>M2NDESC<Enter><Tab><Enter>1<Enter>2<F1>";
   Run("<Alt-A>AP9005" + entries);

@@ -8,6 +8,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "recman/record_text.h"
 #include "recman/status_codes.h"
 #include "records/inventory_files.h"
+#include "runtime/text.h"
 #include "tests/e2e/harness.h"
 #include "tests/inventory/dura_handle.h"
 
@@ -141,6 +143,32 @@ TEST_F(Duraent, EscapeLeavesDuraAsItWas) {
   EXPECT_EQ(r.exit_code, 0) << r.screen;
 }
 
+// Esc after a change made by any key, not only by typing, asks before
+// the change is dropped; keys that change nothing do not ask.
+TEST_F(Duraent, EveryChangeOfAPageIsAskedAboutOnEscape) {
+  const std::string before = Recutil("dump " + Data("DURA"));
+  struct Case {
+    const char* what;
+    const char* keys;  // on line 1 of the HILL01 correction
+    bool changes;
+  };
+  const Case cases[] = {
+      {"Delete", "<Del>", true},
+      {"Backspace", "<Right><Backspace>", true},
+      {"F3 in a blank line", "<Down><Down><F3>", true},
+      {"F8 to the next item", "<F8>", true},
+      {"the default location", "<Down><Down><Enter><Enter><Enter>", true},
+      {"look-ups and moves only", "<Enter><Enter><Enter><Down><Up>", false},
+  };
+  for (const Case& c : cases) {
+    const e2e::RunResult r = Run("2", std::string(kSelectHill) + c.keys + "<Esc>" + (c.changes ? "Y<Enter>" : ""));
+    EXPECT_EQ(r.log.find("Abort without processing entries") != std::string::npos, c.changes) << c.what << "\n"
+                                                                                              << r.screen;
+    EXPECT_EQ(r.exit_code, 0) << c.what << "\n" << r.screen;
+    EXPECT_EQ(Recutil("dump " + Data("DURA")), before) << c.what;
+  }
+}
+
 // A fault armed for a call inside the recording's transaction is counted
 // down inside it too, so the abort arms it again: each case disarms it.
 TEST_F(Duraent, AFailedWriteUndoesTheWholeRecordingAndKeepsThePages) {
@@ -216,6 +244,53 @@ TEST_F(Duraent, LookUpsDefaultsAndTheZoomWindow) {
   EXPECT_NE(second.substr(63, 6).find_first_of("0123456789"), std::string::npos);
   EXPECT_NE(r.log.find("Jobs"), std::string::npos);
   EXPECT_NE(r.log.find("EQUIPMENT"), std::string::npos);
+}
+
+// F8 in a blank item field browses from the first item, F7 from the last.
+TEST_F(Duraent, BrowsingFromABlankItemStartsAtEitherEnd) {
+  const e2e::RunResult r = Run("1", LineKeys("<F8>", "00001", "5", "050296", "HILL01", "PLMB", "L") +
+                                        LineKeys("<F7>", "00002", "3", "050396", "OAKS03", "FRAM", "M") +
+                                        "<F1><Esc>");
+  const std::vector<std::string> records = DuraRecords();
+  const auto has = [&](const std::string& record) {
+    return std::find(records.begin(), records.end(), record) != records.end();
+  };
+  EXPECT_TRUE(has(Dura("CU-PIPE-075", kPipe, "00001", "5", "050296", "HILL01PLMB", "L"))) << r.screen;
+  EXPECT_TRUE(has(Dura("STUD-2X4-08", kStud, "00002", "3", "050396", "OAKS03FRAM", "M"))) << r.screen;
+  EXPECT_EQ(records.size(), 6u);
+}
+
+// Line 1's job and phase are described in the panel; line 2 has no job:
+// leaving its blank levels blanks their descriptions.
+TEST_F(Duraent, BlankLevelsOfTheNextLineShowNoDescription) {
+  const e2e::RunResult r =
+      Run("1", LineKeys("CU-PIPE-075", "00001", "5", "050296", "HILL01", "PLMB", "L") +
+                   "CU-PIPE-075<Enter><Enter>00001" "5<Enter>050296<Enter><Enter><Enter><Enter><Enter>"
+                   "<Esc>Y<Enter>");
+  EXPECT_NE(r.log.find("HILLCREST CLIN"), std::string::npos) << r.log;
+  std::string asked;
+  for (const std::string& d : e2e::Dumps(r.log))
+    if (d.find("Abort without processing entries") != std::string::npos) asked = d;
+  ASSERT_NE(asked, "") << r.screen;
+  // The demo's level captions, each followed by its description place.
+  const std::pair<int, std::string> places[] = {
+      {21, "JOB"}, {22, "PHASE"}, {23, "AREA"}, {21, "TASK"}, {22, "CO"}};
+  for (const auto& [row, caption] : places)
+    EXPECT_NE(e2e::Row(asked, row).find(rt::Fit(caption, 10) + "-" + std::string(14, ' ')), std::string::npos)
+        << caption << "\n" << asked;
+}
+
+// With the accounts on and no account file open, the user is told at
+// start that accounts are not checked; the lines take their accounts as
+// they stand.
+TEST_F(Duraent, WithoutTheAccountFileAccountsAreSaidToBeUnchecked) {
+  const char* const said = "NO ACCOUNT FILE OPEN - ACCOUNTS ARE NOT CHECKED";
+  EXPECT_EQ(Run("1", "<Esc>").log.find(said), std::string::npos);
+  inst_->ChangeSetting("[10, \"IVDEFLTS\"], [30, \"GLACCT\"]]", "[10, \"IVDEFLTS\"]]");
+  const e2e::RunResult r =
+      Run("1", "<Enter>" + LineKeys("STUD-2X4-08", "00002", "12", "050196", "OAKS03", "FRAM", "M") + "<F1><Esc>");
+  EXPECT_NE(r.log.find(said), std::string::npos) << r.screen;
+  EXPECT_EQ(DuraRecords().back(), Dura("STUD-2X4-08", kStud, "00002", "12", "050196", "OAKS03FRAM", "M")) << r.screen;
 }
 
 // In insert mode a typed character moves the rest on; Delete pulls it back.
