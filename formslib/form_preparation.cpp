@@ -159,4 +159,13 @@ void PrepareFormPage(FormsCommon& area) {
   ComputePageArithmetic(area);
 }
 
+bool MasterFileAccepted(const FormsCommon& area) {
+  const std::string name = rt::TrimRight(TextBeforeDash(area.FormFile[1][1], ""));
+  if (name == kInvoiceMasterFile) return true;
+  screen::ErrorBox(std::string("Only ") + kInvoiceMasterFile +
+                   " may be used as a master file for this application.~The form you selected uses " + name +
+                   ". Please select another form.~");
+  return false;
+}
+
 }  // namespace forms

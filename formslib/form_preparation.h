@@ -49,4 +49,13 @@ void ComputePageArithmetic(FormsCommon& area);
 // and the page arithmetic, in that order.
 void PrepareFormPage(FormsCommon& area);
 
+// The file every form prints from: the invoice header file.
+inline constexpr const char* kInvoiceMasterFile = "MIVOHDR";
+
+// True when data window 1's first file is the invoice header file; else
+// shows "Only MIVOHDR may be used as a master file ..." naming the file
+// the form uses. The front end asks it before it prepares a page, and the
+// print runs again before they write anything.
+bool MasterFileAccepted(const FormsCommon& area);
+
 }  // namespace forms

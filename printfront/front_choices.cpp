@@ -67,11 +67,9 @@ void ChooseFormTitle(forms::FormsCommon& area, const std::string& heading, const
   if (number != 0) title = found;
 }
 
-bool MasterFileAccepted(const forms::FormsCommon& area) {
-  const std::string name = rt::TrimRight(forms::TextBeforeDash(area.FormFile[1][1], ""));
-  if (name == "MIVOHDR") return true;
-  screen::ErrorBox("Only MIVOHDR may be used as a master file for this application.~The form you selected uses " +
-                   name + ". Please select another form.~");
+bool FormAccepted(forms::FormsCommon& area) {
+  if (forms::MasterFileAccepted(area)) return true;
+  area.FormNumber = 0;
   return false;
 }
 
@@ -86,7 +84,7 @@ int SelectInvoiceForm(FrontEnd& fe) {
     RtPrintAt(16, 25, rt::Fit(a.FormTitle, 40));
     if (a.FormNumber == remembered && a.FormPage == 1) return 1;
     LoadPage(a, 1);
-    if (MasterFileAccepted(a)) {
+    if (FormAccepted(a)) {
       forms::PrepareFormPage(a);
       return 1;
     }

@@ -182,7 +182,7 @@ bool Detail(FrontEnd& fe) {
   ShowTitle(fe, "(Print Detail)");
   if (a.FormPage != 2) {
     LoadPage(a, 2);
-    if (!MasterFileAccepted(a)) PrintAgainOrReturn(fe, 5);
+    if (!FormAccepted(a)) PrintAgainOrReturn(fe, 5);
     forms::PrepareFormPage(a);
   }
   ShowHelpLine("<Esc> = Back up");

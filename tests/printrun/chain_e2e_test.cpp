@@ -78,6 +78,25 @@ TEST_F(PrintChain, DiskOutputAndDetailPagesStayAfterViewing) {
   EXPECT_NE(report.find("ActionCode=3"), std::string::npos) << report;
 }
 
+TEST_F(PrintChain, AFormWhoseMasterIsNotTheInvoiceHeaderFileChangesNothing) {
+  int status = -1;
+  const std::string jobs = inst_.Recutil("dump " + inst_.Path("c/SUITE/DATA/JCJOBMST"), &status);
+  ASSERT_EQ(status, 0);
+  const std::string control = inst_.Recutil("dump " + inst_.Path("c/SUITE/DATA/ARONE"), &status);
+  for (const char* steps : {"1", "3"}) {
+    const e2e::RunResult r = inst_.Run("TOLVIN", "3<Esc><Esc>", {},
+                                       {"FRONTPROBE_OUT=" + inst_.Path("probe.txt"), std::string("FRONTPROBE_STEPS=") + steps,
+                                        "FRONTPROBE_DEVICE=3", "FRONTPROBE_MASTER=JCJOBMST-Jobs"});
+    EXPECT_NE(r.log.find("Only MIVOHDR may be used as a master file"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("The form you selected uses JCJOBMST."), std::string::npos) << r.log;
+    const std::string report = e2e::ReadFile(inst_.Path("probe.txt"));
+    EXPECT_NE(report.find("InvoicesPrinted=0"), std::string::npos) << steps << report;
+    EXPECT_FALSE(fs::exists(Work("INV.OUT"))) << steps;
+    EXPECT_EQ(inst_.Recutil("dump " + inst_.Path("c/SUITE/DATA/JCJOBMST"), &status), jobs) << steps;
+    EXPECT_EQ(inst_.Recutil("dump " + inst_.Path("c/SUITE/DATA/ARONE"), &status), control) << steps;
+  }
+}
+
 // ---- The real chain: MIVOIVPT, MIVOIVP1/2/3, MIVOPOST ---------------------
 
 using Records = std::vector<std::string>;

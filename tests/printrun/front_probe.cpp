@@ -64,6 +64,8 @@ int main() {
     const std::string next_invoice = area.NextInvoiceNo;
     printrun::testing::SetUpRun(area, action, action == 3 ? 2 : 1, device, "INV", status);
     if (!next_invoice.empty()) area.NextInvoiceNo = next_invoice;
+    // FRONTPROBE_MASTER: the form handed on names this file as its master.
+    if (const char* master = std::getenv("FRONTPROBE_MASTER")) area.FormFile[1][1] = master;
     RtBeforeHandOver();
     RtHandOver(action == 3 ? "MIVOIVP2.EXE" : "MIVOIVP1.EXE");
   }
