@@ -12,6 +12,7 @@
 #include "formslib/forms_test_support.h"
 #include "formslib/print_routines.h"
 #include "formslib/printer_definitions.h"
+#include "records/forms_records.h"
 #include "records/record_fields.h"
 #include "runtime/text.h"
 
@@ -72,9 +73,10 @@ class ShippedFormsTest : public ::testing::Test {
       std::multiset<std::string> loaded, described(outline.placements[w].begin(), outline.placements[w].end());
       int last_line = 0, last_column = 0;
       for (int i = 1; i <= area.FormPlacementCount[w]; ++i) {
-        const std::string& p = area.FormPlacement[w][static_cast<size_t>(i)];
-        loaded.insert(records::GetText(p, 21, records::GetInt16(p, 5)));
-        const int line = records::GetInt16(p, 1), column = records::GetInt16(p, 3);
+        const records::FieldPlacementRecord p =
+            records::UnpackFieldPlacement(area.FormPlacement[w][static_cast<size_t>(i)]);
+        loaded.insert(p.name);
+        const int line = p.line, column = p.column;
         EXPECT_TRUE(line > last_line || (line == last_line && column >= last_column)) << w << " " << i;
         last_line = line;
         last_column = column;
@@ -115,7 +117,7 @@ TEST_F(ShippedFormsTest, TheSummaryPageLoadsAndPreparesWithoutAMessage) {
   EXPECT_EQ(result, -1250.5);
   // The footer's due amount is bound to formula 1 of data window 1.
   for (int i = 1; i <= area.FormPlacementCount[3]; ++i)
-    EXPECT_EQ(records::GetInt16(area.FormPlacement[3][static_cast<size_t>(i)], 15), 1);
+    EXPECT_EQ(records::UnpackFieldPlacement(area.FormPlacement[3][static_cast<size_t>(i)]).form_index, 1);
 }
 
 TEST_F(ShippedFormsTest, TheDetailPageLoadsAndPreparesWithoutAMessage) {
@@ -133,9 +135,13 @@ TEST_F(ShippedFormsTest, ThePrintersAndTheirControlStrings) {
   EXPECT_EQ(list[0].name, "PLAIN TEXT PRINTER");
   int16_t status = -1;
   forms::LoadPrinterDefinition(area, "02", status);
-  EXPECT_EQ(area.PrinterControl[1], "\x1B" "E");
-  EXPECT_EQ(area.PrinterControl[3], "\x0C");
-  EXPECT_EQ(area.PrinterControl[5], "\x1B(s16H");
+  // Each string does what its number stands for: a run starts and ends
+  // with a reset, the normal text sends nothing, attribute 1 is bold and
+  // attribute 10 condensed.
+  const std::pair<int, const char*> strings[] = {
+      {1, "\x1B" "E"}, {2, "\x1B" "E"}, {3, "\x0C"}, {4, ""}, {5, ""}, {6, "\x1B(s3B"}, {7, "\x1B(s0B"},
+      {12, ""}, {13, ""}, {14, "\x1B(s16H"}, {15, "\x1B(s10H"}};
+  for (const auto& [k, bytes] : strings) EXPECT_EQ(area.PrinterControl[static_cast<size_t>(k)], bytes) << k;
   forms::LoadPrinterDefinition(area, "01", status);
   EXPECT_EQ(area.PrinterPort, "LPT1:");
   EXPECT_EQ(area.PrinterControl[1], "");

@@ -7,6 +7,7 @@
 #include "formslib/field_formula.h"
 #include "formslib/form_stream.h"
 #include "formslib/print_routines.h"
+#include "records/forms_records.h"
 #include "records/record_fields.h"
 #include "runtime/text.h"
 #include "screenlib/message_box.h"
@@ -15,7 +16,8 @@ namespace forms {
 namespace {
 
 std::pair<int, int> PlacementKey(const std::string& placement) {
-  return {records::GetInt16(placement, 1), records::GetInt16(placement, 3)};
+  const records::FieldPlacementRecord p = records::UnpackFieldPlacement(placement);
+  return {p.line, p.column};
 }
 
 }  // namespace
