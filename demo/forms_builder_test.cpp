@@ -101,12 +101,13 @@ TEST_F(ShippedFormsTest, TheSummaryPageLoadsAndPreparesWithoutAMessage) {
   LoadAndCheck(1);
   EXPECT_EQ(area.ItemsPerPage, 0);
   EXPECT_EQ(area.FillerLines, 20);
-  // The job file joins the header by its job number.
+  // The job file joins the header by the job number's level 1, the job
+  // file's key.
   EXPECT_EQ(area.JoinLink[1][2][2], 0);
   EXPECT_EQ(area.JoinLink[1][3][2], 1);
-  EXPECT_EQ(area.JoinLink[1][4][2], 20);
-  // The due amount: the last billing line, signed.
-  EXPECT_EQ(area.FormulaVarName[1][1], "[RESULT14]");
+  EXPECT_EQ(area.JoinLink[1][4][2], 6);
+  // The due amount: billing line 5, where both demo formats bill it, signed.
+  EXPECT_EQ(area.FormulaVarName[1][1], "[RESULT5]");
   EXPECT_EQ(area.FormulaVarName[1][2], "[SIGN]");
   area.FormulaVarValue[1][1] = 1250.5;
   area.FormulaVarValue[1][2] = -1;
