@@ -234,7 +234,9 @@ std::string LevelDescriptions(PrintEngine& e, const std::string& job_number) {
     if (length == 0) continue;
     const std::string segment = at < job_number.size() ? job_number.substr(at, static_cast<size_t>(length)) : "";
     at += static_cast<size_t>(length);
-    if (level < 2) continue;
+    // A blank level names nothing: its key would find the record of a
+    // higher level, whose codes of the lower levels are blank.
+    if (level < 2 || rt::IsBlank(segment)) continue;
     int16_t status = 0;
     forms::RmSetKey(e.area, kLevelFile, static_cast<int16_t>(level - 2));
     forms::RmGetEqual(e.area, kLevelFile, rt::Fit(segment, kLevelKeyWidth), forms::kNoLock, status);

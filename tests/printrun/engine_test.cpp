@@ -172,6 +172,29 @@ TEST_F(EngineTest, SumsAddValuesThatDoNotFitTheirMaskRounded) {
   EXPECT_EQ(FieldValue(e, 1, "\xE4 OTHER ", "#####.##"), "");
 }
 
+class LevelTest : public PrintFixture {};
+
+// Level 2 is ELEC ("ELECTRIC", "ELECTRICAL WORK"), level 3 0100 ("AREA
+// 100", "NORTH WING"); a blank level has no description, though the level-2
+// record's blank level-3 code would match it.
+TEST_F(LevelTest, ABlankLevelNamesNoDescription) {
+  PrepareRun(1, 1, 3);
+  PrintEngine e(area, true);
+  struct Case {
+    const char* job;
+    const char* level3_short;
+    const char* level3_long;
+  };
+  for (const Case& c : {Case{"HILL01ELEC0100", "AREA 100", "NORTH WING"}, Case{"HILL01ELEC", "", ""}}) {
+    const std::string d = LevelDescriptions(e, c.job);
+    EXPECT_EQ(d.substr(0, 10), rt::Fit("ELECTRIC", 10)) << c.job;
+    EXPECT_EQ(d.substr(10, 10), rt::Fit(c.level3_short, 10)) << c.job;
+    EXPECT_EQ(d.substr(40, 30), rt::Fit("ELECTRICAL WORK", 30)) << c.job;
+    EXPECT_EQ(d.substr(70, 30), rt::Fit(c.level3_long, 30)) << c.job;
+    EXPECT_EQ(d.substr(20, 20) + d.substr(100), std::string(80, ' ')) << c.job;
+  }
+}
+
 class PrinterLineTest : public PrintFixture {};
 
 TEST_F(PrinterLineTest, AttributesSendTheirControlStrings) {
