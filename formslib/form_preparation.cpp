@@ -148,7 +148,7 @@ void ComputePageArithmetic(FormsCommon& area) {
   area.FillerLines = static_cast<int16_t>(page - body * items - header - footer);
 }
 
-void PrepareFormPage(FormsCommon& area) {
+bool PrepareFormPage(FormsCommon& area) {
   ResolveJoinSpecs(area);
   CollectFormulaVariables(area);
   int error = 0;
@@ -159,6 +159,17 @@ void PrepareFormPage(FormsCommon& area) {
   CompileFormFormulas(area, 1, error);
   CompileFormFormulas(area, 2, error);
   ComputePageArithmetic(area);
+  constexpr int kWindowLineLimit = kTextLineLimit - 1;
+  if (std::max({area.FormHeaderLines, area.FormBodyLines, area.FormFooterLines}) > kWindowLineLimit) {
+    screen::ErrorBox("A window of this form has more than " + std::to_string(kWindowLineLimit) +
+                     " lines.~Please select another form.~");
+    return false;
+  }
+  if (area.FormPage == 2 && area.ItemsPerPage < 1) {
+    screen::ErrorBox("The detail page of this form has no room for an item.~Please select another form.~");
+    return false;
+  }
+  return true;
 }
 
 bool MasterFileAccepted(const FormsCommon& area) {

@@ -46,8 +46,10 @@ std::string FormulaErrorText(int error);
 void ComputePageArithmetic(FormsCommon& area);
 
 // Joins, variables, their places, the formula sets reset and compiled,
-// and the page arithmetic, in that order.
-void PrepareFormPage(FormsCommon& area);
+// and the page arithmetic, in that order. False, after a message box,
+// when the page cannot be printed from: a window of more than 66 lines,
+// or a detail page (FormPage 2) without room for one item.
+bool PrepareFormPage(FormsCommon& area);
 
 // The file every form prints from: the invoice header file.
 inline constexpr const char* kInvoiceMasterFile = "MIVOHDR";

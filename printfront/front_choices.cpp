@@ -67,8 +67,8 @@ void ChooseFormTitle(forms::FormsCommon& area, const std::string& heading, const
   if (number != 0) title = found;
 }
 
-bool FormAccepted(forms::FormsCommon& area) {
-  if (forms::MasterFileAccepted(area)) return true;
+bool PrepareAcceptedForm(forms::FormsCommon& area) {
+  if (forms::MasterFileAccepted(area) && forms::PrepareFormPage(area)) return true;
   area.FormNumber = 0;
   return false;
 }
@@ -84,10 +84,7 @@ int SelectInvoiceForm(FrontEnd& fe) {
     RtPrintAt(16, 25, rt::Fit(a.FormTitle, 40));
     if (a.FormNumber == remembered && a.FormPage == 1) return 1;
     LoadPage(a, 1);
-    if (FormAccepted(a)) {
-      forms::PrepareFormPage(a);
-      return 1;
-    }
+    if (PrepareAcceptedForm(a)) return 1;
   }
 }
 

@@ -182,8 +182,7 @@ bool Detail(FrontEnd& fe) {
   ShowTitle(fe, "(Print Detail)");
   if (a.FormPage != 2) {
     LoadPage(a, 2);
-    if (!FormAccepted(a)) PrintAgainOrReturn(fe, 5);
-    forms::PrepareFormPage(a);
+    if (!PrepareAcceptedForm(a)) PrintAgainOrReturn(fe, 5);
   }
   ShowHelpLine("<Esc> = Back up");
   int exit = 0;

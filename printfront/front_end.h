@@ -55,9 +55,10 @@ void ChooseFormTitle(forms::FormsCommon& area, const std::string& heading, const
 // under its wait line, FormPage := page.
 void LoadPage(forms::FormsCommon& area, int16_t page);
 // True when the loaded page may be printed from (its master file is
-// MIVOHDR); else shows why not and forgets the form's number, so that a
-// refused form is checked again, and refused, whenever it is chosen.
-bool FormAccepted(forms::FormsCommon& area);
+// MIVOHDR) and has been prepared; else shows why not and forgets the
+// form's number, so that a refused form is checked again, and refused,
+// whenever it is chosen.
+bool PrepareAcceptedForm(forms::FormsCommon& area);
 // Field 5: a form chosen and its summary page loaded and prepared (1), or
 // nothing chosen (0).
 int SelectInvoiceForm(FrontEnd& fe);
