@@ -78,6 +78,24 @@ TEST_F(PrintChain, DiskOutputAndDetailPagesStayAfterViewing) {
   EXPECT_NE(report.find("ActionCode=3"), std::string::npos) << report;
 }
 
+TEST_F(PrintChain, TheViewerShowsTheUsersScreenFileWhateverTheOutputFileSays) {
+  const e2e::RunResult r = inst_.Run("TOLVIN", "3<Home><Esc><Esc>", {},
+                                     {"FRONTPROBE_OUT=" + inst_.Path("probe.txt"), "FRONTPROBE_STEPS=9",
+                                      "FRONTPROBE_DEVICE=2", "FRONTPROBE_FILE=INV"});
+  EXPECT_NE(ViewerScreen(r.log, "SCREEN.TMP").find("PROBE SCREEN"), std::string::npos) << r.log;
+  EXPECT_NE(e2e::ReadFile(inst_.Path("probe.txt")).find("ActionCode=9"), std::string::npos);
+}
+
+TEST_F(PrintChain, TheViewerWithoutAFileForItsDeviceStopsWithRunTimeError39) {
+  for (const char* device : {"1", "7"}) {
+    const e2e::RunResult r = inst_.Run("TOLVIN", "3<Esc><Esc>", {},
+                                       {"FRONTPROBE_OUT=" + inst_.Path("probe.txt"), "FRONTPROBE_STEPS=9",
+                                        std::string("FRONTPROBE_DEVICE=") + device});
+    EXPECT_NE(r.log.find("CASE ELSE expected"), std::string::npos) << device << r.log;
+    EXPECT_EQ(r.log.find("Unknown error"), std::string::npos) << device;
+  }
+}
+
 TEST_F(PrintChain, AFormWhoseMasterIsNotTheInvoiceHeaderFileChangesNothing) {
   int status = -1;
   const std::string jobs = inst_.Recutil("dump " + inst_.Path("c/SUITE/DATA/JCJOBMST"), &status);
