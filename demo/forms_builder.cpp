@@ -96,14 +96,26 @@ void BuildDictionary(const toml::table& root, BuiltFile& files, BuiltFile& field
     files.records.push_back(records::Pack(records::DictionaryFileLayout(),
                                           records::DictionaryFileRecord{static_cast<int16_t>(id), name, ""}));
     int k = 0;
-    for (const records::Field& f : layout->fields) {
+    auto add = [&](const std::string& field_name, const records::Field& f, int width) {
       const bool real = f.kind == records::Kind::kReal || f.kind == records::Kind::kSingle;
       fields.records.push_back(records::Pack(
           records::DictionaryFieldLayout(),
-          records::DictionaryFieldRecord{static_cast<int16_t>(100 * id + ++k), static_cast<int16_t>(id),
-                                         prefix + Upper(f.name), std::string(1, static_cast<char>(DictionaryType(f.kind))),
-                                         static_cast<int16_t>(f.pos - 1), static_cast<int16_t>(f.width),
+          records::DictionaryFieldRecord{static_cast<int16_t>(100 * id + ++k), static_cast<int16_t>(id), field_name,
+                                         std::string(1, static_cast<char>(DictionaryType(f.kind))),
+                                         static_cast<int16_t>(f.pos - 1), static_cast<int16_t>(width),
                                          std::string(1, static_cast<char>(real ? 2 : 0))}));
+    };
+    for (const records::Field& f : layout->fields) add(prefix + Upper(f.name), f, f.width);
+    // A part: a text field over the first characters of a layout field
+    // (the level-1 part of a job number, which joins the job file).
+    for (const toml::table* part : TablesOf(*d, "parts", where)) {
+      const std::string at = where + ".parts";
+      const std::string of = TextOf(*part, "field", at);
+      const records::Field* f = layout->Find(of);
+      const int width = NumberOf(*part, "length", at);
+      if (!f || f->kind != records::Kind::kText) Fail(at + ": no text field " + of + " in " + layout_name);
+      if (width < 1 || width > f->width) Fail(at + ": the length of a part lies within its field's");
+      add(TextOf(*part, "name", at), *f, width);
     }
   }
 }

@@ -12,6 +12,7 @@
 #include "formslib/forms_test_support.h"
 #include "formslib/print_routines.h"
 #include "formslib/printer_definitions.h"
+#include "records/forms_records.h"
 #include "records/record_fields.h"
 #include "runtime/text.h"
 
@@ -72,9 +73,10 @@ class ShippedFormsTest : public ::testing::Test {
       std::multiset<std::string> loaded, described(outline.placements[w].begin(), outline.placements[w].end());
       int last_line = 0, last_column = 0;
       for (int i = 1; i <= area.FormPlacementCount[w]; ++i) {
-        const std::string& p = area.FormPlacement[w][static_cast<size_t>(i)];
-        loaded.insert(records::GetText(p, 21, records::GetInt16(p, 5)));
-        const int line = records::GetInt16(p, 1), column = records::GetInt16(p, 3);
+        const records::FieldPlacementRecord p =
+            records::UnpackFieldPlacement(area.FormPlacement[w][static_cast<size_t>(i)]);
+        loaded.insert(p.name);
+        const int line = p.line, column = p.column;
         EXPECT_TRUE(line > last_line || (line == last_line && column >= last_column)) << w << " " << i;
         last_line = line;
         last_column = column;
@@ -99,12 +101,13 @@ TEST_F(ShippedFormsTest, TheSummaryPageLoadsAndPreparesWithoutAMessage) {
   LoadAndCheck(1);
   EXPECT_EQ(area.ItemsPerPage, 0);
   EXPECT_EQ(area.FillerLines, 20);
-  // The job file joins the header by its job number.
+  // The job file joins the header by the job number's level 1, the job
+  // file's key.
   EXPECT_EQ(area.JoinLink[1][2][2], 0);
   EXPECT_EQ(area.JoinLink[1][3][2], 1);
-  EXPECT_EQ(area.JoinLink[1][4][2], 20);
-  // The due amount: the last billing line, signed.
-  EXPECT_EQ(area.FormulaVarName[1][1], "[RESULT14]");
+  EXPECT_EQ(area.JoinLink[1][4][2], 6);
+  // The due amount: billing line 5, where both demo formats bill it, signed.
+  EXPECT_EQ(area.FormulaVarName[1][1], "[RESULT5]");
   EXPECT_EQ(area.FormulaVarName[1][2], "[SIGN]");
   area.FormulaVarValue[1][1] = 1250.5;
   area.FormulaVarValue[1][2] = -1;
@@ -115,7 +118,7 @@ TEST_F(ShippedFormsTest, TheSummaryPageLoadsAndPreparesWithoutAMessage) {
   EXPECT_EQ(result, -1250.5);
   // The footer's due amount is bound to formula 1 of data window 1.
   for (int i = 1; i <= area.FormPlacementCount[3]; ++i)
-    EXPECT_EQ(records::GetInt16(area.FormPlacement[3][static_cast<size_t>(i)], 15), 1);
+    EXPECT_EQ(records::UnpackFieldPlacement(area.FormPlacement[3][static_cast<size_t>(i)]).form_index, 1);
 }
 
 TEST_F(ShippedFormsTest, TheDetailPageLoadsAndPreparesWithoutAMessage) {
@@ -133,9 +136,13 @@ TEST_F(ShippedFormsTest, ThePrintersAndTheirControlStrings) {
   EXPECT_EQ(list[0].name, "PLAIN TEXT PRINTER");
   int16_t status = -1;
   forms::LoadPrinterDefinition(area, "02", status);
-  EXPECT_EQ(area.PrinterControl[1], "\x1B" "E");
-  EXPECT_EQ(area.PrinterControl[3], "\x0C");
-  EXPECT_EQ(area.PrinterControl[5], "\x1B(s16H");
+  // Each string does what its number stands for: a run starts and ends
+  // with a reset, the normal text sends nothing, attribute 1 is bold and
+  // attribute 10 condensed.
+  const std::pair<int, const char*> strings[] = {
+      {1, "\x1B" "E"}, {2, "\x1B" "E"}, {3, "\x0C"}, {4, ""}, {5, ""}, {6, "\x1B(s3B"}, {7, "\x1B(s0B"},
+      {12, ""}, {13, ""}, {14, "\x1B(s16H"}, {15, "\x1B(s10H"}};
+  for (const auto& [k, bytes] : strings) EXPECT_EQ(area.PrinterControl[static_cast<size_t>(k)], bytes) << k;
   forms::LoadPrinterDefinition(area, "01", status);
   EXPECT_EQ(area.PrinterPort, "LPT1:");
   EXPECT_EQ(area.PrinterControl[1], "");

@@ -301,10 +301,11 @@ void ResolveFormDefinitionIndexes(FormsCommon& area, int window) {
   const int count = std::min<int>(area.FormPlacementCount[w], kPlacementLimit);
   for (int i = 1; i <= count; ++i) {
     std::string& placement = area.FormPlacement[w][static_cast<size_t>(i)];
-    const char source = records::GetText(placement, 11, 1)[0];
+    records::FieldPlacementRecord p = records::UnpackFieldPlacement(placement);
+    const char source = p.source[0];
     if (source != 'F' && source != 'C') continue;
-    const std::string name = records::GetText(placement, 21, std::max<int>(records::GetInt16(placement, 5), 0));
-    records::PutInt16(placement, 15, static_cast<int16_t>(FindFormFieldIndex(area, window, source, name)));
+    p.form_index = static_cast<int16_t>(FindFormFieldIndex(area, window, source, p.name));
+    records::PutFields(records::FieldPlacementLayout(), placement, p, {"form_index"});
   }
 }
 

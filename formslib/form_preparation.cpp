@@ -7,6 +7,7 @@
 #include "formslib/field_formula.h"
 #include "formslib/form_stream.h"
 #include "formslib/print_routines.h"
+#include "records/forms_records.h"
 #include "records/record_fields.h"
 #include "runtime/text.h"
 #include "screenlib/message_box.h"
@@ -15,7 +16,8 @@ namespace forms {
 namespace {
 
 std::pair<int, int> PlacementKey(const std::string& placement) {
-  return {records::GetInt16(placement, 1), records::GetInt16(placement, 3)};
+  const records::FieldPlacementRecord p = records::UnpackFieldPlacement(placement);
+  return {p.line, p.column};
 }
 
 }  // namespace
@@ -146,7 +148,7 @@ void ComputePageArithmetic(FormsCommon& area) {
   area.FillerLines = static_cast<int16_t>(page - body * items - header - footer);
 }
 
-void PrepareFormPage(FormsCommon& area) {
+bool PrepareFormPage(FormsCommon& area) {
   ResolveJoinSpecs(area);
   CollectFormulaVariables(area);
   int error = 0;
@@ -157,6 +159,26 @@ void PrepareFormPage(FormsCommon& area) {
   CompileFormFormulas(area, 1, error);
   CompileFormFormulas(area, 2, error);
   ComputePageArithmetic(area);
+  constexpr int kWindowLineLimit = kTextLineLimit - 1;
+  if (std::max({area.FormHeaderLines, area.FormBodyLines, area.FormFooterLines}) > kWindowLineLimit) {
+    screen::ErrorBox("A window of this form has more than " + std::to_string(kWindowLineLimit) +
+                     " lines.~Please select another form.~");
+    return false;
+  }
+  if (area.FormPage == 2 && area.ItemsPerPage < 1) {
+    screen::ErrorBox("The detail page of this form has no room for an item.~Please select another form.~");
+    return false;
+  }
+  return true;
+}
+
+bool MasterFileAccepted(const FormsCommon& area) {
+  const std::string name = rt::TrimRight(TextBeforeDash(area.FormFile[1][1], ""));
+  if (name == kInvoiceMasterFile) return true;
+  screen::ErrorBox(std::string("Only ") + kInvoiceMasterFile +
+                   " may be used as a master file for this application.~The form you selected uses " + name +
+                   ". Please select another form.~");
+  return false;
 }
 
 }  // namespace forms

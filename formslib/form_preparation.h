@@ -46,7 +46,18 @@ std::string FormulaErrorText(int error);
 void ComputePageArithmetic(FormsCommon& area);
 
 // Joins, variables, their places, the formula sets reset and compiled,
-// and the page arithmetic, in that order.
-void PrepareFormPage(FormsCommon& area);
+// and the page arithmetic, in that order. False, after a message box,
+// when the page cannot be printed from: a window of more than 66 lines,
+// or a detail page (FormPage 2) without room for one item.
+bool PrepareFormPage(FormsCommon& area);
+
+// The file every form prints from: the invoice header file.
+inline constexpr const char* kInvoiceMasterFile = "MIVOHDR";
+
+// True when data window 1's first file is the invoice header file; else
+// shows "Only MIVOHDR may be used as a master file ..." naming the file
+// the form uses. The front end asks it before it prepares a page, and the
+// print runs again before they write anything.
+bool MasterFileAccepted(const FormsCommon& area);
 
 }  // namespace forms

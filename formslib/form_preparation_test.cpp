@@ -30,6 +30,37 @@ TEST(FormPreparation, PageArithmetic) {
   }
 }
 
+TEST(FormPreparation, APageThatCannotBePrintedIsRefusedWithAMessage) {
+  struct Case {
+    int form_page, page, header, footer, body;
+    const char* message;  // "" when the page is accepted
+  };
+  const Case cases[] = {
+      {2, 66, 20, 10, 3, ""},
+      {1, 66, 40, 6, 0, ""},  // a summary page needs no item slot
+      {2, 66, 40, 6, 0, "The detail page of this form has no room for an item."},
+      {2, 10, 8, 4, 3, "The detail page of this form has no room for an item."},
+      {1, 80, 70, 4, 0, "A window of this form has more than 66 lines."},
+      {2, 200, 4, 4, 67, "A window of this form has more than 66 lines."},
+  };
+  for (const Case& c : cases) {
+    testing::StartHeadless();  // a message box ends the script
+    FormsCommon area;
+    area.FormPage = static_cast<int16_t>(c.form_page);
+    area.FormPageLength = static_cast<int16_t>(c.page);
+    area.FormHeaderLines = static_cast<int16_t>(c.header);
+    area.FormFooterLines = static_cast<int16_t>(c.footer);
+    area.FormBodyLines = static_cast<int16_t>(c.body);
+    if (*c.message == '\0') {
+      EXPECT_TRUE(PrepareFormPage(area)) << c.header << "/" << c.body;
+      continue;
+    }
+    EXPECT_THROW(PrepareFormPage(area), ScriptEnded) << c.header << "/" << c.body;
+    const std::string screen = testing::ScreenText();
+    EXPECT_NE(screen.find(c.message), std::string::npos) << screen;
+  }
+}
+
 TEST(FormPreparation, SortByLineThenColumnKeepsEqualKeysInOrder) {
   FormsCommon area;
   const int places[][2] = {{3, 5}, {1, 40}, {1, 2}, {300, 1}, {2, 9}, {1, 2}};

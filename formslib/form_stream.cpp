@@ -1,5 +1,7 @@
 #include "formslib/form_stream.h"
 
+#include <utility>
+
 #include "records/forms_records.h"
 #include "records/record_fields.h"
 #include "runtime/text.h"
@@ -31,11 +33,16 @@ std::vector<std::string> SplitFormStream(const std::string& stream) {
 
 std::string FieldPlacementData(int line, int column, int print_width, int attribute, char source,
                                const std::string& name, const std::string& mask, const std::string& tag) {
-  std::string attr = std::to_string(attribute % 100);
-  if (attr.size() < 2) attr = "0" + attr;
-  return Int16Bytes(line) + Int16Bytes(column) + Int16Bytes(static_cast<int>(name.size())) + Int16Bytes(print_width) +
-         attr + source + " " + Int16Bytes(static_cast<int>(mask.size())) + Int16Bytes(0) + Int16Bytes(0) +
-         Int16Bytes(static_cast<int>(tag.size())) + name + mask + tag;
+  records::FieldPlacementRecord p;
+  p.line = static_cast<int16_t>(line);
+  p.column = static_cast<int16_t>(column);
+  p.print_width = static_cast<int16_t>(print_width);
+  p.attribute = static_cast<int16_t>(attribute);
+  p.source = std::string(1, source);
+  p.name = name;
+  p.mask = mask;
+  p.tag = tag;
+  return records::PackFieldPlacement(std::move(p));
 }
 
 std::string FieldDescriptorData(int file_index, int field_id, int file_id, int type, int offset, int length,

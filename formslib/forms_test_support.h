@@ -1,5 +1,5 @@
 // Fixtures for the forms library's tests: a throw-away installation for
-// the whole test program (with the printer port LPT1), record-manager files made from descriptions,
+// the whole test program (with the printer ports LPT1, COM3 and COM4), record-manager files made from descriptions,
 // and a headless screen whose key wait past the script's end throws, so
 // that a test reads a message box as it stands.
 #pragma once
@@ -21,7 +21,8 @@ namespace forms::testing {
 class FormsInstallation : public ::testing::Environment {
  public:
   void SetUp() override {
-    installation_ = std::make_unique<e2e::Installation>("[printers]\nports = { LPT1 = \"LPT1.PRN\" }\n");
+    installation_ = std::make_unique<e2e::Installation>(
+        "[printers]\nports = { LPT1 = \"LPT1.PRN\", COM3 = \"COM3.PRN\", COM4 = \"COM4.PRN\" }\n");
     ::setenv("SUITE_HOME", installation_->home().c_str(), 1);
   }
   void TearDown() override { installation_.reset(); }

@@ -14,6 +14,7 @@ namespace {
 struct MenuWalk {
   bool open = false;
   long record = 0;
+  long records = 0;  // whole records the file holds
   int menus_left = 0;
   int items_left = 0;
 };
@@ -62,13 +63,28 @@ std::string FindMenuFile(const std::string& name) {
 // cannot be read.
 bool NextRecord(std::string& record) {
   MenuWalk& walk = Walk();
-  if (!walk.open || RtGetRecord(kMenuFileNumber, walk.record + 1, record) != 0 ||
+  if (!walk.open || walk.record >= walk.records || RtGetRecord(kMenuFileNumber, walk.record + 1, record) != 0 ||
       static_cast<int>(record.size()) < kMenuRecordLength) {
     MenuClose();
     return false;
   }
   ++walk.record;
   return true;
+}
+
+// The count at `position` of the record just read, when the records left
+// can hold a record for each it counts; else the file is damaged or cut
+// short (a blank count would read as 8,224): the walk ends and the count
+// is 0.
+int CountAt(const std::string& record, int position) {
+  const MenuWalk& walk = Walk();
+  const int count = IntAt(record, position);
+  if (record.substr(static_cast<std::size_t>(position - 1), 2) == "  " || count < 0 ||
+      count > walk.records - walk.record) {
+    MenuClose();
+    return 0;
+  }
+  return count;
 }
 
 }  // namespace
@@ -79,10 +95,11 @@ void MenuOpen(const std::string& name, std::string& title, int& menu_count, int&
   const std::string path = FindMenuFile(name);
   if (path.empty() || !Exists(path) || RtOpenRandom(kMenuFileNumber, path, kMenuRecordLength) != 0) return;
   Walk().open = true;
+  if (RtRandomRecordCount(kMenuFileNumber, Walk().records) != 0) Walk().records = 0;
   std::string record;
   if (!NextRecord(record)) return;
   title = TextAt(record, 1, 30);
-  menu_count = IntAt(record, 31);
+  menu_count = CountAt(record, 31);
   value1 = IntAt(record, 33);
   value2 = IntAt(record, 35);
   Walk().menus_left = menu_count;
@@ -93,7 +110,7 @@ void MenuNextHeader(std::string& title, int& item_count, int& value1, int& value
   std::string record;
   if (!NextRecord(record)) return;
   title = TextAt(record, 1, 30);
-  item_count = IntAt(record, 31);
+  item_count = CountAt(record, 31);
   value1 = IntAt(record, 33);
   value2 = IntAt(record, 35);
   value3 = IntAt(record, 37);

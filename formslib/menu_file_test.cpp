@@ -91,6 +91,35 @@ TEST(MenuFile, TheWalkReadsTitleMenusAndItemsAndClosesAfterTheLast) {
   EXPECT_EQ(items, 0);
 }
 
+TEST(MenuFile, ADamagedOrShortFileEndsTheWalk) {
+  const std::string blank(kMenuRecordLength, ' ');
+  struct Case {
+    const char* name;
+    std::vector<std::string> records;
+    int menus, items;  // the count of menus, then of the first menu's items
+  };
+  const Case cases[] = {
+      {"BLANK.MNU", {blank, blank, blank}, 0, 0},
+      {"BLANKHDR.MNU", {Record("T", {1, 0, 0}), blank, blank}, 1, 0},
+      {"SHORT.MNU", {Record("T", {1, 0, 0}), Record("M", {3, 0, 0, 0, 0}), Record("ONLY", {0, 0, 0, 0, 0}, "C")}, 1, 0},
+      {"NOMENUS.MNU", {Record("T", {2, 0, 0}), Record("M", {0, 0, 0, 0, 0})}, 0, 0},
+      {"NEGATIVE.MNU", {Record("T", {1, 0, 0}), Record("M", {-1, 0, 0, 0, 0})}, 1, 0},
+      {"WHOLE.MNU", {Record("T", {1, 0, 0}), Record("M", {1, 0, 0, 0, 0}), Record("ONE", {0, 0, 0, 0, 0}, "C")}, 1, 1},
+  };
+  for (const Case& c : cases) {
+    WriteMenuFile(std::string("c/SUITE/RESOURCE/") + c.name, c.records);
+    std::string title, text, command = "x";
+    int menus = -1, items = -1, v = 0;
+    MenuOpen(c.name, title, menus, v, v);
+    EXPECT_EQ(menus, c.menus) << c.name;
+    MenuNextHeader(title, items, v, v, v, v);
+    EXPECT_EQ(items, c.items) << c.name;
+    MenuNextItem(text, command, v, v, v, v, v);
+    EXPECT_EQ(command, c.items > 0 ? "C" : "") << c.name;
+    MenuClose();
+  }
+}
+
 TEST(MenuFile, ANameWithADriveIsUsedAsItStands) {
   WriteMenuFile("c/OTHER/ONE.MNU", {Record("ONE", {1, 0, 0}), Record("M", {1, 0, 0, 0, 0}),
                                     Record("ITEM", {0, 0, 0, 0, 0}, "CMD")});

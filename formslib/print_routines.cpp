@@ -71,10 +71,11 @@ std::string LastCharacters(const std::string& text, int width) {
 }
 
 // Reads JCONE record `code` through file 1; false when the file or the
-// record is missing.
+// record is missing. A missing file is no fault here: it is opened
+// without the open's box.
 bool ReadControlRecord(FormsCommon& area, const std::string& code, std::string& record) {
   int16_t status = 0;
-  RmOpen(area, kConfigFile, 0, "JCONE", "", status);
+  RmOpenQuietly(area, kConfigFile, 0, "JCONE", "", status);
   if (status != 0) return false;
   RmGetEqual(area, kConfigFile, code, kNoLock, status);
   record = area.RmData[kConfigFile];

@@ -98,6 +98,19 @@ TEST(PrintRoutines, WaitLine) {
   EXPECT_EQ(RtScreenFn(25, 40, 1), 0x17);
 }
 
+// Before any test here makes JCONE (each test starts on its own
+// installation under ctest): without the file the built-in tables stand
+// and no box is shown (the headless screen has no key for one).
+TEST(PrintRoutines, AMissingConfigurationFileIsPassedOverQuietly) {
+  testing::StartHeadless();
+  FormsCommon area;
+  LoadJobLevelLengths(area);
+  LoadCostTypeNames(area);
+  EXPECT_EQ(area.JobLevelLength[1], 20);
+  EXPECT_EQ(area.CostTypeLabel[5], rt::Fit("SUBCONTRACT", 15));
+  EXPECT_EQ(area.RmOpenFlag[1], 0);
+}
+
 // JCONE records are filled by field name, as the layout names them.
 std::string ControlRecord(const std::string& code,
                           const std::vector<std::pair<std::string, std::string>>& texts,

@@ -16,7 +16,7 @@ constexpr int kPrinterFile = 30;
 
 // The device names a printer definition may give; the installation's
 // settings say which of them exist and where each one writes.
-constexpr const char* kPortTable[] = {"LPT1", "LPT2", "LPT3", "COM1", "COM2", "PRN"};
+constexpr const char* kPortTable[] = {"LPT1", "LPT2", "LPT3", "COM1", "COM2", "COM3", "COM4", "PRN"};
 
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

@@ -42,7 +42,7 @@ void LoadPrinterDefinition(FormsCommon& area, const std::string& code, int16_t& 
 // installation settings map to an output.
 bool IsPrinterPort(const std::string& port);
 
-// True for a server or queue name: 1-16 letters, digits, "_" and "-".
+// True for a server or queue name: 1-16 letters, digits, ".", "_" and "-".
 bool IsNetworkName(const std::string& name);
 
 // Control strings: tokens separated by ","; a token is quoted text ('...'

@@ -67,10 +67,11 @@ TEST(ControlStrings, TokenRoutines) {
 }
 
 TEST(PrinterNames, NetworkNamesAndPorts) {
-  for (const char* good : {"SERVER1", "print_q", "Q-2", "abcdefghijklmnop"}) EXPECT_TRUE(IsNetworkName(good)) << good;
-  for (const char* bad : {"", "a b", "srv;rm", "..\\q", "q/x", "a$", "abcdefghijklmnopq", "\xE9t\xE9"})
+  for (const char* good : {"SERVER1", "print_q", "Q-2", "abcdefghijklmnop", "ACCT.SRV", "q.1_a-b"})
+    EXPECT_TRUE(IsNetworkName(good)) << good;
+  for (const char* bad : {"", "a b", "srv;rm", "..\\q", "q/x", "a$", "abcdefghijklmnopq", "\xE9t\xE9", "a:b"})
     EXPECT_FALSE(IsNetworkName(bad)) << bad;
-  for (const char* good : {"LPT1:", "lpt1", "LPT1"}) EXPECT_TRUE(IsPrinterPort(good)) << good;
+  for (const char* good : {"LPT1:", "lpt1", "LPT1", "COM3:", "com4"}) EXPECT_TRUE(IsPrinterPort(good)) << good;
   for (const char* bad : {"LPT2:", "", "C:\\OUT.TXT", "/dev/lp0", "LPT1::", "PRN"}) EXPECT_FALSE(IsPrinterPort(bad)) << bad;
 }
 

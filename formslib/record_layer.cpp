@@ -53,10 +53,8 @@ void ClearSlot(FormsCommon& area, size_t slot) {
   area.RmData[slot].clear();
 }
 
-}  // namespace
-
-void RmOpen(FormsCommon& area, int file, int16_t open_mode, const std::string& name,
-            const std::string& owner, int16_t& status) {
+void Open(FormsCommon& area, int file, int16_t open_mode, const std::string& name, const std::string& owner,
+          int16_t& status, bool quiet) {
   const size_t slot = Slot(file);
   std::string directory;
   std::string owner_buffer = owner;
@@ -64,8 +62,9 @@ void RmOpen(FormsCommon& area, int file, int16_t open_mode, const std::string& n
   std::string key = (directory.empty() ? "" : directory + "\\") + name + std::string(1, '\0');
   status = Call(op::kOpen, key, open_mode, owner_buffer, file);
   if (status != 0) {
-    screen::ErrorBox("Unable to open Btrieve file:~~  " + name + "~~  Btrieve error number" +
-             frame::NumberText(status) + "~");
+    if (!quiet)
+      screen::ErrorBox("Unable to open Btrieve file:~~  " + name + "~~  Btrieve error number" +
+                       frame::NumberText(status) + "~");
     return;
   }
   std::string stat(recman::kStatBufferLength, ' ');
@@ -77,6 +76,18 @@ void RmOpen(FormsCommon& area, int file, int16_t open_mode, const std::string& n
   area.RmKey[slot].clear();
   area.RmData[slot].clear();
   area.RmKeyNum[slot] = 0;
+}
+
+}  // namespace
+
+void RmOpen(FormsCommon& area, int file, int16_t open_mode, const std::string& name,
+            const std::string& owner, int16_t& status) {
+  Open(area, file, open_mode, name, owner, status, false);
+}
+
+void RmOpenQuietly(FormsCommon& area, int file, int16_t open_mode, const std::string& name,
+                   const std::string& owner, int16_t& status) {
+  Open(area, file, open_mode, name, owner, status, true);
 }
 
 void RmClose(FormsCommon& area, int file, int16_t& status) {

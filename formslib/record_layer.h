@@ -25,6 +25,10 @@ inline constexpr int16_t kNoLock = 0;
 // statistics, flag -1, empty buffers and key number 0.
 void RmOpen(FormsCommon& area, int file, int16_t open_mode, const std::string& name,
             const std::string& owner, int16_t& status);
+// RmOpen without the box: for a file whose absence its reader passes over
+// (the job-cost configuration, whose built-in values then stand).
+void RmOpenQuietly(FormsCommon& area, int file, int16_t open_mode, const std::string& name,
+                   const std::string& owner, int16_t& status);
 // Closes `file` (also when it is not open) and clears its slot.
 void RmClose(FormsCommon& area, int file, int16_t& status);
 // Closes every open number; statuses are discarded.

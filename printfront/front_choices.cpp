@@ -67,11 +67,9 @@ void ChooseFormTitle(forms::FormsCommon& area, const std::string& heading, const
   if (number != 0) title = found;
 }
 
-bool MasterFileAccepted(const forms::FormsCommon& area) {
-  const std::string name = rt::TrimRight(forms::TextBeforeDash(area.FormFile[1][1], ""));
-  if (name == "MIVOHDR") return true;
-  screen::ErrorBox("Only MIVOHDR may be used as a master file for this application.~The form you selected uses " +
-                   name + ". Please select another form.~");
+bool PrepareAcceptedForm(forms::FormsCommon& area) {
+  if (forms::MasterFileAccepted(area) && forms::PrepareFormPage(area)) return true;
+  area.FormNumber = 0;
   return false;
 }
 
@@ -86,10 +84,7 @@ int SelectInvoiceForm(FrontEnd& fe) {
     RtPrintAt(16, 25, rt::Fit(a.FormTitle, 40));
     if (a.FormNumber == remembered && a.FormPage == 1) return 1;
     LoadPage(a, 1);
-    if (MasterFileAccepted(a)) {
-      forms::PrepareFormPage(a);
-      return 1;
-    }
+    if (PrepareAcceptedForm(a)) return 1;
   }
 }
 

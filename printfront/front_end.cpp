@@ -51,9 +51,17 @@ void CursorToLastRow() {
 [[noreturn]] void ReturnToMenu(FrontEnd& fe) {
   forms::FormsCommon& a = fe.area;
   CursorToLastRow();
-  if (a.InvoicesPrinted != 0 && RtOpenRandom(kPrintListFile, a.PrintListPath, records::kPrintedListRecordLength) == 0) {
-    RtPutRecord(kPrintListFile, 1, records::EmptyPrintedListHead());
-    RtCloseRandom(kPrintListFile);
+  if (a.InvoicesPrinted != 0) {
+    int error = RtOpenRandom(kPrintListFile, a.PrintListPath, records::kPrintedListRecordLength);
+    if (error == 0) {
+      error = RtPutRecord(kPrintListFile, 1, records::EmptyPrintedListHead());
+      const int closed = RtCloseRandom(kPrintListFile);
+      if (error == 0) error = closed;
+    }
+    // The list still names the invoices printed: the user has to know.
+    if (error != 0)
+      screen::ErrorBox("Unable to empty the printed-invoice list:~~  " + a.PrintListPath + "~~  Run-time error " +
+                       std::to_string(error) + "~");
   }
   forms::ShowWaitLine("RETURNING TO MENU");
   EndWith(a, kExitMenu);
@@ -182,8 +190,7 @@ bool Detail(FrontEnd& fe) {
   ShowTitle(fe, "(Print Detail)");
   if (a.FormPage != 2) {
     LoadPage(a, 2);
-    if (!MasterFileAccepted(a)) PrintAgainOrReturn(fe, 5);
-    forms::PrepareFormPage(a);
+    if (!PrepareAcceptedForm(a)) PrintAgainOrReturn(fe, 5);
   }
   ShowHelpLine("<Esc> = Back up");
   int exit = 0;

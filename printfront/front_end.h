@@ -54,9 +54,11 @@ void ChooseFormTitle(forms::FormsCommon& area, const std::string& heading, const
 // Page `page` (1 summary, 2 detail) of form FormNumber loaded and sorted
 // under its wait line, FormPage := page.
 void LoadPage(forms::FormsCommon& area, int16_t page);
-// True when data window 1's first file is MIVOHDR; else shows why the form
-// cannot be used.
-bool MasterFileAccepted(const forms::FormsCommon& area);
+// True when the loaded page may be printed from (its master file is
+// MIVOHDR) and has been prepared; else shows why not and forgets the
+// form's number, so that a refused form is checked again, and refused,
+// whenever it is chosen.
+bool PrepareAcceptedForm(forms::FormsCommon& area);
 // Field 5: a form chosen and its summary page loaded and prepared (1), or
 // nothing chosen (0).
 int SelectInvoiceForm(FrontEnd& fe);

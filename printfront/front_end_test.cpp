@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "demo/forms_builder.h"
 #include "formslib/forms_test_support.h"
 #include "formslib/record_layer.h"
 #include "records/control_records.h"
@@ -85,6 +86,66 @@ TEST(Printer, CloseOutputAndResetPrinterClosesThePrinterChannel) {
   area.OutputDevice = 1;
   CloseOutputAndResetPrinter(area);
   EXPECT_NE(RtPrinterWrite(1, "x"), 0);
+}
+
+// A form of one page whose first header file is `file`.
+std::string OnePageForm(int number, const std::string& title, const std::string& file) {
+  return "[[form]]\nnumber = " + std::to_string(number) + "\ntitle = \"" + title +
+         "\"\n[[form.page]]\npage = 1\nheader_lines = 1\nfooter_lines = 0\nbody_lines = 0\npage_length = 66\n"
+         "header_files = [\"" + file + "\"]\n";
+}
+
+// Two forms: one printing from the invoice headers, one whose first
+// header file is the job file.
+const std::string kTwoForms = R"(
+[[dictionary]]
+id = 1
+name = "MIVOHDR-Invoice headers"
+layout = "MIVOHDR"
+[[dictionary]]
+id = 3
+name = "JCJOBMST-Jobs"
+layout = "JCJOBMST"
+prefix = "JOB_"
+)" + OnePageForm(1, "INVOICE", "MIVOHDR-Invoice headers") + OnePageForm(2, "JOB LIST", "JCJOBMST-Jobs");
+
+TEST(InvoiceForm, AFormRefusedForItsMasterFileIsRefusedEveryTimeItIsChosen) {
+  std::vector<forms_builder::BuiltFile> files;
+  std::string error;
+  ASSERT_TRUE(forms_builder::BuildFormsFiles(kTwoForms, files, error)) << error;
+  for (const forms_builder::BuiltFile& f : files) forms::testing::MakeRmFile(f.dos_path, f.description, f.records);
+  struct Case {
+    const char* keys;  // what is chosen, each refusal's box left with Esc
+    int calls;         // of SelectInvoiceForm, the last one's result counts
+    int result;
+    int16_t form;
+  };
+  const Case cases[] = {
+      {"<Down><Enter><Esc><Down><Enter><Esc><Esc>", 1, 0, 0},
+      {"<Down><Enter><Esc><Down><Enter><Esc><Home><Enter>", 1, 1, 1},
+      // The invoice form taken, then the job form tried twice.
+      {"<Enter><Down><Enter><Esc><Down><Enter><Esc><Esc>", 2, 0, 0},
+  };
+  for (const Case& c : cases) {
+    forms::testing::StartHeadless(c.keys);
+    FrontEnd fe;
+    fe.area.AppCode = "AR";
+    fe.area.ProgramName = "MIVOIVPT";
+    fe.area.FormTitleFile = "ARKQTITL";
+    fe.area.FormDefnFile = "ARKQDEFN";
+    fe.area.FormPage = 1;
+    int result = -1;
+    try {
+      for (int call = 0; call < c.calls; ++call) result = SelectInvoiceForm(fe);
+    } catch (const forms::testing::ScriptEnded&) {
+      ADD_FAILURE() << c.keys << "\n" << forms::testing::ScreenText();
+    }
+    EXPECT_EQ(result, c.result) << c.keys;
+    EXPECT_EQ(fe.area.FormNumber, c.form) << c.keys;
+    if (result == 1) {
+      EXPECT_EQ(fe.area.FormFile[1][1].substr(0, 7), "MIVOHDR") << c.keys;
+    }
+  }
 }
 
 TEST(Screens, TitleAndPanel) {

@@ -9,6 +9,7 @@
 #include "formslib/print_routines.h"
 #include "formslib/record_layer.h"
 #include "printrun/print_engine.h"
+#include "records/forms_records.h"
 #include "records/invoice_record.h"
 #include "records/jobcost_files.h"
 #include "records/record_fields.h"
@@ -180,17 +181,15 @@ int PrintEngine::FileNumber(int w, int file_index) const {
 }
 
 Placement DecodePlacement(const std::string& entry) {
+  const records::FieldPlacementRecord r = records::UnpackFieldPlacement(entry);
   Placement p;
-  p.line = records::GetInt16(entry, 1);
-  p.column = records::GetInt16(entry, 3);
-  const int name_length = std::max<int>(records::GetInt16(entry, 5), 0);
-  p.width = std::max<int>(records::GetInt16(entry, 7), 0);
-  p.attribute = records::GetInt16(entry, 9);
-  const int mask_length = std::max<int>(records::GetInt16(entry, 13), 0);
-  const int tag_length = std::max<int>(records::GetInt16(entry, 19), 0);
-  p.name = records::GetText(entry, 21, name_length);
-  p.mask = records::GetText(entry, 21 + name_length, mask_length);
-  p.tag = records::GetText(entry, 21 + name_length + mask_length, tag_length);
+  p.line = r.line;
+  p.column = r.column;
+  p.width = std::max<int>(r.print_width, 0);
+  p.attribute = r.attribute;
+  p.name = r.name;
+  p.mask = r.mask;
+  p.tag = r.tag;
   return p;
 }
 
@@ -235,7 +234,9 @@ std::string LevelDescriptions(PrintEngine& e, const std::string& job_number) {
     if (length == 0) continue;
     const std::string segment = at < job_number.size() ? job_number.substr(at, static_cast<size_t>(length)) : "";
     at += static_cast<size_t>(length);
-    if (level < 2) continue;
+    // A blank level names nothing: its key would find the record of a
+    // higher level, whose codes of the lower levels are blank.
+    if (level < 2 || rt::IsBlank(segment)) continue;
     int16_t status = 0;
     forms::RmSetKey(e.area, kLevelFile, static_cast<int16_t>(level - 2));
     forms::RmGetEqual(e.area, kLevelFile, rt::Fit(segment, kLevelKeyWidth), forms::kNoLock, status);

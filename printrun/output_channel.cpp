@@ -19,16 +19,23 @@ bool IsOutputFileName(const std::string& name) {
   return true;
 }
 
+std::string ScreenFilePath(const forms::FormsCommon& area) {
+  // The screen file is the user's own: it lies beside the user's
+  // printed-invoice list, so that users printing to the screen at once
+  // never show or delete each other's file.
+  const size_t folder_end = area.PrintListPath.rfind('\\');
+  if (folder_end == std::string::npos) return "";
+  return area.PrintListPath.substr(0, folder_end + 1) + kScreenFileName;
+}
+
+std::string ViewedFilePath(const forms::FormsCommon& area) {
+  return area.OutputDevice == kScreen ? ScreenFilePath(area) : OutputFilePath(area);
+}
+
 std::string OutputFilePath(const forms::FormsCommon& area) {
   switch (area.OutputDevice) {
-    case kScreen: {
-      // The screen file is the user's own: it lies beside the user's
-      // printed-invoice list, so that users printing to the screen at once
-      // never show or delete each other's file.
-      const size_t folder_end = area.PrintListPath.rfind('\\');
-      if (area.OutputFile != kScreenFileName || folder_end == std::string::npos) return "";
-      return area.PrintListPath.substr(0, folder_end + 1) + kScreenFileName;
-    }
+    case kScreen:
+      return area.OutputFile == kScreenFileName ? ScreenFilePath(area) : "";
     case kDisk:
       return IsOutputFileName(area.OutputFile) ? area.OutputDir + area.OutputFile + ".OUT" : "";
     case kDesktop:

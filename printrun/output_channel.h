@@ -32,6 +32,14 @@ bool IsOutputFileName(const std::string& name);
 // or ".TXT". "" when the name fails its check or the device has no file.
 std::string OutputFilePath(const forms::FormsCommon& area);
 
+// The user's own screen file: "SCREEN.TMP" in the folder of PrintListPath
+// ("" when that path names no folder), whatever OutputFile holds.
+std::string ScreenFilePath(const forms::FormsCommon& area);
+
+// The file the viewer shows after a run to device 2, 3 or 4: the user's
+// screen file for the screen, else OutputFilePath.
+std::string ViewedFilePath(const forms::FormsCommon& area);
+
 class OutputChannel {
  public:
   OutputChannel() = default;

@@ -26,7 +26,8 @@ constexpr int16_t kEndOfFile = 9;
 constexpr int16_t kKeyNotFound = 4;
 constexpr int16_t kRecordLocked = 84;
 constexpr int16_t kFileLocked = 85;
-constexpr int kIllegalFunctionCall = 39;
+// The run-time error of a device the viewer has no file for.
+constexpr int kCaseElseExpected = 39;
 
 const records::Field& HeaderField(std::string_view name) { return *records::InvoiceHeaderLayout().Find(name); }
 
@@ -373,10 +374,10 @@ std::string RunViewer(forms::FormsCommon& area) {
   RtExt09(work);
   if (area.OutputDevice < kScreen || area.OutputDevice > kDesktop) {
     std::string key;
-    RtErrorWindow(kIllegalFunctionCall, 0, "", "MIVOIVP3", "\r", "\x1b", key);
+    RtErrorWindow(kCaseElseExpected, 0, "", "MIVOIVP3", "\r", "\x1b", key);
     return "";
   }
-  const std::string path = OutputFilePath(area);
+  const std::string path = ViewedFilePath(area);
   if (!path.empty()) {
     int16_t status = 0;
     RtRunCommand("KASPEL " + path, status);

@@ -1,5 +1,7 @@
 #include "records/forms_records.h"
 
+#include <algorithm>
+
 namespace records {
 
 const Layout<PrinterRecord>& PrinterLayout() {
@@ -45,6 +47,40 @@ const Layout<FormDefinitionRecord>& FormDefinitionLayout() {
       Text("stream", 5, kFormStreamChunk, &D::stream),
   }};
   return layout;
+}
+
+const Layout<FieldPlacementRecord>& FieldPlacementLayout() {
+  using P = FieldPlacementRecord;
+  static const Layout<P> layout{"", kFieldPlacementHeadLength, "", {
+      Int16("line", 1, &P::line),
+      Int16("column", 3, &P::column),
+      Int16("name_length", 5, &P::name_length),
+      Int16("print_width", 7, &P::print_width),
+      Int16("attribute", 9, &P::attribute),
+      Text("source", 11, 1, &P::source),
+      Int16("mask_length", 13, &P::mask_length),
+      Int16("form_index", 15, &P::form_index),
+      Int16("tag_length", 19, &P::tag_length),
+  }};
+  return layout;
+}
+
+std::string PackFieldPlacement(FieldPlacementRecord placement) {
+  placement.name_length = static_cast<int16_t>(placement.name.size());
+  placement.mask_length = static_cast<int16_t>(placement.mask.size());
+  placement.tag_length = static_cast<int16_t>(placement.tag.size());
+  return Pack(FieldPlacementLayout(), placement) + placement.name + placement.mask + placement.tag;
+}
+
+FieldPlacementRecord UnpackFieldPlacement(std::string_view data) {
+  FieldPlacementRecord p = Unpack(FieldPlacementLayout(), data);
+  const int name = std::max<int>(p.name_length, 0), mask = std::max<int>(p.mask_length, 0);
+  const int tag = std::max<int>(p.tag_length, 0);
+  const int at = kFieldPlacementHeadLength + 1;
+  p.name = GetText(data, at, name);
+  p.mask = GetText(data, at + name, mask);
+  p.tag = GetText(data, at + name + mask, tag);
+  return p;
 }
 
 const Layout<DictionaryFileRecord>& DictionaryFileLayout() {

@@ -52,6 +52,32 @@ struct FormDefinitionRecord {
 };
 const Layout<FormDefinitionRecord>& FormDefinitionLayout();
 
+// A field placed on a form page (the data of a "D" entry of the definition
+// stream): a 20-byte head, then the field's name, its mask and its
+// desktop-publishing tag, each of the length the head gives. The builder
+// writes placements and the loader, the preparation and the print engine
+// read them through this one table.
+struct FieldPlacementRecord {
+  int16_t line = 0;         // within the window, 1-based
+  int16_t column = 0;       // 1-based
+  int16_t name_length = 0;
+  int16_t print_width = 0;
+  int16_t attribute = 0;    // a 2-byte integer whose tens and units digits pick the control strings
+  std::string source;       // 1: "F" formula field, "C" combine field, other: a field by name
+  int16_t mask_length = 0;
+  int16_t form_index = 0;   // of the formula or combine named, set by the loader
+  int16_t tag_length = 0;
+  std::string name, mask, tag;  // after the head, not in the table
+};
+inline constexpr int kFieldPlacementHeadLength = 20;
+const Layout<FieldPlacementRecord>& FieldPlacementLayout();
+// The head with the three lengths taken from name, mask and tag, followed
+// by them.
+std::string PackFieldPlacement(FieldPlacementRecord placement);
+// The head and the texts after it (a short entry reads as blank-filled;
+// a negative length as 0).
+FieldPlacementRecord UnpackFieldPlacement(std::string_view data);
+
 // FILE.DDF: a file of the dictionary (key 0 the id, key 1 the name).
 struct DictionaryFileRecord {
   int16_t id = 0;

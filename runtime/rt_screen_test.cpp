@@ -266,6 +266,7 @@ TEST_F(RtScreenTest, ErrorWindowShowsCodeTextPlaceAndTitle) {
   EXPECT_EQ(rt::RunTimeErrorText(6), "Overflow");
   EXPECT_EQ(rt::RunTimeErrorText(11), "Division by zero");
   EXPECT_EQ(rt::RunTimeErrorText(76), "Path not found");
+  EXPECT_EQ(rt::RunTimeErrorText(39), "CASE ELSE expected");
   EXPECT_EQ(rt::RunTimeErrorText(1), "Unknown error");
 }
 

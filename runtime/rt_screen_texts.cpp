@@ -24,6 +24,7 @@ std::string RunTimeErrorText(int error_code) {
     case 24: return "Device timeout";
     case 25: return "Device fault";
     case 27: return "Out of paper";
+    case 39: return "CASE ELSE expected";
     case 50: return "FIELD overflow";
     case 51: return "Internal error";
     case 52: return "Bad file number";

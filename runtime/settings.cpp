@@ -303,7 +303,7 @@ bool IsQueueName(std::string_view name) {
   constexpr size_t kLimit = 16;
   if (name.empty() || name.size() > kLimit) return false;
   return std::all_of(name.begin(), name.end(), [](unsigned char c) {
-    return (c < 0x80 && std::isalnum(c)) || c == '_' || c == '-';
+    return (c < 0x80 && std::isalnum(c)) || c == '.' || c == '_' || c == '-';
   });
 }
 

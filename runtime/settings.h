@@ -64,8 +64,9 @@ struct Settings {
   std::string job_lookup_mode = "C";
 };
 
-// True for a spooler queue or network name: 1-16 letters, digits, "_" and
-// "-", so that it never carries an option, a path or a shell character.
+// True for a spooler queue or network name: 1-16 letters, digits, ".",
+// "_" and "-", so that it never carries a path separator, a blank or a
+// shell character (a server is often named with a dot, "ACCT.SRV").
 bool IsQueueName(std::string_view name);
 
 // True for a printer port's target as printer_ports keeps it.

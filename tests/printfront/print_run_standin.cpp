@@ -3,8 +3,9 @@
 // "name=[value]" lines to the file that PRINTRUN_STANDIN_OUT names; a print
 // (action 1) marks invoices printed and writes a printed-invoice list of
 // one invoice, unless PRINTRUN_STANDIN_PRINTS is "0"; PRINTRUN_STANDIN_AR_ONE
-// replaces the file number of ARONE in the area, as a faulty run might; then
-// it hands control back to the front end.
+// replaces the file number of ARONE in the area, as a faulty run might, and
+// PRINTRUN_STANDIN_LIST_PATH the printed-invoice list's path; then it hands
+// control back to the front end.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -67,6 +68,7 @@ int main() {
     WriteOneInvoiceList(a.PrintListPath);
   }
   if (const char* file = std::getenv("PRINTRUN_STANDIN_AR_ONE")) a.ArOneFile = static_cast<int16_t>(std::atoi(file));
+  if (const char* list = std::getenv("PRINTRUN_STANDIN_LIST_PATH")) a.PrintListPath = list;
   if (const char* path = std::getenv("PRINTRUN_STANDIN_OUT")) {
     if (FILE* f = std::fopen(path, "a")) {
       std::fputs(out.c_str(), f);

@@ -136,6 +136,14 @@ TEST_F(PrintFrontEnd, EscOnTheFirstFieldEndsAtOnceAndLeavesTheListAlone) {
   EXPECT_FALSE(fs::exists(inst_.Path("post.txt")));
 }
 
+TEST_F(PrintFrontEnd, AListThatCannotBeEmptiedOnTheWayBackToTheMenuIsNamed) {
+  Findings runs = Run(kPrintToFirstPrinter + "<Esc><Esc>", {"PRINTRUN_STANDIN_LIST_PATH=C:\\NO\\SUCH\\MIVOIVPP.TMP"});
+  ASSERT_EQ(runs.size(), 1u) << result_.log;
+  EXPECT_TRUE(LogHas("Unable to empty the printed-invoice list:")) << result_.log;
+  EXPECT_TRUE(LogHas("C:\\NO\\SUCH\\MIVOIVPP.TMP"));
+  EXPECT_TRUE(LogHas("RETURNING TO MENU"));
+}
+
 TEST_F(PrintFrontEnd, NothingPrintedOffersPrintAgainAndKeepsTheList) {
   Findings runs = Run(kPrintToFirstPrinter + "<Enter><Esc>", {"PRINTRUN_STANDIN_PRINTS=0"});
   ASSERT_EQ(runs.size(), 2u) << result_.log;

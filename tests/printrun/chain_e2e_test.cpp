@@ -3,8 +3,11 @@
 // control to MIVOIVP1 and MIVOIVP2; the runs hand it to MIVOIVP3, which
 // shows the output in the viewer, and back to the front end.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -76,6 +79,43 @@ TEST_F(PrintChain, DiskOutputAndDetailPagesStayAfterViewing) {
   EXPECT_NE(ViewerScreen(r.log, "INV.OUT").find("WORK ITEM 2"), std::string::npos) << r.log;
   const std::string report = e2e::ReadFile(inst_.Path("probe.txt"));
   EXPECT_NE(report.find("ActionCode=3"), std::string::npos) << report;
+}
+
+TEST_F(PrintChain, TheViewerShowsTheUsersScreenFileWhateverTheOutputFileSays) {
+  const e2e::RunResult r = inst_.Run("TOLVIN", "3<Home><Esc><Esc>", {},
+                                     {"FRONTPROBE_OUT=" + inst_.Path("probe.txt"), "FRONTPROBE_STEPS=9",
+                                      "FRONTPROBE_DEVICE=2", "FRONTPROBE_FILE=INV"});
+  EXPECT_NE(ViewerScreen(r.log, "SCREEN.TMP").find("PROBE SCREEN"), std::string::npos) << r.log;
+  EXPECT_NE(e2e::ReadFile(inst_.Path("probe.txt")).find("ActionCode=9"), std::string::npos);
+}
+
+TEST_F(PrintChain, TheViewerWithoutAFileForItsDeviceStopsWithRunTimeError39) {
+  for (const char* device : {"1", "7"}) {
+    const e2e::RunResult r = inst_.Run("TOLVIN", "3<Esc><Esc>", {},
+                                       {"FRONTPROBE_OUT=" + inst_.Path("probe.txt"), "FRONTPROBE_STEPS=9",
+                                        std::string("FRONTPROBE_DEVICE=") + device});
+    EXPECT_NE(r.log.find("CASE ELSE expected"), std::string::npos) << device << r.log;
+    EXPECT_EQ(r.log.find("Unknown error"), std::string::npos) << device;
+  }
+}
+
+TEST_F(PrintChain, AFormWhoseMasterIsNotTheInvoiceHeaderFileChangesNothing) {
+  int status = -1;
+  const std::string jobs = inst_.Recutil("dump " + inst_.Path("c/SUITE/DATA/JCJOBMST"), &status);
+  ASSERT_EQ(status, 0);
+  const std::string control = inst_.Recutil("dump " + inst_.Path("c/SUITE/DATA/ARONE"), &status);
+  for (const char* steps : {"1", "3"}) {
+    const e2e::RunResult r = inst_.Run("TOLVIN", "3<Esc><Esc>", {},
+                                       {"FRONTPROBE_OUT=" + inst_.Path("probe.txt"), std::string("FRONTPROBE_STEPS=") + steps,
+                                        "FRONTPROBE_DEVICE=3", "FRONTPROBE_MASTER=JCJOBMST-Jobs"});
+    EXPECT_NE(r.log.find("Only MIVOHDR may be used as a master file"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("The form you selected uses JCJOBMST."), std::string::npos) << r.log;
+    const std::string report = e2e::ReadFile(inst_.Path("probe.txt"));
+    EXPECT_NE(report.find("InvoicesPrinted=0"), std::string::npos) << steps << report;
+    EXPECT_FALSE(fs::exists(Work("INV.OUT"))) << steps;
+    EXPECT_EQ(inst_.Recutil("dump " + inst_.Path("c/SUITE/DATA/JCJOBMST"), &status), jobs) << steps;
+    EXPECT_EQ(inst_.Recutil("dump " + inst_.Path("c/SUITE/DATA/ARONE"), &status), control) << steps;
+  }
 }
 
 // ---- The real chain: MIVOIVPT, MIVOIVP1/2/3, MIVOPOST ---------------------
@@ -209,6 +249,56 @@ TEST_F(RealChain, PrintedToTheScreenIsShownAndNothingIsPosted) {
 // The viewer on a terminal whose input has ended (no key script, stdin at
 // end of file) shows the file and ends as when keys run out, rather than
 // asking for a key again and again.
+#if defined(__SANITIZE_ADDRESS__)
+#define VIEWER_MEMORY_UNDER_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VIEWER_MEMORY_UNDER_SANITIZER 1
+#endif
+#endif
+
+// A print run's output of 64 MiB is viewed to its last line, the viewer
+// never holding more than half of it in memory.
+TEST_F(PrintChain, TheViewerReadsTheLinesItShowsOfALargeFile) {
+  constexpr int kLines = 500000;
+  [[maybe_unused]] size_t size = 0;  // the bound is not kept under a sanitizer
+  {
+    std::string text;
+    text.reserve(static_cast<size_t>(kLines) * 136);
+    for (int n = 1; n <= kLines; ++n) {
+      char line[32];
+      std::snprintf(line, sizeof line, "LINE %06d ", n);
+      text += line + std::string(121, n % 2 ? 'x' : 'y') + "\r\n";
+    }
+    e2e::WriteFile(inst_.Path("c/SUITE/UTIL/BIG.TXT"), text);
+    size = text.size();
+  }
+  const e2e::RunResult r = inst_.Run("KASPEL", "<End><Esc>", {"C:\\SUITE\\UTIL\\BIG.TXT"});
+  const std::vector<std::string> dumps = e2e::Dumps(r.log);
+  ASSERT_FALSE(dumps.empty()) << r.log;
+  EXPECT_NE(dumps.front().find("LINE 000001 xxx"), std::string::npos) << dumps.front();
+  EXPECT_NE(e2e::Row(dumps.back(), 24).find("LINE 500000 yyy"), std::string::npos) << dumps.back();
+  EXPECT_NE(e2e::Row(dumps.back(), 2).find("LINE 499978 yyy"), std::string::npos) << dumps.back();
+#ifndef VIEWER_MEMORY_UNDER_SANITIZER
+  // The viewer alone, ending after its first screen at the end of its
+  // input; its peak memory as its parent sees it.
+  const std::string command = "exec env -i SUITE_HOME=" + inst_.home() + " TMPDIR=" + inst_.Path("tmp") +
+                              " TERM=xterm-256color LINES=25 COLUMNS=80 " SUITE_BIN_DIR
+                              "/KASPEL 'C:\\SUITE\\UTIL\\BIG.TXT' </dev/null >/dev/null 2>&1";
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  struct rusage usage{};
+  ASSERT_EQ(wait4(pid, &status, 0, &usage), pid);
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_LT(static_cast<size_t>(usage.ru_maxrss) * 1024, size / 2);
+#endif
+}
+
 TEST_F(PrintChain, TheViewerEndsWhenItsTerminalInputHasEnded) {
   e2e::WriteFile(inst_.Path("c/SUITE/UTIL/VIEW.TXT"), "SHOWN LINE\r\n");
   const std::string command = "env -i SUITE_HOME=" + inst_.home() + " TMPDIR=" + inst_.Path("tmp") +

@@ -7,6 +7,7 @@
 #include "printrun/print_engine.h"
 #include "printrun/print_runs.h"
 #include "records/record_fields.h"
+#include "runtime/text.h"
 #include "tests/printrun/print_fixture.h"
 
 namespace printrun {
@@ -171,6 +172,29 @@ TEST_F(EngineTest, SumsAddValuesThatDoNotFitTheirMaskRounded) {
   EXPECT_EQ(FieldValue(e, 1, "\xE4 OTHER ", "#####.##"), "");
 }
 
+class LevelTest : public PrintFixture {};
+
+// Level 2 is ELEC ("ELECTRIC", "ELECTRICAL WORK"), level 3 0100 ("AREA
+// 100", "NORTH WING"); a blank level has no description, though the level-2
+// record's blank level-3 code would match it.
+TEST_F(LevelTest, ABlankLevelNamesNoDescription) {
+  PrepareRun(1, 1, 3);
+  PrintEngine e(area, true);
+  struct Case {
+    const char* job;
+    const char* level3_short;
+    const char* level3_long;
+  };
+  for (const Case& c : {Case{"HILL01ELEC0100", "AREA 100", "NORTH WING"}, Case{"HILL01ELEC", "", ""}}) {
+    const std::string d = LevelDescriptions(e, c.job);
+    EXPECT_EQ(d.substr(0, 10), rt::Fit("ELECTRIC", 10)) << c.job;
+    EXPECT_EQ(d.substr(10, 10), rt::Fit(c.level3_short, 10)) << c.job;
+    EXPECT_EQ(d.substr(40, 30), rt::Fit("ELECTRICAL WORK", 30)) << c.job;
+    EXPECT_EQ(d.substr(70, 30), rt::Fit(c.level3_long, 30)) << c.job;
+    EXPECT_EQ(d.substr(20, 20) + d.substr(100), std::string(80, ' ')) << c.job;
+  }
+}
+
 class PrinterLineTest : public PrintFixture {};
 
 TEST_F(PrinterLineTest, AttributesSendTheirControlStrings) {
@@ -187,6 +211,37 @@ TEST_F(PrinterLineTest, AttributesSendTheirControlStrings) {
   EXPECT_EQ(PrintAttributedLine(e, ""), 0);
   EXPECT_EQ(e.channel.Close(), 0);
   EXPECT_EQ(PrinterFile("LPT1.PRN"), "<4><12>ab<5><6>c<13><14>de<15><7><4><12>f<13><5>\r\n\r\n\r\n");
+}
+
+// A field placed with attribute 1 and a vertical combine of two lines
+// placed with attribute 10 send the control strings of their own
+// attributes, the window's text those of attribute 0.
+TEST_F(PrinterLineTest, PlacedFieldsAndCombinesPrintWithTheirOwnAttributes) {
+  area.OutputDevice = kPrinter;
+  area.PrinterPort = "LPT1";
+  for (int i = 1; i <= 19; ++i) area.PrinterControl[static_cast<size_t>(i)] = "<" + std::to_string(i) + ">";
+  area.MasterFile = 14;
+  area.FormFieldName[1][1] = "CITY";
+  area.FormFieldDesc[1][1] = forms::FieldDescriptorData(1, 1, 1, 0, 0, 10, 0, "X ");
+  area.FormFieldName[1][2] = "WINGS";
+  area.FormFieldDesc[1][2] = forms::FieldDescriptorData(0, 0, 0, 0, 0, 5, 0, "CV");
+  area.FormFieldCount[1] = 2;
+  area.FormCombine[1][1] = "WINGS";
+  area.FormCombine[3][1] = Combine('\x02', {Element("'NORTH'", 5), Element("'SOUTH'", 5)});
+  area.FormCombineCount[1] = 1;
+  area.FormText[1][2] = "City:";
+  area.FormPlacement[1][1] = forms::FieldPlacementData(1, 7, 8, 1, 'X', "CITY");
+  area.FormPlacement[1][2] = forms::FieldPlacementData(1, 20, 5, 10, 'C', "WINGS");
+  area.FormPlacementCount[1] = 2;
+  area.RmData[14] = rt::Fit("PORTSIDE", 100);
+  PrintEngine e(area, true);
+  ASSERT_EQ(e.channel.Open(area), 0);
+  EvaluateCombines(e, 1);
+  EXPECT_EQ(PrintWindow(e, "HEADER", 2, 1, 1, true), 0);
+  EXPECT_EQ(e.channel.Close(), 0);
+  EXPECT_EQ(PrinterFile("LPT1.PRN"),
+            "<4><12>City: <5><6>PORTSIDE<7><4>     <13><14>NORTH<15><5>\r\n"
+            "<4><12>" + std::string(19, ' ') + "<13><14>SOUTH<15><5>\r\n");
 }
 
 TEST_F(PrinterLineTest, OutputNamesAreCheckedBeforeAPathIsBuilt) {

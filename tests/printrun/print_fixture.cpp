@@ -81,7 +81,7 @@ void MakeReferenceFiles() {
                              {code(1, 'N', "NET 30 DAYS"), code(2, 'J', "JOB SITE"), code(3, 'D', "DELIVERY")});
   forms::testing::MakeRmFile(DataPath("JCONE"), Describe("JCONE"), {});
   records::JobMasterRecord job;
-  job.job_number = "HILL01ELEC0100";
+  job.job_number = "HILL01";  // the job: level 1 of the invoice's job number
   job.description = "HILLTOP SCHOOL ELECTRICAL";
   forms::testing::MakeRmFile(DataPath("JCJOBMST"), Describe("JCJOBMST"),
                              {records::Pack(records::JobMasterRecord::Table(), job)});

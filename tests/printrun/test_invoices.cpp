@@ -25,8 +25,8 @@ TestInvoice MakeInvoice(const std::string& trans, const std::string& status, con
   h.ship_via = "D";
   h.line_descriptions[1] = "CONTRACT AMOUNT";
   h.results[1] = 15000;
-  h.line_descriptions[14] = "AMOUNT DUE THIS INVOICE";
-  h.results[14] = 1234.5;
+  h.line_descriptions[5] = "AMOUNT DUE THIS INVOICE";
+  h.results[5] = 1234.5;
   h.results[13] = 99;  // no description: prints blank
   for (int i = 1; i <= line_count; ++i) {
     records::InvoiceLineRecord l;
