@@ -146,6 +146,15 @@ class Frame {
   void CallRecordManager();
   // The same call without clearing the retry count or padding the key.
   void IssueRecordCall();
+  // Runs `attempt`, a unit of writes that begins a transaction and ends or
+  // aborts it. A writer never waits for another user's record lock while
+  // it holds the store's turn: a lock (84, 85) met between the begin and
+  // the end aborts the transaction, which lets the turn go, and ends the
+  // attempt; the lock retries, the LOCK ACTIVE line and Esc then act on the
+  // whole attempt, which runs again from its start after each retry. The
+  // attempt must therefore take nothing from an earlier run of itself.
+  // Outside an attempt a lock met inside a transaction is retried in place.
+  void RunAttempt(const std::function<void()>& attempt);
   // Shows the fatal file-error window for RecordStatus, then
   // TransferControl.
   [[noreturn]] void FatalFileError();
@@ -234,6 +243,9 @@ class Frame {
 
  private:
   void ErrorTrapWindow(const rt::RuntimeError& error, bool in_record_call);
+  struct AttemptEnded {};
+  void NoteTransaction();
+  [[noreturn]] void EndAttempt();
   void LockHeld();
   void UpdateConflict();
   [[noreturn]] void LostServer();
@@ -243,6 +255,8 @@ class Frame {
 
   int output_column_ = 1;
   bool transferring_ = false;
+  bool transaction_open_ = false;  // a begin succeeded, no end or abort yet
+  int attempts_running_ = 0;
 };
 
 template <class Statement>
