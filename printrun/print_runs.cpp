@@ -74,9 +74,12 @@ class Run {
 
   // The error trap of an output error.
   std::string OutputError(int error) {
-    screen::ErrorBox(error == rt::kErrPathNotFound
-                         ? "Output path not found.~"
-                         : "The printer has indicated an error condition.~~Please check output device and try again.~");
+    // A disk output the user may not write (or something other than a file
+    // in its place) is no printer's fault.
+    const bool refused = error == rt::kErrPermission && a.OutputDevice != kPrinter;
+    screen::ErrorBox(error == rt::kErrPathNotFound ? "Output path not found.~"
+                     : refused ? "Output file access denied.~~Please check the output file and try again.~"
+                               : "The printer has indicated an error condition.~~Please check output device and try again.~");
     e.channel.Close();
     int16_t status = 0;
     CloseFormFiles(e, status);

@@ -460,7 +460,13 @@ int RtReadTextFile(const std::string& dos_path, std::vector<std::string>& lines)
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n < 0) {
+      // A read that fails is an error of its own, never the file's end.
+      const int error = rt::ErrorNumberFromErrno(errno);
+      ::close(fd);
+      return error == rt::kErrPermission ? rt::kErrDeviceIo : error;
+    }
+    if (n == 0) break;
     text.append(buffer, static_cast<size_t>(n));
   }
   ::close(fd);

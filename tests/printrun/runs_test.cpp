@@ -280,6 +280,16 @@ TEST_F(RunsTest, AMissingOutputPathListsNothing) {
   Keys("");
   EXPECT_THROW(RunSummaryPrint(area), ScriptEnded);
   EXPECT_NE(testing::ScreenText().find("The printer has indicated an error condition."), std::string::npos);
+  // A folder (as a FIFO or a file the user may not write) where the disk
+  // output goes is an access error, not the printer's.
+  area.OutputFile = "BLOCKED";
+  std::string blocked;
+  ASSERT_TRUE(rt::MapDosPath(area.OutputDir + "BLOCKED.OUT", blocked));
+  std::filesystem::create_directories(blocked);
+  Keys("");
+  EXPECT_THROW(RunSummaryPrint(area), ScriptEnded);
+  EXPECT_NE(testing::ScreenText().find("Output file access denied."), std::string::npos) << testing::ScreenText();
+  std::filesystem::remove(blocked);
   EXPECT_EQ(StoredInvoiceNumber("00042"), "     ");
 }
 
