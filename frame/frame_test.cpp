@@ -34,7 +34,9 @@ class InstallationEnv : public ::testing::Environment {
   void SetUp() override {
     installation = new e2e::Installation("[test]\nfault_injection = true\n");
     std::string toml = e2e::ReadFile(installation->home() + "/suite.toml");
-    for (auto [from, to] : {std::pair{"JC = \"CW\"", "JC = \"DE\""}, {"AP = \"CW\"", "AP = \"FG\""},
+    for (auto [from, to] : {std::pair{"C = \"c\"", "C = \"c\"\nD = \"d\"\nE = \"e\"\nF = \"f\"\nG = \"g\"\n"
+                                                "H = \"h\"\nI = \"i\"\nL = \"l\""},
+                            {"JC = \"CW\"", "JC = \"DE\""}, {"AP = \"CW\"", "AP = \"FG\""},
                             {"GL = \"CW\"", "GL = \"HI\""}, {"LOW = \"C\"", "LOW = \"L\""}}) {
       auto at = toml.find(from);
       ASSERT_NE(at, std::string::npos) << from;
