@@ -259,6 +259,13 @@ class Frame {
   int attempts_running_ = 0;
 };
 
+// Runs a program's `run` (its whole life, ProgramStart included). A
+// run-time error that no statement of it trapped still shows the error
+// window, and the program then ends to the operating system (the state
+// that could have gone on is gone), so that no exception leaves main.
+// Returns the exit status for main.
+int RunProgram(void (*run)());
+
 template <class Statement>
 void Frame::Trapped(int place, Statement&& statement) {
   for (;;) {

@@ -497,6 +497,20 @@ TEST_F(FrameTest, ScreenRoutines) {
   EXPECT_EQ(RtScreenFn(7, 8, 0), 0xD9);
 }
 
+void RaiseUntrapped() { rt::RaiseRuntimeError(52); }
+
+// A run-time error that nothing trapped shows the error window and ends
+// the program; it never leaves main as an exception (an abort).
+TEST_F(FrameTest, AnErrorNoStatementTrappedStillReachesTheErrorWindow) {
+  EXPECT_EXIT(
+      {
+        Keys("<Esc>");
+        rt::SetScriptEndHandler(nullptr);
+        std::exit(RunProgram(RaiseUntrapped) + 7);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST(FrameKey, KeyLivesInTheAreaForMivoAndMivobill) {
   JobCostArea area;
   ProgramForm form;

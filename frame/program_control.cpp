@@ -92,4 +92,15 @@ void Frame::AccessDenied() {
   } while (KeyAnswer != common.KeyEnter);
 }
 
+int RunProgram(void (*run)()) {
+  try {
+    run();
+  } catch (const rt::RuntimeError& error) {
+    std::string answer;
+    RtErrorWindow(error.code, error.place, "", "", "\r", "\x1b", answer);
+    RtEnd();
+  }
+  return 0;
+}
+
 }  // namespace frame
