@@ -266,6 +266,11 @@ class Frame {
 // Returns the exit status for main.
 int RunProgram(void (*run)());
 
+// The user's right at a program's start: the settings' right ("R": read
+// only) is the user's, whatever the hand-over area brought; the area can
+// narrow it (a menu may start a program read-only) but never widen it.
+void TakeRightFromSettings(JobCostCommon& common, const std::string& settings_right);
+
 template <class Statement>
 void Frame::Trapped(int place, Statement&& statement) {
   for (;;) {

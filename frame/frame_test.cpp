@@ -424,6 +424,21 @@ TEST_F(FrameTest, OnlyTheRightRIsReadOnly) {
   }
 }
 
+TEST(FrameRight, TheAreaNeverWidensTheRightOfTheSettings) {
+  struct Case {
+    const char* settings;
+    const char* area;
+    const char* taken;
+  };
+  const Case cases[] = {{"R", "", "R"}, {"R", "R", "R"}, {"", "R", "R"}, {"", "", ""}};
+  for (const Case& c : cases) {
+    JobCostCommon common;
+    common.StatusText[0] = c.area;
+    TakeRightFromSettings(common, c.settings);
+    EXPECT_EQ(common.StatusText[0], c.taken) << c.settings << "/" << c.area;
+  }
+}
+
 TEST_F(FrameTest, IndexesOutsideTheirArrays) {
   EXPECT_EQ(f().StatusTextOf(100), "TEXT100");
   EXPECT_EQ(f().StatusTextOf(101), "");

@@ -326,6 +326,13 @@ std::string RunSummaryPrint(forms::FormsCommon& area) {
     ShowIllegalActionCode(area.ActionCode);
     return "";
   }
+  // Numbering invoices writes them (and the numbering record): a user the
+  // settings give only the right to read gets no run that numbers.
+  const bool numbers = area.ActionCode == 1 || PostAsLetter(area) != 'I';
+  if (numbers && rt::CurrentSettings().user_right == "R") {
+    screen::ErrorBox("Access Denied~");
+    return kFrontEnd;
+  }
   Run r(area, true);
   ClearCombineLines(r.e);
   r.e.PageNumber = 1;
