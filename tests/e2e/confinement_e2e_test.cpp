@@ -1,8 +1,10 @@
 // Files stay inside the installation and each user's files are their own:
 // the first probe program (HOA) writes a local file on the per-user drive,
 // the second (HOB) reads it back from what the session image says.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -172,6 +174,40 @@ TEST(Confinement, ASecondMenuOfTheUserIsRefusedAndAnEndedMenuLeavesNoSessionFold
     auto third = inst.Run("TOLVIN", "<Esc>");
     EXPECT_EQ(third.exit_code, 0) << third.log;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A session folder someone else made where the user's sessions go: the
+// menu says so and ends; it never carries on without a session.
+TEST(Confinement, AMenuWhoseSessionsFolderIsNotPrivateRefusesToStart) {
+  Installation inst;
+  const std::string base = inst.Path("tmp/jobbill-sessions-" + std::to_string(::getuid()));
+  fs::create_directories(base);
+  ::chmod(base.c_str(), 0777);
+  const e2e::RunResult r = inst.Run("TOLVIN", "1<Enter>1<Enter><Esc>");
+  EXPECT_EQ(r.exit_code, 4) << r.log;
+  EXPECT_NE(r.log.find("jobbill-sessions-" + std::to_string(::getuid()) + " is not private"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("This program is started from the menu"), std::string::npos) << r.log;
+}
+
+// A menu started on a session it did not make still holds the user's
+// folders: a second menu of that user is refused.
+TEST(Confinement, AMenuStartedOnAGivenSessionHoldsTheUsersFolders) {
+  Installation inst;
+  const std::string dir = MakeSession(inst, UserSession());
+  const std::string folder = inst.Path("users/SESSIONUSER");
+  fs::create_directories(folder);
+  ::chmod(folder.c_str(), 0700);
+  const int held = ::open((folder + "/.menu-lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  const e2e::RunResult r = inst.Run("TOLVIN", "<Enter><Esc>", {}, {"SUITE_SESSION=" + dir});
+  ::close(held);
+  EXPECT_EQ(r.exit_code, 4) << r.log;
+  EXPECT_NE(r.log.find("A menu of this user is running already"), std::string::npos) << r.log;
 }
 
 }  // namespace
