@@ -51,7 +51,8 @@ void CursorToLastRow() {
 [[noreturn]] void ReturnToMenu(FrontEnd& fe) {
   forms::FormsCommon& a = fe.area;
   CursorToLastRow();
-  if (a.InvoicesPrinted != 0 && RtOpenRandom(kPrintListFile, a.PrintListPath, records::kPrintedListRecordLength) == 0) {
+  if (a.InvoicesPrinted != 0 && forms::IsPrintedListPath(a.PrintListPath) &&
+      RtOpenRandom(kPrintListFile, a.PrintListPath, records::kPrintedListRecordLength) == 0) {
     RtPutRecord(kPrintListFile, 1, records::EmptyPrintedListHead());
     RtCloseRandom(kPrintListFile);
   }

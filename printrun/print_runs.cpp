@@ -89,6 +89,9 @@ class Run {
   }
 
   int OpenList() {
+    // The list path comes with the hand-over: only the user's own list is
+    // written, never another file it might name.
+    if (!forms::IsPrintedListPath(a.PrintListPath)) return rt::kErrPermission;
     const int error = RtOpenRandom(kPrintListFile, a.PrintListPath, records::kPrintedListRecordLength);
     list_open = error == 0;
     return error;

@@ -462,6 +462,12 @@ int RtRandomRecordCount(int file_number, long& count) {
   return RuntimeState::Get().random_files().RecordCount(file_number, count);
 }
 
+bool RtOnUsersOwnDrive(const std::string& dos_path) {
+  RuntimeState& st = RuntimeState::Get();
+  st.LoadInstallation();
+  return st.mapper().OnPerUserDrive(dos_path);
+}
+
 int RtReadTextFile(const std::string& dos_path, std::vector<std::string>& lines) {
   std::string host;
   if (!rt::MapDosPath(dos_path, host)) return rt::kErrPathNotFound;

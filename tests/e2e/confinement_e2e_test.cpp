@@ -95,6 +95,31 @@ TEST(Confinement, SessionImageOpensFilesByTheirDosPathNeverItsHostPath) {
   EXPECT_NE(r.log.find("FILE12=0 [INSIDE    ]"), std::string::npos) << r.log;
 }
 
+// What a session image names is kept to the user's own drive: a file kept
+// open across the hand-over elsewhere is refused, and a user name that is
+// no plain folder name is not taken as the user's folder.
+TEST(Confinement, AnImageNeverNamesAFileOffTheUsersOwnDrive) {
+  Installation inst;
+  e2e::WriteFile(inst.Path("c/SUITE/ARM001.DAT"), "FIELD TABLE");
+  rt::SessionImage image = UserSession();
+  image.local_files.push_back({12, "C:\\SUITE\\ARM001.DAT", "", 10});
+  auto r = inst.Run(SUITE_TEST_BIN_DIR "/HOB", "<Enter>", {}, {"SUITE_SESSION=" + MakeSession(inst, image)});
+  EXPECT_EQ(r.exit_code, 4) << r.log;
+  EXPECT_NE(r.log.find("damaged"), std::string::npos) << r.log;
+  EXPECT_EQ(e2e::ReadFile(inst.Path("c/SUITE/ARM001.DAT")), "FIELD TABLE");
+
+  for (const char* user : {".", "a/b", ".."}) {
+    Installation other;
+    rt::SessionImage named = UserSession();
+    named.user_name = user;
+    r = other.Run(SUITE_TEST_BIN_DIR "/HOA", "<Enter><Enter>", {}, {"SUITE_SESSION=" + MakeSession(other, named)});
+    EXPECT_NE(r.log.find("OPEN=0"), std::string::npos) << user << r.log;
+    EXPECT_FALSE(fs::exists(other.Path("users/SUITE/WORK/HOTEST.TMP"))) << user;
+    EXPECT_FALSE(fs::exists(other.Path("users/a/b/SUITE/WORK/HOTEST.TMP"))) << user;
+    EXPECT_FALSE(fs::exists(other.Path("SUITE/WORK/HOTEST.TMP"))) << user;
+  }
+}
+
 TEST(Confinement, AUsersWorkTreeIsTheirsAloneWhateverTheUmask) {
   Installation inst;
   const mode_t old_mask = ::umask(0);

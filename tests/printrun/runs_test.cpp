@@ -293,6 +293,25 @@ TEST_F(RunsTest, AMissingOutputPathListsNothing) {
   EXPECT_EQ(StoredInvoiceNumber("00042"), "     ");
 }
 
+// The list path comes with the hand-over: a run writes no file but the
+// user's own list, whatever the area names.
+TEST_F(RunsTest, OnlyTheUsersOwnListIsWritten) {
+  StoreDemoInvoices();
+  for (const char* path : {"C:\\SUITE\\ARM001.DAT", "C:\\SUITE\\WORK\\MIVOIVPP.TMP", "W:\\SUITE\\WORK\\ARM001.DAT"}) {
+    std::string host;
+    ASSERT_TRUE(rt::MapDosPath(path, host)) << path;
+    std::filesystem::create_directories(std::filesystem::path(host).parent_path());
+    e2e::WriteFile(host, "FIELD TABLE");
+    PrepareRun(1, 1, 3);
+    area.PrintListPath = path;
+    Keys("");
+    EXPECT_THROW(RunSummaryPrint(area), ScriptEnded) << path;
+    EXPECT_EQ(e2e::ReadFile(host), "FIELD TABLE") << path;
+    std::filesystem::remove(host);
+  }
+  EXPECT_EQ(StoredInvoiceNumber("00042"), "     ");
+}
+
 TEST_F(RunsTest, ALockedHeaderEndsTheSelectionWithItsStatus) {
   constexpr int kGetNext = 6;
   StoreDemoInvoices();
