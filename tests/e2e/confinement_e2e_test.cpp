@@ -218,6 +218,22 @@ TEST(Confinement, AMenuWhoseSessionsFolderIsNotPrivateRefusesToStart) {
   EXPECT_EQ(r.log.find("This program is started from the menu"), std::string::npos) << r.log;
 }
 
+// A program that could not start (it ends with 4, as one that finds no
+// usable session does) ends the menu with a message: the menu never starts
+// it again and again.
+TEST(Confinement, AProgramThatCannotStartEndsTheMenu) {
+  Installation inst;
+  const std::string program = inst.Path("cannot-start");
+  e2e::WriteFile(program, "#!/bin/sh\necho run >> " + inst.Path("runs.txt") + "\nexit 4\n");
+  ::chmod(program.c_str(), 0755);
+  e2e::WriteFile(inst.home() + "/suite.toml",
+                 e2e::ReadFile(inst.home() + "/suite.toml") + "MIVO = \"" + program + "\"\n");
+  const e2e::RunResult r = inst.Run("TOLVIN", "1<Enter>1<Enter>1<Enter><Esc>");
+  EXPECT_EQ(r.exit_code, 4) << r.log;
+  EXPECT_NE(r.log.find("MIVO could not start"), std::string::npos) << r.log;
+  EXPECT_EQ(e2e::ReadFile(inst.Path("runs.txt")), "run\n");
+}
+
 // A menu started on a session it did not make still holds the user's
 // folders: a second menu of that user is refused.
 TEST(Confinement, AMenuStartedOnAGivenSessionHoldsTheUsersFolders) {
