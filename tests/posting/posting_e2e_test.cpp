@@ -23,7 +23,6 @@
 #include "records/printed_list.h"
 #include "records/record_fields.h"
 #include "recman/status_codes.h"
-#include "runtime/rt.h"
 #include "runtime/text.h"
 #include "tests/e2e/harness.h"
 #include "tests/road/road_support.h"
@@ -444,14 +443,7 @@ TEST(Posting, AReadOnlyUserIsRefusedBeforeAnythingIsPosted) {
 TEST(Posting, ALockPostingWaitsForHoldsUpNoOtherWriter) {
   PostingInstallation demo;
   ASSERT_TRUE(road::RetryLongEnough(demo.inst()));
-  ::setenv("SUITE_HOME", demo.inst().home().c_str(), 1);
-  ::setenv("TMPDIR", demo.inst().Path("tmp").c_str(), 1);
-  auto call = [](int operation, std::string key) {
-    std::string data(512, ' ');
-    int16_t status = 0, state = 1;
-    RtRecordCall(static_cast<int16_t>(operation), status, key, 0, data, 1, state);
-    return status;
-  };
+  auto call = [&](int operation, const std::string& key) { return road::OtherUserCall(demo.inst(), operation, key); };
   ASSERT_EQ(call(recman::op::kOpen, std::string("C:\\SUITE\\DATA\\ARONE") + '\0'), 0);
   const std::string counter = "R9" + std::string(28, ' ');
   ASSERT_EQ(call(recman::op::kGetEqual + recman::op::kNoWaitLockBias, counter), 0);
