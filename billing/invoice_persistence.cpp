@@ -134,8 +134,9 @@ bool DeleteInvoiceLines(frame::Frame& f, const InvoiceEntryState& s) {
   return !f.UpdateConflictMet;
 }
 
-int16_t SaveInvoice(frame::Frame& f, InvoiceEntryState& s) {
-  const int16_t operation = f.RecordOp;
+namespace {
+
+int16_t SaveAttempt(frame::Frame& f, InvoiceEntryState& s, int16_t operation) {
   const frame::MivoTail& tail = f.area.mivo;
   PackInvoiceHeader(f, s);
   ResetKey(f);
@@ -168,6 +169,15 @@ int16_t SaveInvoice(frame::Frame& f, InvoiceEntryState& s) {
     s.LoadedTrans = trans;
   }
   return 0;
+}
+
+}  // namespace
+
+int16_t SaveInvoice(frame::Frame& f, InvoiceEntryState& s) {
+  const int16_t operation = f.RecordOp;
+  int16_t result = 0;
+  f.RunAttempt([&] { result = SaveAttempt(f, s, operation); });
+  return result;
 }
 
 }  // namespace billing

@@ -212,7 +212,11 @@ void RunMivobill() {
   f.ProgramStart();
   f.ProgramTitle = "A/R -to- J/C INVOICE ENTRY";
   BillingProgram program(f);
-  program.BillingMain();
+  // An error of the command loop (the scratch file gone under it ...)
+  // goes to the error trap: Enter carries on with the invoice on the
+  // screens, Esc returns to the menu.
+  f.Trapped([&] { program.BillingMain(); });
+  f.TransferControl();
 }
 
 }  // namespace billing

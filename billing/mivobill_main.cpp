@@ -1,3 +1,4 @@
 #include "billing/mivobill.h"
+#include "frame/frame.h"
 
-int main() { billing::RunMivobill(); }
+int main() { return frame::RunProgram(billing::RunMivobill); }

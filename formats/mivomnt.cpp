@@ -182,6 +182,10 @@ void BillingFormatProgram::Inquire() {
 }
 
 void BillingFormatProgram::Add() {
+  f.RunAttempt([this] { AddAttempt(); });
+}
+
+void BillingFormatProgram::AddAttempt() {
   PackFormatRecords();
   if (engine.Field(1, 2).type == screen::kTextField && rt::IsBlank(engine.FieldString(1, 2))) {
     f.MessageText = "BAD " + engine.Field(1, 2).label;
@@ -211,6 +215,10 @@ void BillingFormatProgram::Add() {
 }
 
 void BillingFormatProgram::Change() {
+  f.RunAttempt([this] { ChangeAttempt(); });
+}
+
+void BillingFormatProgram::ChangeAttempt() {
   if (shown_key.empty()) {
     f.MessageText = kRecordNotFound;
     return;
@@ -230,6 +238,10 @@ void BillingFormatProgram::Change() {
 }
 
 void BillingFormatProgram::Delete() {
+  f.RunAttempt([this] { DeleteAttempt(); });
+}
+
+void BillingFormatProgram::DeleteAttempt() {
   if (shown_key.empty() || engine.FieldText(1, 2) != shown_key) {
     f.MessageText = kRecordNotFound;
     return;

@@ -63,6 +63,10 @@ class BillingFormatProgram : public screen::ScreenProgram {
   void Add();
   void Change();
   void Delete();
+  // The writes of Add, Change and Delete, each one attempt of the frame.
+  void AddAttempt();
+  void ChangeAttempt();
+  void DeleteAttempt();
   void Browse(char action);
   void FirstOrLast(char action);
   void ShowMessage();

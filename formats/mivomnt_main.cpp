@@ -1,3 +1,4 @@
 #include "formats/mivomnt.h"
+#include "frame/frame.h"
 
-int main() { formats::RunMivomnt(); }
+int main() { return frame::RunProgram(formats::RunMivomnt); }

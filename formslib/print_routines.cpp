@@ -1,5 +1,6 @@
 #include "formslib/print_routines.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,9 @@
 #include "frame/common_functions.h"
 #include "frame/jobcost_config.h"
 #include "records/control_records.h"
+#include "records/printed_list.h"
+#include "runtime/dos_path.h"
+#include "runtime/rt.h"
 #include "runtime/rt_screen.h"
 #include "runtime/text.h"
 
@@ -170,6 +174,14 @@ void LoadCostTypeNames(FormsCommon& area) {
     area.CostTypeLabel[k] = name;
     area.CostTypeCode[k] = ControlText(record, type + "_code");
   }
+}
+
+bool IsPrintedListPath(const std::string& dos_path) {
+  const std::string path = rt::TrimRight(rt::CutAtZero(dos_path));
+  const size_t slash = path.rfind('\\');
+  std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name == records::kPrintedListFileName && RtOnUsersOwnDrive(path);
 }
 
 }  // namespace forms

@@ -64,4 +64,9 @@ void LoadJobLevelLengths(FormsCommon& area);
 // keeps the built-in name and code).
 void LoadCostTypeNames(FormsCommon& area);
 
+// True when `dos_path` names the printed-invoice list (MIVOIVPP.TMP) on the
+// user's own drive. The path comes with the hand-over: the front end and
+// the runs write no other file for it.
+bool IsPrintedListPath(const std::string& dos_path);
+
 }  // namespace forms

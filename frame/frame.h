@@ -146,6 +146,15 @@ class Frame {
   void CallRecordManager();
   // The same call without clearing the retry count or padding the key.
   void IssueRecordCall();
+  // Runs `attempt`, a unit of writes that begins a transaction and ends or
+  // aborts it. A writer never waits for another user's record lock while
+  // it holds the store's turn: a lock (84, 85) met between the begin and
+  // the end aborts the transaction, which lets the turn go, and ends the
+  // attempt; the lock retries, the LOCK ACTIVE line and Esc then act on the
+  // whole attempt, which runs again from its start after each retry. The
+  // attempt must therefore take nothing from an earlier run of itself.
+  // Outside an attempt a lock met inside a transaction is retried in place.
+  void RunAttempt(const std::function<void()>& attempt);
   // Shows the fatal file-error window for RecordStatus, then
   // TransferControl.
   [[noreturn]] void FatalFileError();
@@ -234,6 +243,9 @@ class Frame {
 
  private:
   void ErrorTrapWindow(const rt::RuntimeError& error, bool in_record_call);
+  struct AttemptEnded {};
+  void NoteTransaction();
+  [[noreturn]] void EndAttempt();
   void LockHeld();
   void UpdateConflict();
   [[noreturn]] void LostServer();
@@ -243,7 +255,21 @@ class Frame {
 
   int output_column_ = 1;
   bool transferring_ = false;
+  bool transaction_open_ = false;  // a begin succeeded, no end or abort yet
+  int attempts_running_ = 0;
 };
+
+// Runs a program's `run` (its whole life, ProgramStart included). A
+// run-time error that no statement of it trapped still shows the error
+// window, and the program then ends to the operating system (the state
+// that could have gone on is gone), so that no exception leaves main.
+// Returns the exit status for main.
+int RunProgram(void (*run)());
+
+// The user's right at a program's start: the settings' right ("R": read
+// only) is the user's, whatever the hand-over area brought; the area can
+// narrow it (a menu may start a program read-only) but never widen it.
+void TakeRightFromSettings(JobCostCommon& common, const std::string& settings_right);
 
 template <class Statement>
 void Frame::Trapped(int place, Statement&& statement) {

@@ -15,6 +15,8 @@
 #include "frame/file_paths.h"
 #include "recman/status_codes.h"
 #include "runtime/rt.h"
+#include "runtime/runtime_state.h"
+#include "runtime/text.h"
 #include "tests/e2e/harness.h"
 
 namespace frame {
@@ -32,7 +34,9 @@ class InstallationEnv : public ::testing::Environment {
   void SetUp() override {
     installation = new e2e::Installation("[test]\nfault_injection = true\n");
     std::string toml = e2e::ReadFile(installation->home() + "/suite.toml");
-    for (auto [from, to] : {std::pair{"JC = \"CW\"", "JC = \"DE\""}, {"AP = \"CW\"", "AP = \"FG\""},
+    for (auto [from, to] : {std::pair{"C = \"c\"", "C = \"c\"\nD = \"d\"\nE = \"e\"\nF = \"f\"\nG = \"g\"\n"
+                                                "H = \"h\"\nI = \"i\"\nL = \"l\""},
+                            {"JC = \"CW\"", "JC = \"DE\""}, {"AP = \"CW\"", "AP = \"FG\""},
                             {"GL = \"CW\"", "GL = \"HI\""}, {"LOW = \"C\"", "LOW = \"L\""}}) {
       auto at = toml.find(from);
       ASSERT_NE(at, std::string::npos) << from;
@@ -292,6 +296,101 @@ TEST_F(FrameTest, LockLimitBelowZeroActsAsZero) {
   f().CloseDataFile();
 }
 
+// Another user of the store: its own record manager, as another process
+// has one (its record locks and its turn to write are its own).
+class OtherUser {
+ public:
+  OtherUser() {
+    rt::RuntimeState& st = rt::RuntimeState::Get();
+    st.LoadInstallation();
+    recman::StoreOptions options;
+    options.database_path = st.settings().store_path;
+    options.installation_home = st.settings().home;
+    options.create_missing = false;
+    options.busy_timeout_ms = 1000;
+    rm_ = std::make_unique<recman::RecordManager>(
+        options, [&st](const std::string& dos) { return st.mapper().ToHost(dos); });
+  }
+  int Call(int operation, const std::string& key, int file, std::string data = "") {
+    std::string k = key;
+    return rm_->Call(operation, k, 0, data, file);
+  }
+
+ private:
+  std::unique_ptr<recman::RecordManager> rm_;
+};
+
+TEST_F(FrameTest, ALockMetInsideATransactionLetsTheOtherWritersGoOn) {
+  namespace op = recman::op;
+  OtherUser other;
+  const std::string data = std::string("C:\\SUITE\\DATA\\");
+  ASSERT_EQ(other.Call(op::kOpen, data + "ARCUST" + '\0', 1), 0);
+  ASSERT_EQ(other.Call(op::kOpen, data + "MIVOHDR" + '\0', 2), 0);
+  ASSERT_EQ(other.Call(op::kInsert, "", 1, rt::Fit("C0001", 20)), 0);
+  ASSERT_EQ(other.Call(op::kGetEqual + op::kNoWaitLockBias, "C0001", 1, std::string(20, ' ')), 0);
+  Open(6, "ARCUST", -1);
+  Open(7, "MIVOHDR", -1);
+
+  std::vector<std::string> events;
+  auto attempt = [&](const std::string& header) {
+    return [&, header] {
+      events.push_back("attempt");
+      f().CurrentFile = 7;
+      f().RecordOp = op::kBeginTransaction;
+      f().CallRecordManager();
+      f().RecordBuffer(7) = rt::Fit(header, 1200);
+      f().RecordOp = op::kInsert;
+      f().CallRecordManager();
+      f().CurrentFile = 6;
+      f().KeyBuffer = "C0001";
+      f().RecordOp = op::kGetEqual + op::kNoWaitLockBias;
+      f().CallRecordManager();
+      f().CurrentFile = 7;
+      f().RecordOp = op::kEndTransaction;
+      f().CallRecordManager();
+      events.push_back("stored " + header);
+    };
+  };
+  // On the LOCK ACTIVE line the other user writes and lets the lock go;
+  // the attempt then runs again.
+  rt::SetScriptEndHandler([&] {
+    events.push_back(ScreenRow(25).substr(0, 11));
+    events.push_back("other wrote " +
+                     std::to_string(other.Call(op::kInsert, "", 2, rt::Fit("H0002", 1200))));
+    other.Call(op::kUnlock, "", 1);
+    throw ScriptEnded{};
+  });
+  Keys("");
+  try {
+    f().RunAttempt(attempt("H0001"));
+  } catch (const ScriptEnded&) {
+  }
+  rt::SetScriptEndHandler([] { throw ScriptEnded{}; });
+  f().RunAttempt(attempt("H0001"));
+  EXPECT_EQ(events, (std::vector<std::string>{"attempt", "attempt", "attempt", "LOCK ACTIVE",
+                                              "other wrote 0", "attempt", "stored H0001"}));
+  f().CurrentFile = 7;
+  f().RecordOp = op::kGetFirst;
+  f().CallRecordManager();
+  EXPECT_EQ(f().RecordBuffer(7).substr(0, 5), "H0001");
+  f().RecordOp = op::kGetNext;
+  f().CallRecordManager();
+  EXPECT_EQ(f().RecordBuffer(7).substr(0, 5), "H0002");
+  f().RecordOp = op::kGetNext;
+  f().CallRecordManager();
+  EXPECT_EQ(f().RecordStatus, recman::status::kEndOfFile) << "the undone attempts left nothing";
+  for (int n : {6, 7}) {
+    f().CurrentFile = n;
+    f().RecordOp = op::kGetFirst;
+    while (f().CallRecordManager(), f().RecordStatus == 0) {
+      f().RecordOp = op::kDelete;
+      f().CallRecordManager();
+      f().RecordOp = op::kGetFirst;
+    }
+    f().CloseDataFile();
+  }
+}
+
 TEST_F(FrameTest, UpdateConflictSetsTheFlagUntilTheNextCall) {
   Open(6, "ARCUST", -1);
   Arm("ARCUST", 3, 80, 1);
@@ -322,6 +421,21 @@ TEST_F(FrameTest, OnlyTheRightRIsReadOnly) {
        std::vector<std::pair<std::string, bool>>{{"R", true}, {"", false}, {"W", false}, {"r", false}}) {
     f().common.StatusText[0] = right;
     EXPECT_EQ(f().UserIsReadOnly(), read_only) << "right \"" << right << "\"";
+  }
+}
+
+TEST(FrameRight, TheAreaNeverWidensTheRightOfTheSettings) {
+  struct Case {
+    const char* settings;
+    const char* area;
+    const char* taken;
+  };
+  const Case cases[] = {{"R", "", "R"}, {"R", "R", "R"}, {"", "R", "R"}, {"", "", ""}};
+  for (const Case& c : cases) {
+    JobCostCommon common;
+    common.StatusText[0] = c.area;
+    TakeRightFromSettings(common, c.settings);
+    EXPECT_EQ(common.StatusText[0], c.taken) << c.settings << "/" << c.area;
   }
 }
 
@@ -396,6 +510,20 @@ TEST_F(FrameTest, ScreenRoutines) {
   EXPECT_EQ(RtScreenFn(5, 5, 0), 0xDA);
   EXPECT_EQ(RtScreenFn(6, 8, 0), 0xB3);
   EXPECT_EQ(RtScreenFn(7, 8, 0), 0xD9);
+}
+
+void RaiseUntrapped() { rt::RaiseRuntimeError(52); }
+
+// A run-time error that nothing trapped shows the error window and ends
+// the program; it never leaves main as an exception (an abort).
+TEST_F(FrameTest, AnErrorNoStatementTrappedStillReachesTheErrorWindow) {
+  EXPECT_EXIT(
+      {
+        Keys("<Esc>");
+        rt::SetScriptEndHandler(nullptr);
+        std::exit(RunProgram(RaiseUntrapped) + 7);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(FrameKey, KeyLivesInTheAreaForMivoAndMivobill) {

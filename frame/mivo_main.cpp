@@ -1,3 +1,4 @@
 #include "frame/mivo.h"
+#include "frame/frame.h"
 
-int main() { frame::RunMivo(); }
+int main() { return frame::RunProgram(frame::RunMivo); }

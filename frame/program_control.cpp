@@ -2,6 +2,7 @@
 #include "frame/frame.h"
 #include "recman/status_codes.h"
 #include "runtime/rt.h"
+#include "runtime/settings.h"
 
 namespace frame {
 
@@ -19,6 +20,7 @@ void Frame::StartUp() {
   }
   AttachSharedArea();
   PrintTextMode = 1;
+  TakeRightFromSettings(common, rt::CurrentSettings().user_right);
 }
 
 void Frame::ErrorTrap(const rt::RuntimeError& error) { ErrorTrapWindow(error, false); }
@@ -90,6 +92,21 @@ void Frame::AccessDenied() {
     PrepareWarning();
     GetPromptKey();
   } while (KeyAnswer != common.KeyEnter);
+}
+
+void TakeRightFromSettings(JobCostCommon& common, const std::string& settings_right) {
+  if (settings_right == "R") common.StatusText[0] = "R";
+}
+
+int RunProgram(void (*run)()) {
+  try {
+    run();
+  } catch (const rt::RuntimeError& error) {
+    std::string answer;
+    RtErrorWindow(error.code, error.place, "", "", "\r", "\x1b", answer);
+    RtEnd();
+  }
+  return 0;
 }
 
 }  // namespace frame

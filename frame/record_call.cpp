@@ -45,6 +45,7 @@ void Frame::IssueRecordCall() {
     if (CurrentFile < 0) rt::RaiseRuntimeError(kRuntimeSubscriptOutOfRange);
     RtRecordCall(RecordOp, RecordStatus, KeyBuffer, KeyNumber, CurrentBuffer(), file_number,
                  CurrentState());
+    NoteTransaction();
     if ((RecordOp == op::kClose || RecordOp == op::kUnlock) && RecordStatus == status::kNotOpen) return;
     if (RecordStatus == status::kFatal) FatalFileError();
     if (QuietStatusFlag == 1) {
@@ -60,6 +61,7 @@ void Frame::IssueRecordCall() {
         LostServer();
       case status::kRecordInUse:
       case status::kFileInUse:
+        if (transaction_open_ && attempts_running_ > 0) EndAttempt();
         LockHeld();
         continue;  // the same request again
       case status::kConflict:
@@ -68,6 +70,48 @@ void Frame::IssueRecordCall() {
       default:
         FatalFileError();
     }
+  }
+}
+
+void Frame::NoteTransaction() {
+  if (RecordOp == op::kBeginTransaction && RecordStatus == status::kOk) transaction_open_ = true;
+  if ((RecordOp == op::kEndTransaction && RecordStatus == status::kOk) ||
+      RecordOp == op::kAbortTransaction)
+    transaction_open_ = false;
+}
+
+// The transaction is undone before the lock is waited for, so that the
+// store's other writers go on meanwhile.
+void Frame::EndAttempt() {
+  int16_t abort = op::kAbortTransaction;
+  int16_t abort_status = 0;
+  std::string key(kKeyWidth, ' ');
+  int16_t key_number = 0;
+  std::string data;
+  int16_t file_number = static_cast<int16_t>(CurrentFile);
+  int16_t state = 0;
+  RtRecordCall(abort, abort_status, key, key_number, data, file_number, state);
+  transaction_open_ = false;
+  throw AttemptEnded{};
+}
+
+void Frame::RunAttempt(const std::function<void()>& attempt) {
+  float retries = 0;
+  for (;;) {
+    ++attempts_running_;
+    try {
+      attempt();
+      --attempts_running_;
+      return;
+    } catch (const AttemptEnded&) {
+      --attempts_running_;
+    } catch (...) {
+      --attempts_running_;
+      throw;
+    }
+    LockRetryCount = retries;
+    LockHeld();
+    retries = LockRetryCount;
   }
 }
 

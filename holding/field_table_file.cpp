@@ -1,7 +1,9 @@
 #include "holding/field_table_file.h"
 
-#include <cstdlib>
+#include <optional>
 #include <string_view>
+
+#include "runtime/text.h"
 
 namespace holding {
 namespace {
@@ -67,14 +69,12 @@ class ItemReader {
   bool Number(const char* what, int& out) {
     if (!Next(what)) return false;
     const std::string& t = items_[at_ - 1].text;
-    char* end = nullptr;
-    const double value = std::strtod(t.c_str(), &end);
-    if (t.empty() || *end != '\0' || value != static_cast<double>(static_cast<long>(value)) ||
-        value < -32768 || value > 32767) {
+    const std::optional<long long> value = rt::WholeNumberOfText(t, -32768, 32767);
+    if (!value) {
       Fail(std::string(what) + " \"" + t + "\" IS NOT A WHOLE NUMBER");
       return false;
     }
-    out = static_cast<int>(value);
+    out = static_cast<int>(*value);
     return true;
   }
   void Fail(const std::string& what) {

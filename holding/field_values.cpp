@@ -1,8 +1,10 @@
 #include "holding/field_values.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "frame/common_functions.h"
 #include "records/record_fields.h"
@@ -18,9 +20,9 @@ namespace {
 constexpr double kDisplayRounding = 1000;
 
 int16_t ToWholeNumber(double value) {
-  const double n = std::nearbyint(value);
-  if (!(n >= -32768 && n <= 32767)) rt::RaiseRuntimeError(rt::kErrOverflow);
-  return static_cast<int16_t>(n);
+  const std::optional<long long> n = rt::WholeNumberOf(std::nearbyint(value), INT16_MIN, INT16_MAX);
+  if (!n) rt::RaiseRuntimeError(rt::kErrOverflow);
+  return static_cast<int16_t>(*n);
 }
 
 // A single through its decimal text, as the run time writes a single.

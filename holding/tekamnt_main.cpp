@@ -1,3 +1,4 @@
 #include "holding/tekamnt.h"
+#include "frame/frame.h"
 
-int main() { holding::RunTekamnt(); }
+int main() { return frame::RunProgram(holding::RunTekamnt); }

@@ -1,3 +1,4 @@
 #include "inventory/duraent.h"
+#include "frame/frame.h"
 
-int main() { inventory::RunDuraent(); }
+int main() { return frame::RunProgram(inventory::RunDuraent); }

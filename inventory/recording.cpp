@@ -128,7 +128,8 @@ int16_t RecordEntries(frame::Frame& f, DuraentState& s) {
   RtTextColours(f.common.NormalForeground, f.common.NormalBackground);
   RtPrintAt(25, 1, "RECORDING SESSION");
   RtTextColours(f.common.NormalBackground, f.common.NormalForeground);
-  const Stop stop = WriteAll(f, s);
+  Stop stop;
+  f.RunAttempt([&] { stop = WriteAll(f, s); });
   if (stop.status == 0) return 0;
   // A transaction that never began gives its status back here, not to the
   // fatal window.

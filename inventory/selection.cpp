@@ -1,6 +1,8 @@
 #include "inventory/selection.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 #include "frame/frame.h"
 #include "inventory/duraent_state.h"
@@ -63,9 +65,15 @@ int UpperResult(std::string_view value, std::string_view pattern) {
 Criterion CriterionOf(const frame::DuraentTail& tail, int c) {
   Criterion out;
   const size_t i = static_cast<size_t>(c);
-  out.type = static_cast<int>(tail.FilterType[i]);
-  out.pos = static_cast<int>(tail.FilterPos[i]);
-  out.len = static_cast<int>(tail.FilterLen[i]);
+  const std::optional<long long> type = rt::WholeNumberOf(tail.FilterType[i], kCriterionInt16, kCriterionDate);
+  const std::optional<long long> pos = rt::WholeNumberOf(tail.FilterPos[i], INT16_MIN, INT16_MAX);
+  const std::optional<long long> len = rt::WholeNumberOf(tail.FilterLen[i], INT16_MIN, INT16_MAX);
+  out.usable = type && pos && len;
+  if (out.usable) {
+    out.type = static_cast<int>(*type);
+    out.pos = static_cast<int>(*pos);
+    out.len = static_cast<int>(*len);
+  }
   out.lower = tail.FilterValue[2 * i - 1];
   out.upper = tail.FilterValue[2 * i];
   if (IsTextType(out.type)) {
@@ -88,6 +96,7 @@ std::string ComparedValue(const Criterion& c, std::string_view record) {
 }
 
 int SelectionFilter(const Criterion& c, std::string_view record) {
+  if (!c.usable) return kBeyondRange;
   const std::string value = ComparedValue(c, record);
   if (!IsTextType(c.type)) {
     const double v = NumberOf(c.type, value);

@@ -34,11 +34,16 @@ struct Criterion {
   int len = 0;
   std::string lower;  // also the key pattern of the walk
   std::string upper;
+  // False when the hand-over gave a type outside 1-5, or a position or
+  // length that is no whole number of two bytes: such a criterion selects
+  // no record.
+  bool usable = true;
 };
 
 // Criterion c (1-3) of the hand-over tail: FilterType (c), FilterPos (c),
 // FilterLen (c), FilterValue (2c - 1) and (2c). Text and date limits lose
-// their trailing blanks.
+// their trailing blanks. The reals of the area are checked before they are
+// made whole numbers (see Criterion::usable).
 Criterion CriterionOf(const frame::DuraentTail& tail, int c);
 
 // The compared value: FilterLen characters of the record from FilterPos,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "records/record_fields.h"
 
 namespace inventory {
@@ -66,6 +68,35 @@ TEST(SelectionFilter, TheFieldIsBoundedByTheRecord) {
   EXPECT_EQ(ComparedValue(cr, RecordWith(1, "Q")), "");
   cr.pos = -5;
   EXPECT_EQ(ComparedValue(cr, RecordWith(1, "Q")).size(), 110u);
+}
+
+// A criterion handed over with a type outside 1-5, or a position or length
+// that is no whole two-byte number, selects nothing (it selected every
+// record, or cast a huge real).
+TEST(CriterionOf, RealsOfTheAreaAreCheckedBeforeTheyAreCast) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float type, pos, len;
+    bool usable;
+  };
+  const Case cases[] = {{3, 1, 4, true},     {0, 1, 4, false},     {6, 1, 4, false},
+                        {2.5f, 1, 4, false}, {nan, 1, 4, false},   {inf, 1, 4, false},
+                        {3, 1e10f, 4, false}, {3, 1, -inf, false}, {3, nan, 4, false},
+                        {3, 1, 1e30f, false}, {1, 100, 2, true}};
+  for (const Case& c : cases) {
+    frame::DuraentTail tail;
+    tail.FilterType[1] = c.type;
+    tail.FilterPos[1] = c.pos;
+    tail.FilterLen[1] = c.len;
+    tail.FilterValue[1] = "A";
+    tail.FilterValue[2] = "Z";
+    const Criterion cr = CriterionOf(tail, 1);
+    EXPECT_EQ(cr.usable, c.usable) << c.type << " " << c.pos << " " << c.len;
+    if (!c.usable) {
+      EXPECT_EQ(SelectionFilter(cr, RecordWith(1, "MMMM")), kBeyondRange);
+    }
+  }
 }
 
 }  // namespace

@@ -111,8 +111,11 @@ bool PostingProgram::PostList() {
   const long last = std::min<long>(head_.count + 1L, records_there);
   f.MessageLineMode = 1;
   f.MessageLine();
-  for (long n = 2; n <= last; ++n)
-    if (!PostListEntry(n)) return false;
+  for (long n = 2; n <= last; ++n) {
+    bool posted = false;
+    f.RunAttempt([&] { posted = PostListEntry(n); });
+    if (!posted) return false;
+  }
   if (skipped_ > 0) {
     f.MessageText = "INVOICES NOT POSTED: " + std::to_string(skipped_) +
                     " (POSTED BEFORE OR NOT FOUND)  -  Press <Enter> to continue";

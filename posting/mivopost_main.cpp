@@ -1,7 +1,10 @@
+#include "frame/frame.h"
 #include "posting/mivopost.h"
 
 int main() {
-  frame::JobCostArea area;
-  posting::PostingProgram program(area);
-  program.PostInvoices();
+  return frame::RunProgram([] {
+    frame::JobCostArea area;
+    posting::PostingProgram program(area);
+    program.PostInvoices();
+  });
 }

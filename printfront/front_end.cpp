@@ -12,6 +12,7 @@
 #include "formslib/print_routines.h"
 #include "formslib/record_layer.h"
 #include "records/printed_list.h"
+#include "runtime/random_file.h"
 #include "runtime/rt.h"
 #include "runtime/text.h"
 #include "screenlib/message_box.h"
@@ -52,7 +53,8 @@ void CursorToLastRow() {
   forms::FormsCommon& a = fe.area;
   CursorToLastRow();
   if (a.InvoicesPrinted != 0) {
-    int error = RtOpenRandom(kPrintListFile, a.PrintListPath, records::kPrintedListRecordLength);
+    int error = forms::IsPrintedListPath(a.PrintListPath) ? 0 : rt::kErrPermission;
+    if (error == 0) error = RtOpenRandom(kPrintListFile, a.PrintListPath, records::kPrintedListRecordLength);
     if (error == 0) {
       error = RtPutRecord(kPrintListFile, 1, records::EmptyPrintedListHead());
       const int closed = RtCloseRandom(kPrintListFile);

@@ -75,9 +75,12 @@ class Run {
 
   // The error trap of an output error.
   std::string OutputError(int error) {
-    screen::ErrorBox(error == rt::kErrPathNotFound
-                         ? "Output path not found.~"
-                         : "The printer has indicated an error condition.~~Please check output device and try again.~");
+    // A disk output the user may not write (or something other than a file
+    // in its place) is no printer's fault.
+    const bool refused = error == rt::kErrPermission && a.OutputDevice != kPrinter;
+    screen::ErrorBox(error == rt::kErrPathNotFound ? "Output path not found.~"
+                     : refused ? "Output file access denied.~~Please check the output file and try again.~"
+                               : "The printer has indicated an error condition.~~Please check output device and try again.~");
     e.channel.Close();
     int16_t status = 0;
     CloseFormFiles(e, status);
@@ -87,6 +90,9 @@ class Run {
   }
 
   int OpenList() {
+    // The list path comes with the hand-over: only the user's own list is
+    // written, never another file it might name.
+    if (!forms::IsPrintedListPath(a.PrintListPath)) return rt::kErrPermission;
     const int error = RtOpenRandom(kPrintListFile, a.PrintListPath, records::kPrintedListRecordLength);
     list_open = error == 0;
     return error;
@@ -323,6 +329,13 @@ std::string RunSummaryPrint(forms::FormsCommon& area) {
   if (area.ActionCode != 1 && area.ActionCode != 2) {
     ShowIllegalActionCode(area.ActionCode);
     return "";
+  }
+  // Numbering invoices writes them (and the numbering record): a user the
+  // settings give only the right to read gets no run that numbers.
+  const bool numbers = area.ActionCode == 1 || PostAsLetter(area) != 'I';
+  if (numbers && rt::CurrentSettings().user_right == "R") {
+    screen::ErrorBox("Access Denied~");
+    return kFrontEnd;
   }
   Run r(area, true);
   ClearCombineLines(r.e);

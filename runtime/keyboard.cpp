@@ -148,6 +148,33 @@ TerminalInput KeyDecoder::Take(bool short_wait) {
   }
 }
 
+// After Esc "[": parameter bytes (0-9 ; < = > ?), intermediate bytes
+// (blank to "/") and one final byte ("@" to "~"). A mouse report in its
+// old form (final "M" with no parameters) carries three bytes more. What
+// is no part of the sequence stays to be read as the next key.
+void KeyDecoder::SkipControlSequence() {
+  bool parameters = false;
+  for (;;) {
+    TerminalInput in = Take(true);
+    if (in.kind != TerminalInput::Kind::kCharacter) {
+      if (in.kind != TerminalInput::Kind::kNothing) pending_.push_front(std::move(in));
+      return;
+    }
+    if (in.ch >= 0x20 && in.ch <= 0x3F) {
+      parameters = true;
+      continue;
+    }
+    if (in.ch < 0x40 || in.ch > 0x7E) {
+      pending_.push_front(std::move(in));
+      return;
+    }
+    if (in.ch == 'M' && !parameters)
+      for (int i = 0; i < 3; ++i)
+        if (Take(true).kind == TerminalInput::Kind::kNothing) break;
+    return;
+  }
+}
+
 std::string KeyDecoder::NextKey() {
   for (;;) {
     TerminalInput in = Take(false);
@@ -161,6 +188,11 @@ std::string KeyDecoder::NextKey() {
     if (in.kind != TerminalInput::Kind::kCharacter) continue;
     if (in.ch == kEsc) {
       TerminalInput next = Take(true);
+      if (next.kind == TerminalInput::Kind::kCharacter && next.ch == '[') {
+        SkipControlSequence();
+        Refuse();
+        continue;
+      }
       if (next.kind == TerminalInput::Kind::kCharacter) {
         const int alt = AltScanCode(next.ch);
         if (alt != 0) return ExtendedKey(alt);

@@ -78,6 +78,11 @@ struct TerminalInput {
 // a control character (Alt+Enter, Alt+Backspace ...) is a key with no
 // meaning. Anything else after an Esc is kept and decoded as the next key.
 //
+// Esc "[" opens a control sequence the terminal sent itself (a key its
+// description lacks, a mouse or focus report, the marks around pasted
+// text): the whole sequence is read and refused as one unknown key, never
+// taken for Esc; pasted text between the marks arrives as typed keys.
+//
 // Only keys that mean something reach the programs: bytes that are not
 // UTF-8, characters code page 437 lacks, control characters other than
 // Enter, Esc, Backspace and Tab (Ctrl+C, Ctrl+@ ...), and function keys the
@@ -101,6 +106,7 @@ class KeyDecoder {
   TerminalInput Take(bool short_wait);
   TerminalInput TakeRaw(bool short_wait);
   void Refuse();
+  void SkipControlSequence();
 
   Reader read_;
   std::function<void()> refused_;

@@ -112,6 +112,16 @@ TEST(Keyboard, OnlyKeysWithAMeaningArriveTheRestAreRefused) {
       {"Alt+Backspace", {Ch(27), Name("KEY_BACKSPACE"), Ch('a')}, {"a"}, 1},
       {"not in code page 437", {Ch(U'€'), Ch('a')}, {"a"}, 1},
       {"keys that mean something", {B('\r'), B('\t'), B(8), B(27), Pause()}, {"\r", "\t", "\x08", "\x1b"}, 0},
+      // Sequences the terminal sends that name no key of the suite: each is
+      // one refused key, never Esc, and what follows arrives as typed.
+      {"ESC[E", {Ch(27), Ch('['), Ch('E'), Ch('a')}, {"a"}, 1},
+      {"ESC[25~", {Ch(27), Ch('['), Ch('2'), Ch('5'), Ch('~'), Ch('a')}, {"a"}, 1},
+      {"ESC[999~", {Ch(27), Ch('['), Ch('9'), Ch('9'), Ch('9'), Ch('~'), Ch('a')}, {"a"}, 1},
+      {"focus reports", {Ch(27), Ch('['), Ch('I'), Ch(27), Ch('['), Ch('O'), Ch('a')}, {"a"}, 2},
+      {"SGR mouse report", {Ch(27), Ch('['), Ch('<'), Ch('0'), Ch(';'), Ch('1'), Ch(';'), Ch('1'), Ch('M'), Ch('a')}, {"a"}, 1},
+      {"old mouse report", {Ch(27), Ch('['), Ch('M'), Ch(' '), Ch('!'), Ch('!'), Ch('a')}, {"a"}, 1},
+      {"bracketed paste", {Ch(27), Ch('['), Ch('2'), Ch('0'), Ch('0'), Ch('~'), Ch('x'), Ch('y'), Ch(27), Ch('['), Ch('2'), Ch('0'), Ch('1'), Ch('~'), Ch('\r')}, {"x", "y", "\r"}, 2},
+      {"cut short", {Ch(27), Ch('['), Ch('2'), Pause(), Ch('a')}, {"a"}, 1},
   };
   for (const Case& c : cases) {
     FakeTerminal terminal{c.inputs};

@@ -26,19 +26,57 @@ int ErrorNumberFromErrno(int err) {
   }
 }
 
+namespace {
+
+// A descriptor kept only when it names a regular file, and from then on
+// blocking as any file: a FIFO, a device or a folder put where a file was
+// expected is refused (75) rather than waited on or read as empty.
+int KeepRegular(int fd) {
+  if (fd < 0) {
+    if (errno == ENXIO || errno == EWOULDBLOCK) errno = EPERM;  // a FIFO with no reader
+    return -1;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EPERM;
+    return -1;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
 int OpenHostFile(const std::string& host_path, int flags, bool private_file) {
   const mode_t mode = private_file ? 0600 : 0644;
-  flags |= O_NOFOLLOW | O_CLOEXEC;
+  flags |= O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   if (flags & O_CREAT) {
     const int made = ::open(host_path.c_str(), flags | O_EXCL, mode);
     if (made >= 0) {
       if (private_file) ::fchmod(made, mode);
-      return made;
+      return KeepRegular(made);
     }
     if (errno != EEXIST) return -1;
     flags &= ~O_CREAT;
   }
-  return ::open(host_path.c_str(), flags);
+  // O_TRUNC is left for after the check: a file that is refused is never
+  // emptied.
+  const bool truncate = (flags & O_TRUNC) != 0;
+  const int fd = KeepRegular(::open(host_path.c_str(), flags & ~O_TRUNC));
+  if (fd >= 0 && truncate && ::ftruncate(fd, 0) != 0) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return -1;
+  }
+  return fd;
 }
 
 RandomFiles::~RandomFiles() { CloseAll(); }
@@ -57,11 +95,6 @@ int RandomFiles::Open(int file_number, const std::string& host_path,
   int fd = OpenHostFile(host_path, O_RDWR | O_CREAT, private_file);
   if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = OpenHostFile(host_path, O_RDONLY, false);
   if (fd < 0) return ErrorNumberFromErrno(errno);
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return kErrPermission;
-  }
   files_[file_number] = OpenFile{fd, host_path, dos_path, record_length};
   return kErrNone;
 }

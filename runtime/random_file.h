@@ -67,9 +67,14 @@ class RandomFiles {
 // The errno of a failed file operation as a run-time error number.
 int ErrorNumberFromErrno(int err);
 
-// Opens host_path with `flags` (O_NOFOLLOW and O_CLOEXEC added): a file
-// made by the call gets `private_file` ? 0600 : 0644 less the umask, and
-// 0600 exactly when private. Returns the descriptor, or -1 with errno set.
+// Opens host_path with `flags` the one way the run-time opens a file for a
+// program: a final symlink is never followed, the open never blocks (a
+// FIFO or device in the file's place), and only a regular file is kept
+// (else -1 with errno EPERM, which is error 75); the descriptor blocks as
+// usual afterwards and is closed at exec. O_TRUNC empties the file only
+// once it is known to be one. A file made by the call gets `private_file`
+// ? 0600 : 0644 less the umask, and 0600 exactly when private. Returns the
+// descriptor, or -1 with errno set.
 int OpenHostFile(const std::string& host_path, int flags, bool private_file);
 
 }  // namespace rt

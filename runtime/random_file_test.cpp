@@ -1,5 +1,6 @@
 #include "runtime/random_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,6 +75,39 @@ TEST_F(RandomFileTest, FailuresAreRunTimeErrorNumbers) {
   }
   EXPECT_EQ(ErrorNumberFromErrno(ENOSPC), kErrDiskFull);
   EXPECT_EQ(ErrorNumberFromErrno(ENOENT), kErrFileNotFound);
+}
+
+// What may stand where a program's file is expected: only a regular file
+// is opened, at once and without following a final symlink; nothing that
+// is refused is waited on or emptied.
+TEST_F(RandomFileTest, OnlyARegularFileIsOpenedAndNothingElseIsWaitedOn) {
+  ::alarm(20);  // an open that blocks ends the test instead of hanging it
+  std::ofstream(Path("REGULAR")) << "keep";
+  ASSERT_EQ(::mkfifo(Path("FIFO").c_str(), 0666), 0);
+  fs::create_directory(Path("FOLDER"));
+  fs::create_symlink(Path("REGULAR"), Path("LINK"));
+  fs::create_symlink("/dev/null", Path("DEVICE_LINK"));
+  struct Case {
+    const char* name;
+    bool opens;
+  };
+  const Case cases[] = {{"REGULAR", true}, {"FIFO", false}, {"FOLDER", false}, {"LINK", false},
+                        {"DEVICE_LINK", false}};
+  for (const Case& c : cases) {
+    for (int flags : {O_RDONLY, O_RDWR | O_CREAT, O_WRONLY | O_CREAT | O_TRUNC}) {
+      const int fd = OpenHostFile(Path(c.name), flags, false);
+      EXPECT_EQ(fd >= 0, c.opens) << c.name << " flags " << flags;
+      if (fd < 0) {
+        EXPECT_EQ(ErrorNumberFromErrno(errno), kErrPermission) << c.name << " flags " << flags;
+        continue;
+      }
+      EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << "blocks as usual once open";
+      ::close(fd);
+    }
+    RandomFiles f;
+    EXPECT_EQ(f.Open(1, Path(c.name), "X", 4) == kErrNone, c.opens) << c.name;
+  }
+  ::alarm(0);
 }
 
 }  // namespace

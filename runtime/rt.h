@@ -113,6 +113,9 @@ int RtCloseRandom(int file_number);
 int RtRandomRecordCount(int file_number, long& count);
 // Text files read and written whole, line by line.
 int RtReadTextFile(const std::string& dos_path, std::vector<std::string>& lines);
+// True when `dos_path` lies on a per-user drive of the settings: the
+// user's own files (work files, the printed-invoice list).
+bool RtOnUsersOwnDrive(const std::string& dos_path);
 int RtWriteTextFile(const std::string& dos_path, const std::vector<std::string>& lines);
 // A sequential output file (the DOS OPEN ... FOR OUTPUT), created or
 // emptied, its folders made on a per-user drive and the file private there

@@ -179,8 +179,16 @@ void Start(const std::string& program_name, HandOverArea* area, StartKind kind) 
     }
     if (error.empty()) error = screen_error;
   }
-  if (st.created_session) {
-    RemoveSessionDirOnSignals(st.session_dir);
+  // A menu without a private session cannot start a program (each would
+  // say it must be started from the menu): it refuses to start, saying why.
+  if (st.is_menu && (st.session_dir.empty() || !SessionDirIsPrivate(st.session_dir))) {
+    TellUser(error + ".");
+    EndProcess(kNoMenuStatus);
+  }
+  if (st.created_session) RemoveSessionDirOnSignals(st.session_dir);
+  // However the menu was started (its own session or SUITE_SESSION), it
+  // holds the user's folders while it runs.
+  if (st.is_menu) {
     std::string held_error;
     if (!HoldUserDrives(held_error)) {
       TellUser(held_error + ".");
@@ -220,6 +228,13 @@ int RunChain(const std::string& program_name, std::string& message) {
   InitScreen(st.image().screen, screen_error);
   if (!loaded && message.empty()) message = after_error;
   if (status == kScriptEndStatus) EndProcess(kScriptEndStatus);
+  // A program that could not start has said why; its session is the
+  // menu's, which cannot go on either (and starting it again would only
+  // fail again).
+  if (status == kNoMenuStatus || !loaded) {
+    TellUser(canonical + " could not start" + (loaded ? "" : ": " + after_error) + "; the menu ends.");
+    EndProcess(kNoMenuStatus);
+  }
   return status;
 }
 
@@ -447,6 +462,12 @@ int RtRandomRecordCount(int file_number, long& count) {
   return RuntimeState::Get().random_files().RecordCount(file_number, count);
 }
 
+bool RtOnUsersOwnDrive(const std::string& dos_path) {
+  RuntimeState& st = RuntimeState::Get();
+  st.LoadInstallation();
+  return st.mapper().OnPerUserDrive(dos_path);
+}
+
 int RtReadTextFile(const std::string& dos_path, std::vector<std::string>& lines) {
   std::string host;
   if (!rt::MapDosPath(dos_path, host)) return rt::kErrPathNotFound;
@@ -460,7 +481,13 @@ int RtReadTextFile(const std::string& dos_path, std::vector<std::string>& lines)
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n < 0) {
+      // A read that fails is an error of its own, never the file's end.
+      const int error = rt::ErrorNumberFromErrno(errno);
+      ::close(fd);
+      return error == rt::kErrPermission ? rt::kErrDeviceIo : error;
+    }
+    if (n == 0) break;
     text.append(buffer, static_cast<size_t>(n));
   }
   ::close(fd);

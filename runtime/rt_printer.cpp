@@ -86,10 +86,14 @@ int OpenSpoolFile(const rt::Settings& s, const std::string& port, std::string& p
 
 int OpenTarget(const rt::Settings& s, const std::string& port, const std::string& target, Channel& c) {
   if (target.starts_with("/dev/")) {
-    c.fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    // Opened without waiting (a FIFO put there would hold the run), and
+    // kept only when it is a character device.
+    c.fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (c.fd < 0) return rt::kErrDeviceUnavailable;
     struct stat st;
-    if (::fstat(c.fd, &st) != 0 || !S_ISCHR(st.st_mode)) {
+    const int flags = ::fcntl(c.fd, F_GETFL);
+    if (::fstat(c.fd, &st) != 0 || !S_ISCHR(st.st_mode) || flags < 0 ||
+        ::fcntl(c.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
       ::close(c.fd);
       c.fd = -1;
       return rt::kErrDeviceUnavailable;

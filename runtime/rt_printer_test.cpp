@@ -1,6 +1,7 @@
-// The printer services over a throw-away installation whose ports print
-// to a file of the spool folder, a device file and the spooler; a fake
-// spooler on PATH records the arguments it was given and the job.
+// The printer and file services over a throw-away installation whose
+// ports print to a file of the spool folder, a device file and the
+// spooler; a fake spooler on PATH records the arguments it was given and
+// the job.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "runtime/random_file.h"
 #include "runtime/rt.h"
@@ -83,6 +85,38 @@ TEST_F(Printer, APortOfTheSpoolFolderWritesItsFileAnew) {
   ASSERT_EQ(Print("LPT1:", "old job"), 0);
   ASSERT_EQ(Print(std::string("lpt1\0", 5), "\x1B" "E text\r\n"), 0);
   EXPECT_EQ(Read(Spool() / "LPT1.PRN"), "\x1B" "E text\r\n");
+}
+
+// Any user who can write the folders can put a FIFO, a folder or a
+// symlink where a program's file is expected: the services refuse it at
+// once with error 75, and a read that fails is an error, not the end of
+// the file.
+TEST_F(Printer, WhatIsNoRegularFileIsRefusedAtOnce) {
+  ::alarm(20);  // a service that blocks ends the test instead of hanging it
+  const fs::path c = PrinterInstallation::home / "c";
+  fs::create_directories(Spool());
+  ASSERT_EQ(::mkfifo((Spool() / "LPT1.PRN").c_str(), 0666), 0);
+  ASSERT_EQ(::mkfifo((c / "FIFO.DAT").c_str(), 0666), 0);
+  fs::create_directory(c / "FOLDER.DAT");
+  Write(c / "TARGET.DAT", "kept\r\n");
+  fs::create_symlink(c / "TARGET.DAT", c / "LINK.DAT");
+  EXPECT_EQ(RtOpenPrinter(1, "LPT1"), rt::kErrPermission);
+  std::vector<std::string> lines;
+  std::FILE* file = nullptr;
+  // The path rules already refuse a symlink on the way (76).
+  for (auto [name, error] : {std::pair{"C:\\FIFO.DAT", rt::kErrPermission},
+                             {"C:\\FOLDER.DAT", rt::kErrPermission},
+                             {"C:\\LINK.DAT", rt::kErrPathNotFound}}) {
+    EXPECT_EQ(RtReadTextFile(name, lines), error) << name;
+    EXPECT_EQ(RtCreateOutputFile(name, file), error) << name;
+    EXPECT_EQ(file, nullptr);
+    EXPECT_EQ(RtWriteTextFile(name, {"x"}), error) << name;
+  }
+  EXPECT_EQ(Read(c / "TARGET.DAT"), "kept\r\n");
+  ASSERT_EQ(RtReadTextFile("C:\\TARGET.DAT", lines), 0);
+  EXPECT_EQ(lines, std::vector<std::string>{"kept"});
+  fs::remove(Spool() / "LPT1.PRN");
+  ::alarm(0);
 }
 
 TEST_F(Printer, ADeviceFilePrintsToTheDevice) { EXPECT_EQ(Print("COM1", "to the device"), 0); }

@@ -36,9 +36,20 @@ void RuntimeState::LoadInstallation() {
   }
 }
 
+namespace {
+
+// A user name names the user's folder on each per-user drive: one plain
+// folder name, never a path ("a/b") or "." and "..".
+bool IsUserFolderName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
+}  // namespace
+
 const std::string& RuntimeState::user_name() {
   if (user_name_.empty())
-    user_name_ = image_.user_name.empty() ? CurrentUserName() : image_.user_name;
+    user_name_ = IsUserFolderName(image_.user_name) ? image_.user_name : CurrentUserName();
   return user_name_;
 }
 
@@ -111,9 +122,12 @@ bool RuntimeState::LoadImage(std::string& error, bool keys_only) {
   random_files_.CloseAll();
   // Each open file is found again by its DOS path, never by the host path
   // the image carries: an image made by hand cannot open a file elsewhere.
+  // The files a program keeps open across a hand-over are its work files
+  // and the printed-invoice list, all on the user's own drive: an image
+  // that names another file (a shared data or definition file) is refused.
   for (const auto& f : image_.local_files) {
     auto host = mapper().ToHost(f.dos_path);
-    if (!host) {
+    if (!host || !mapper().OnPerUserDrive(f.dos_path)) {
       error = "The open files in the session image are damaged";
       return false;
     }

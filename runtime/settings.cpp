@@ -43,7 +43,8 @@ enum class Kind {
   kBoolean,
   kInteger,       // a whole number from `low` to `high`
   kTextList,      // a list of at most `high` texts
-  kNumberList,    // a list of at most three numbers from `low` to `high`
+  kNumberList,    // three numbers from `low` to `high`, none below the one before
+  kPrinterTarget, // where a printer port prints (IsPrinterTarget)
   kDrive,         // a directory, or a table of the rules under "<table>.*"
   kDriveLetters,  // one or two drive letters
   kOpenList,      // a list of [file number from `low` to `high`, "NAME"] pairs
@@ -80,13 +81,13 @@ const std::vector<Rule>& Rules() {
       {"directories", "subdirs", Kind::kTextList, 0, 3},
       {"directories", "initial_files", Kind::kText},
       {"user", "right", Kind::kText, 0, 0, {"", "R"}},
-      {"user", "job_lookup_mode", Kind::kText},
+      {"user", "job_lookup_mode", Kind::kText, 0, 0, {"", "C"}},
       {"user", "aging_limits", Kind::kNumberList, 0, 32767},
       {"locks", "delay_count", Kind::kInteger, 0, 32767},
       {"locks", "retry_limit", Kind::kInteger, 0, 32767},
       {"security", "dictionary_owner", Kind::kText},
       {"printers", "output_dir", Kind::kText},
-      {"printers.ports", "*", Kind::kText},
+      {"printers.ports", "*", Kind::kPrinterTarget},
       {"printers", "spooler", Kind::kText},
       {"printers", "network_queues", Kind::kBoolean},
       {"programs", "bin", Kind::kText},
@@ -117,7 +118,10 @@ std::string Allowed(const Rule& r) {
     case Kind::kBoolean: return "true or false";
     case Kind::kInteger: return "a whole number from " + range();
     case Kind::kTextList: return "a list of at most " + range().substr(5) + " quoted texts";
-    case Kind::kNumberList: return "a list of at most three numbers from " + range();
+    case Kind::kNumberList: return "a list of three numbers from " + range() + ", none below the one before it";
+    case Kind::kPrinterTarget:
+      return "a file name of printers.output_dir, a device file (\"/dev/...\"), \"spooler\" or "
+             "\"spooler:QUEUE\"";
     case Kind::kDrive: return "a directory, or { dir = \"...\", per_user = true or false }";
     case Kind::kDriveLetters: return "one or two drive letters, such as \"CW\"";
     case Kind::kOpenList: return "a list of [file number from " + range() + ", \"NAME\"] pairs";
@@ -167,11 +171,15 @@ bool Fits(const toml::node& n, const Rule& r) {
     }
     case Kind::kNumberList: {
       auto list = n.as_array();
-      if (!list || list->size() > 3) return false;
-      for (auto&& e : *list)
-        if (!InRange(e, r, false)) return false;
+      if (!list || list->size() != 3) return false;
+      double before = r.low;
+      for (auto&& e : *list) {
+        if (!InRange(e, r, false) || *e.value<double>() < before) return false;
+        before = *e.value<double>();
+      }
       return true;
     }
+    case Kind::kPrinterTarget: return n.is_string() && IsPrinterTarget(*n.value<std::string>());
     case Kind::kDrive: return n.is_string() || n.is_table();
     case Kind::kDriveLetters: {
       auto text = n.value<std::string>();
@@ -244,16 +252,66 @@ bool Check(const toml::table& table, const std::string& prefix, const std::strin
 // that of any character of a key, a value or a table name. Where it reads
 // a character as a blank, a key or a value cannot be told from outside it,
 // so the rule is plain: a settings file is ASCII, but for its comment lines
-// (a line whose first character other than a blank is "#"), which are any
-// UTF-8. A quoted text writes another character as \uXXXX.
+// (a line whose first character other than a blank is "#", outside a
+// multi-line text), which are any UTF-8. A quoted text writes another
+// character as \uXXXX.
+// Where the settings' quoting stands at the end of each line: inside a
+// multi-line text (""" or ''') a line that starts with "#" is part of the
+// text, not a comment.
+enum class Quoting { kNone, kMultiLineBasic, kMultiLineLiteral };
+
+// The quoting after `row`, read from `at` (the quoting before it). A
+// one-line text runs to its closing quote; "#" outside a text ends the line.
+Quoting QuotingAfter(std::string_view row, Quoting at) {
+  auto run = [&](std::size_t i, char q) {
+    std::size_t n = 0;
+    while (i + n < row.size() && row[i + n] == q) ++n;
+    return n;
+  };
+  for (std::size_t i = 0; i < row.size();) {
+    const char c = row[i];
+    if (at == Quoting::kMultiLineBasic) {
+      if (c == '\\') {
+        i += 2;
+      } else if (c == '"' && run(i, '"') >= 3) {
+        i += run(i, '"');
+        at = Quoting::kNone;
+      } else {
+        ++i;
+      }
+    } else if (at == Quoting::kMultiLineLiteral) {
+      if (c == '\'' && run(i, '\'') >= 3) {
+        i += run(i, '\'');
+        at = Quoting::kNone;
+      } else {
+        ++i;
+      }
+    } else if (c == '#') {
+      break;
+    } else if ((c == '"' || c == '\'') && run(i, c) >= 3) {
+      i += 3;
+      at = c == '"' ? Quoting::kMultiLineBasic : Quoting::kMultiLineLiteral;
+    } else if (c == '"' || c == '\'') {
+      for (++i; i < row.size() && row[i] != c; ++i)
+        if (c == '"' && row[i] == '\\') ++i;
+      ++i;
+    } else {
+      ++i;
+    }
+  }
+  return at;
+}
+
 bool CheckText(std::string_view text, const std::string& file, std::string& error) {
   int line = 1;
+  Quoting quoting = Quoting::kNone;
   for (std::size_t start = 0; start < text.size(); ++line) {
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     const std::string_view row = text.substr(start, end - start);
     const std::size_t first = row.find_first_not_of(" \t");
-    const bool comment = first != std::string_view::npos && row[first] == '#';
+    const bool comment =
+        quoting == Quoting::kNone && first != std::string_view::npos && row[first] == '#';
     for (char c : row) {
       if (!comment && static_cast<unsigned char>(c) >= 0x80) {
         error = "Settings file " + file + ", line " + std::to_string(line) +
@@ -266,6 +324,7 @@ bool CheckText(std::string_view text, const std::string& file, std::string& erro
       error = "Settings file " + file + ", line " + std::to_string(line) + ": the line is not UTF-8";
       return false;
     }
+    if (!comment) quoting = QuotingAfter(row, quoting);
     start = end + 1;
   }
   return true;
@@ -412,6 +471,13 @@ std::optional<Settings> ParseSettings(std::string_view text, const std::string& 
         return std::nullopt;
       }
       std::string d = Upper(*str);
+      for (char letter : d) {
+        if (!s.drives.count(letter)) {
+          error = AtLine(file, v) + "modules." + std::string(k.str()) + " is " + Shown(v) +
+                  "; allowed: letters of drives that [drives] defines";
+          return std::nullopt;
+        }
+      }
       ModuleDrives md{d[0], d.size() > 1 ? d[1] : d[0]};
       s.modules[Upper(std::string(k.str()))] = md;
     }
@@ -468,10 +534,16 @@ std::optional<Settings> ParseSettings(std::string_view text, const std::string& 
     std::string dir = "printer";
     Take(*pr, "output_dir", dir);
     s.printer_dir = FromHome(home, dir);
+    // Printer output is the installation's: its folder lies inside it.
+    const fs::path inside = fs::path(s.printer_dir).lexically_relative(home);
+    if (inside.empty() || *inside.begin() == "..") {
+      error = AtLine(file, *(*pr).get("output_dir")) + "printers.output_dir is " +
+              Shown(*(*pr).get("output_dir")) + "; allowed: a folder inside the installation";
+      return std::nullopt;
+    }
     if (auto ports = (*pr)["ports"].as_table()) {
       for (auto&& [k, v] : *ports) {
-        auto target = v.value<std::string>();
-        if (target && IsPrinterTarget(*target)) s.printer_ports[Upper(std::string(k.str()))] = *target;
+        if (auto target = v.value<std::string>()) s.printer_ports[Upper(std::string(k.str()))] = *target;
       }
     }
     Take(*pr, "spooler", s.spooler);

@@ -43,8 +43,7 @@ TEST(Settings, PrinterPortsPrintToAFileADeviceOrTheSpooler) {
   std::string error;
   auto s = Parse(std::string(kMinimal) + "[printers]\nspooler = \"/opt/cups/lp\"\nnetwork_queues = true\n"
                  "ports = { LPT1 = \"LPT1.PRN\", LPT2 = \"spooler:OFFICE\", LPT3 = \"spooler\", "
-                 "COM1 = \"/dev/usb/lp0\", COM2 = \"/dev/../etc/passwd\", PRN = \"spooler:-d x\", "
-                 "AUX = \"../x.PRN\", CON = \"..\" }\n", error);
+                 "COM1 = \"/dev/usb/lp0\" }\n", error);
   ASSERT_TRUE(s) << error;
   const std::map<std::string, std::string> kept = {
       {"LPT1", "LPT1.PRN"}, {"LPT2", "spooler:OFFICE"}, {"LPT3", "spooler"}, {"COM1", "/dev/usb/lp0"}};
@@ -94,6 +93,21 @@ const BadSetting kBadSettings[] = {
     {"OpenFileNumberOutOfRange", "[menu.opens]\nMIVO = [[300, \"ARCUST\"]]\n",
      "menu.opens.MIVO is"},
     {"AgingLimitText", "[user]\naging_limits = [30, \"sixty\"]\n", "user.aging_limits is"},
+    {"AgingLimitsReversed", "[user]\naging_limits = [90, 60, 30]\n",
+     "line 4: user.aging_limits is [90, 60, 30]; allowed: a list of three numbers from 0 to 32767, none below"},
+    {"AgingLimitsShort", "[user]\naging_limits = [30, 60]\n", "user.aging_limits is [30, 60]"},
+    {"JobLookupModeOther", "[user]\njob_lookup_mode = \"X\"\n",
+     "line 4: user.job_lookup_mode is \"X\"; allowed: \"\" or \"C\""},
+    {"ModuleDriveNotDefined", "[modules]\nAR = \"CQ\"\n",
+     "line 4: modules.AR is \"CQ\"; allowed: letters of drives that [drives] defines"},
+    {"PrinterPortUpTheTree", "[printers]\nports = { LPT1 = \"../../x\" }\n", "printers.ports.LPT1 is \"../../x\""},
+    {"PrinterPortDotDot", "[printers]\nports = { CON = \"..\" }\n", "printers.ports.CON is \"..\""},
+    {"PrinterPortDeviceUpTheTree", "[printers]\nports = { COM2 = \"/dev/../etc/passwd\" }\n",
+     "printers.ports.COM2 is"},
+    {"PrinterPortBadQueue", "[printers]\nports = { PRN = \"spooler:-d x\" }\n", "printers.ports.PRN is"},
+    {"OutputDirOutside", "[printers]\noutput_dir = \"../spool\"\n",
+     "line 4: printers.output_dir is \"../spool\"; allowed: a folder inside the installation"},
+    {"OutputDirElsewhere", "[printers]\noutput_dir = \"/var/spool\"\n", "printers.output_dir is \"/var/spool\""},
     {"EmptyProgram", "[programs]\nMIVO = \"\"\n",
      "line 4: programs.MIVO is empty; allowed: the path of the program's executable"},
     {"ProgramIsAFolder", "[programs]\nMIVO = \"/tmp\"\n", "programs.MIVO names the folder /tmp"},
@@ -104,6 +118,11 @@ const BadSetting kBadSettings[] = {
     {"NonAsciiInAText", "[security]\ndictionary_owner = \"\xC3\xA9\"\n",
      "line 4: a character other than ASCII"},
     {"NotUtf8InAComment", "# \xE9\n", "line 3: the line is not UTF-8"},
+    // Inside a multi-line text a line that starts with "#" is no comment.
+    {"NonAsciiInAMultiLineText", "[security]\ndictionary_owner = \"\"\"\n#\\\xC3\xA9\"\"\"\n",
+     "line 5: a character other than ASCII"},
+    {"NonAsciiInAMultiLineLiteral", "[security]\ndictionary_owner = \'\'\'\nA\n  # \xC3\xA9\'\'\'\n",
+     "line 6: a character other than ASCII"},
 };
 
 class SettingsRefused : public ::testing::TestWithParam<BadSetting> {};
@@ -127,6 +146,15 @@ TEST(Settings, CommentLinesMayBeAnyUtf8AndTextsEscapeOtherCharacters) {
                  error);
   ASSERT_TRUE(s) << error;
   EXPECT_EQ(s->dictionary_owner, "ÉTÉ");
+}
+
+TEST(Settings, ACommentAfterAMultiLineTextIsAComment) {
+  std::string error;
+  auto s = Parse(std::string(kMinimal) +
+                     "[security]\ndictionary_owner = \"\"\"\nA\\\"\"\"\"\" # \"\"\"\n# Grüße\n",
+                 error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_EQ(s->dictionary_owner, "A\"\"");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,5 +25,36 @@ inline std::string TrimRight(std::string_view text) {
 
 // True when `text` holds nothing but blanks (or nothing).
 inline bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+// A real from outside (a file, a record, the hand-over area) as a whole
+// number: only when it is finite, has no fraction and lies within [low,
+// high], all checked before the cast; nullopt otherwise (NaN, infinities,
+// 1e300, 17.5).
+inline std::optional<long long> WholeNumberOf(double value, long long low, long long high) {
+  if (!std::isfinite(value) || value != std::trunc(value)) return std::nullopt;
+  if (value < static_cast<double>(low) || value > static_cast<double>(high)) return std::nullopt;
+  const long long n = static_cast<long long>(value);
+  if (n < low || n > high) return std::nullopt;  // a bound a double cannot hold exactly
+  return n;
+}
+
+// A whole number written in `text`: an optional sign and decimal digits,
+// nothing else (no blanks, point, exponent or "0x"), within [low, high];
+// nullopt otherwise. Long runs of digits never overflow.
+inline std::optional<long long> WholeNumberOfText(std::string_view text, long long low,
+                                                  long long high) {
+  const bool minus = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos)
+    return std::nullopt;
+  const size_t first = text.find_first_not_of('0');
+  const std::string_view digits = first == std::string_view::npos ? "" : text.substr(first);
+  if (digits.size() > 18) return std::nullopt;  // beyond any range of long long
+  long long n = 0;
+  for (char c : digits) n = n * 10 + (c - '0');
+  if (minus) n = -n;
+  if (n < low || n > high) return std::nullopt;
+  return n;
+}
 
 }  // namespace rt

@@ -1,8 +1,10 @@
 // Files stay inside the installation and each user's files are their own:
 // the first probe program (HOA) writes a local file on the per-user drive,
 // the second (HOB) reads it back from what the session image says.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -93,6 +95,31 @@ TEST(Confinement, SessionImageOpensFilesByTheirDosPathNeverItsHostPath) {
   EXPECT_NE(r.log.find("FILE12=0 [INSIDE    ]"), std::string::npos) << r.log;
 }
 
+// What a session image names is kept to the user's own drive: a file kept
+// open across the hand-over elsewhere is refused, and a user name that is
+// no plain folder name is not taken as the user's folder.
+TEST(Confinement, AnImageNeverNamesAFileOffTheUsersOwnDrive) {
+  Installation inst;
+  e2e::WriteFile(inst.Path("c/SUITE/ARM001.DAT"), "FIELD TABLE");
+  rt::SessionImage image = UserSession();
+  image.local_files.push_back({12, "C:\\SUITE\\ARM001.DAT", "", 10});
+  auto r = inst.Run(SUITE_TEST_BIN_DIR "/HOB", "<Enter>", {}, {"SUITE_SESSION=" + MakeSession(inst, image)});
+  EXPECT_EQ(r.exit_code, 4) << r.log;
+  EXPECT_NE(r.log.find("damaged"), std::string::npos) << r.log;
+  EXPECT_EQ(e2e::ReadFile(inst.Path("c/SUITE/ARM001.DAT")), "FIELD TABLE");
+
+  for (const char* user : {".", "a/b", ".."}) {
+    Installation other;
+    rt::SessionImage named = UserSession();
+    named.user_name = user;
+    r = other.Run(SUITE_TEST_BIN_DIR "/HOA", "<Enter><Enter>", {}, {"SUITE_SESSION=" + MakeSession(other, named)});
+    EXPECT_NE(r.log.find("OPEN=0"), std::string::npos) << user << r.log;
+    EXPECT_FALSE(fs::exists(other.Path("users/SUITE/WORK/HOTEST.TMP"))) << user;
+    EXPECT_FALSE(fs::exists(other.Path("users/a/b/SUITE/WORK/HOTEST.TMP"))) << user;
+    EXPECT_FALSE(fs::exists(other.Path("SUITE/WORK/HOTEST.TMP"))) << user;
+  }
+}
+
 TEST(Confinement, AUsersWorkTreeIsTheirsAloneWhateverTheUmask) {
   Installation inst;
   const mode_t old_mask = ::umask(0);
@@ -172,6 +199,56 @@ TEST(Confinement, ASecondMenuOfTheUserIsRefusedAndAnEndedMenuLeavesNoSessionFold
     auto third = inst.Run("TOLVIN", "<Esc>");
     EXPECT_EQ(third.exit_code, 0) << third.log;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A session folder someone else made where the user's sessions go: the
+// menu says so and ends; it never carries on without a session.
+TEST(Confinement, AMenuWhoseSessionsFolderIsNotPrivateRefusesToStart) {
+  Installation inst;
+  const std::string base = inst.Path("tmp/jobbill-sessions-" + std::to_string(::getuid()));
+  fs::create_directories(base);
+  ::chmod(base.c_str(), 0777);
+  const e2e::RunResult r = inst.Run("TOLVIN", "1<Enter>1<Enter><Esc>");
+  EXPECT_EQ(r.exit_code, 4) << r.log;
+  EXPECT_NE(r.log.find("jobbill-sessions-" + std::to_string(::getuid()) + " is not private"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("This program is started from the menu"), std::string::npos) << r.log;
+}
+
+// A program that could not start (it ends with 4, as one that finds no
+// usable session does) ends the menu with a message: the menu never starts
+// it again and again.
+TEST(Confinement, AProgramThatCannotStartEndsTheMenu) {
+  Installation inst;
+  const std::string program = inst.Path("cannot-start");
+  e2e::WriteFile(program, "#!/bin/sh\necho run >> " + inst.Path("runs.txt") + "\nexit 4\n");
+  ::chmod(program.c_str(), 0755);
+  e2e::WriteFile(inst.home() + "/suite.toml",
+                 e2e::ReadFile(inst.home() + "/suite.toml") + "MIVO = \"" + program + "\"\n");
+  const e2e::RunResult r = inst.Run("TOLVIN", "1<Enter>1<Enter>1<Enter><Esc>");
+  EXPECT_EQ(r.exit_code, 4) << r.log;
+  EXPECT_NE(r.log.find("MIVO could not start"), std::string::npos) << r.log;
+  EXPECT_EQ(e2e::ReadFile(inst.Path("runs.txt")), "run\n");
+}
+
+// A menu started on a session it did not make still holds the user's
+// folders: a second menu of that user is refused.
+TEST(Confinement, AMenuStartedOnAGivenSessionHoldsTheUsersFolders) {
+  Installation inst;
+  const std::string dir = MakeSession(inst, UserSession());
+  const std::string folder = inst.Path("users/SESSIONUSER");
+  fs::create_directories(folder);
+  ::chmod(folder.c_str(), 0700);
+  const int held = ::open((folder + "/.menu-lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  const e2e::RunResult r = inst.Run("TOLVIN", "<Enter><Esc>", {}, {"SUITE_SESSION=" + dir});
+  ::close(held);
+  EXPECT_EQ(r.exit_code, 4) << r.log;
+  EXPECT_NE(r.log.find("A menu of this user is running already"), std::string::npos) << r.log;
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <thread>
 #include <map>
 #include <sstream>
 #include <string>
@@ -19,8 +22,10 @@
 #include "records/invoice_record.h"
 #include "records/printed_list.h"
 #include "records/record_fields.h"
+#include "recman/status_codes.h"
 #include "runtime/text.h"
 #include "tests/e2e/harness.h"
+#include "tests/road/road_support.h"
 
 namespace {
 
@@ -271,6 +276,7 @@ class PostingInstallation {
   }
 
   std::string Path(const std::string& relative) const { return inst_.Path(relative); }
+  const e2e::Installation& inst() const { return inst_; }
 
  private:
   std::string Data(const std::string& name) const { return inst_.Path("c/SUITE/DATA/" + name); }
@@ -427,6 +433,48 @@ TEST(Posting, AReadOnlyUserIsRefusedBeforeAnythingIsPosted) {
   EXPECT_EQ(r.exit_code, 0) << r.log;
   EXPECT_TRUE(Has(r.log, "Access Denied  -  Press <Enter> to continue")) << r.log;
   EXPECT_EQ(demo.Files(), before);
+}
+
+// This process, as another user, holds the numbering record ARONE "R9"
+// that posting takes for a retention amount inside its transaction. While
+// posting waits for it, another user's billing-format change is stored;
+// posting stores once the lock is let go. A writer never waits for a
+// record lock while it holds the store's turn to write.
+TEST(Posting, ALockPostingWaitsForHoldsUpNoOtherWriter) {
+  PostingInstallation demo;
+  ASSERT_TRUE(road::RetryLongEnough(demo.inst()));
+  auto call = [&](int operation, const std::string& key) { return road::OtherUserCall(demo.inst(), operation, key); };
+  ASSERT_EQ(call(recman::op::kOpen, std::string("C:\\SUITE\\DATA\\ARONE") + '\0'), 0);
+  const std::string counter = "R9" + std::string(28, ' ');
+  ASSERT_EQ(call(recman::op::kGetEqual + recman::op::kNoWaitLockBias, counter), 0);
+  const Records headers_before = demo.Dump("MIVOHDR");
+
+  const std::string poster = road::Session(demo.inst(), "POSTER", "TOLVIN");
+  auto posting = std::async(std::launch::async, [&] { return demo.PrintAndPost({poster}); });
+  // Posting reaches the held record and waits there (sequencing only).
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  const std::string formats = road::Session(demo.inst(), "FORMATS", "TOLVIN");
+  auto change = std::async(std::launch::async, [&] {
+    return demo.inst().Run("TOLVIN", "2CP<F1><Alt-C>\tNEW NAME<Enter><F1><Esc><Esc>", {}, {formats});
+  });
+  const bool changed_meanwhile = change.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+  const bool posted_meanwhile = posting.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  const Records headers_meanwhile = demo.Dump("MIVOHDR");
+  ASSERT_EQ(call(recman::op::kUnlock, counter), 0);
+  const e2e::RunResult posted = posting.get();
+  const e2e::RunResult changed = change.get();
+  call(recman::op::kClose, counter);
+
+  EXPECT_TRUE(changed_meanwhile) << "the format change waited for the lock posting waited for";
+  EXPECT_FALSE(posted_meanwhile) << posted.log;
+  EXPECT_EQ(headers_meanwhile, headers_before) << "posting stored while the lock was held";
+  EXPECT_EQ(changed.exit_code, 0) << changed.log;
+  bool stored = false;
+  for (const std::string& r : demo.Dump("MIVOBIL1")) stored = stored || r.find("NEW NAME") != std::string::npos;
+  EXPECT_TRUE(stored) << changed.log;
+  EXPECT_EQ(posted.exit_code, 0) << posted.log;
+  EXPECT_TRUE(Has(posted.log, "INVOICES NOT POSTED: 1")) << posted.log;
+  EXPECT_LT(demo.Dump("MIVOHDR").size(), headers_before.size()) << posted.log;
 }
 
 // The posting process is killed after each of its record writes in turn;

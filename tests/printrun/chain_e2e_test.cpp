@@ -70,6 +70,21 @@ TEST_F(PrintChain, ScreenOutputIsShownInTheViewerAndDeleted) {
   EXPECT_NE(report.find("ActionCode=1\nNextInvoiceNo=01002\nInvoicesPrinted=-1"), std::string::npos) << report;
 }
 
+// Numbering is a write: a read-only user's print run numbers nothing; the
+// detail run is not refused.
+TEST_F(PrintChain, AReadOnlyUserNumbersNothing) {
+  e2e::WriteFile(inst_.Path("suite.toml"),
+                 e2e::Replaced(e2e::ReadFile(inst_.Path("suite.toml")), "right = \"\"", "right = \"R\""));
+  const std::string before = inst_.Recutil("dump " + inst_.Path("c/SUITE/DATA/ARONE"));
+  const e2e::RunResult r = Print("1,3", 3, "<Enter><Home><Esc><Esc>");
+  EXPECT_EQ(r.exit_code, 0) << r.screen;
+  EXPECT_NE(r.log.find("Access Denied"), std::string::npos) << r.log;
+  EXPECT_EQ(inst_.Recutil("dump " + inst_.Path("c/SUITE/DATA/ARONE")), before);
+  const std::string report = e2e::ReadFile(inst_.Path("probe.txt"));
+  EXPECT_EQ(report.find("InvoicesPrinted=-1"), std::string::npos) << report;
+  EXPECT_NE(report.find("ActionCode=3"), std::string::npos) << "the detail run was not refused: " << report;
+}
+
 TEST_F(PrintChain, DiskOutputAndDetailPagesStayAfterViewing) {
   const e2e::RunResult r = Print("1,3", 3, "<Home><Esc><Esc>");
   EXPECT_EQ(r.exit_code, 0) << r.screen;

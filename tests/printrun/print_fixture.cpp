@@ -127,7 +127,7 @@ void PrintFixture::SetUpFiles() {
   const int lengths[] = {0, 6, 4, 4, 0, 0};
   for (int i = 1; i <= 5; ++i) area.JobLevelLength[static_cast<size_t>(i)] = static_cast<int16_t>(lengths[i]);
   forms::LoadCostTypeNames(area);
-  RtDeleteFile(std::string(kWorkDir) + records::kPrintedListFileName);
+  RtDeleteFile(std::string(kListDir) + records::kPrintedListFileName);
 }
 
 void PrintFixture::TearDown() {
@@ -180,7 +180,7 @@ void SetUpRun(forms::FormsCommon& area, int action, int page, int device, const 
   area.OutputDir = kWorkDir;
   area.OutputFile = device == 2 ? "SCREEN.TMP" : output_file;
   area.PrinterPort = "LPT1:";
-  area.PrintListPath = std::string(kWorkDir) + records::kPrintedListFileName;
+  area.PrintListPath = std::string(kListDir) + records::kPrintedListFileName;
   area.PrintWhich = "ALL INVOICES";
   area.PostTransAs = "NEITHER";
   area.BillingDateKey = "960131";
@@ -200,7 +200,11 @@ void PrintFixture::ArmFault(const std::string& name, int operation, int status) 
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
-std::string PrintFixture::WorkFile(const std::string& name) const { return e2e::ReadFile(Host(kWorkDir + name)); }
+std::string PrintFixture::WorkFile(const std::string& name) const {
+  // The list and the screen file beside it are the user's own.
+  const bool own = name == records::kPrintedListFileName || name == "SCREEN.TMP";
+  return e2e::ReadFile(Host((own ? kListDir : kWorkDir) + name));
+}
 
 std::string PrintFixture::PrinterFile(const std::string& name) const {
   return e2e::ReadFile(rt::CurrentSettings().printer_dir + "/" + name);
@@ -216,7 +220,9 @@ std::vector<std::string> PrintFixture::ListRecords() const {
 void PrintFixture::WriteListRecords(const std::vector<std::string>& records) const {
   std::string bytes;
   for (const std::string& r : records) bytes += r;
-  std::ofstream(Host(std::string(kWorkDir) + records::kPrintedListFileName), std::ios::binary) << bytes;
+  const std::string path = Host(std::string(kListDir) + records::kPrintedListFileName);
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 float PrintFixture::StoredNextInvoice() {

@@ -32,6 +32,8 @@ inline constexpr const char* kSpooledPort = "LPT4";
 std::unique_ptr<e2e::Installation> MakePrintInstallation(bool faults);
 
 inline constexpr const char* kWorkDir = "C:\\SUITE\\WORK\\";
+// The printed-invoice list is the user's own: it lies on the per-user drive.
+inline constexpr const char* kListDir = "W:\\SUITE\\WORK\\";
 
 // Sets the area as the front end does before it starts a print run
 // (files 2, 3 and 4 already open): page `page` of the demo form loaded and

@@ -280,6 +280,35 @@ TEST_F(RunsTest, AMissingOutputPathListsNothing) {
   Keys("");
   EXPECT_THROW(RunSummaryPrint(area), ScriptEnded);
   EXPECT_NE(testing::ScreenText().find("The printer has indicated an error condition."), std::string::npos);
+  // A folder (as a FIFO or a file the user may not write) where the disk
+  // output goes is an access error, not the printer's.
+  area.OutputFile = "BLOCKED";
+  std::string blocked;
+  ASSERT_TRUE(rt::MapDosPath(area.OutputDir + "BLOCKED.OUT", blocked));
+  std::filesystem::create_directories(blocked);
+  Keys("");
+  EXPECT_THROW(RunSummaryPrint(area), ScriptEnded);
+  EXPECT_NE(testing::ScreenText().find("Output file access denied."), std::string::npos) << testing::ScreenText();
+  std::filesystem::remove(blocked);
+  EXPECT_EQ(StoredInvoiceNumber("00042"), "     ");
+}
+
+// The list path comes with the hand-over: a run writes no file but the
+// user's own list, whatever the area names.
+TEST_F(RunsTest, OnlyTheUsersOwnListIsWritten) {
+  StoreDemoInvoices();
+  for (const char* path : {"C:\\SUITE\\ARM001.DAT", "C:\\SUITE\\WORK\\MIVOIVPP.TMP", "W:\\SUITE\\WORK\\ARM001.DAT"}) {
+    std::string host;
+    ASSERT_TRUE(rt::MapDosPath(path, host)) << path;
+    std::filesystem::create_directories(std::filesystem::path(host).parent_path());
+    e2e::WriteFile(host, "FIELD TABLE");
+    PrepareRun(1, 1, 3);
+    area.PrintListPath = path;
+    Keys("");
+    EXPECT_THROW(RunSummaryPrint(area), ScriptEnded) << path;
+    EXPECT_EQ(e2e::ReadFile(host), "FIELD TABLE") << path;
+    std::filesystem::remove(host);
+  }
   EXPECT_EQ(StoredInvoiceNumber("00042"), "     ");
 }
 

@@ -219,14 +219,7 @@ TEST_F(Road, TwoUsersPrintingToTheScreenAtOnceEachSeeTheirOwnScreenFile) {
 TEST_F(Road, EightUsersMeetingAHeldCounterLockAreToldAndEnterNothing) {
   // This process, as another user of the store, holds the lock of the
   // TRANS counter (ARONE "R9") that entry takes when it adds an invoice.
-  ::setenv("SUITE_HOME", demo.inst().home().c_str(), 1);
-  ::setenv("TMPDIR", demo.inst().Path("tmp").c_str(), 1);
-  auto call = [](int operation, std::string key) {
-    std::string data(512, ' ');
-    int16_t status = 0, state = 1;
-    RtRecordCall(static_cast<int16_t>(operation), status, key, 0, data, 1, state);
-    return status;
-  };
+  auto call = [&](int operation, const std::string& key) { return road::OtherUserCall(demo.inst(), operation, key); };
   ASSERT_EQ(call(recman::op::kOpen, std::string("C:\\SUITE\\DATA\\ARONE") + '\0'), 0);
   const std::string counter = "R9" + std::string(28, ' ');
   ASSERT_EQ(call(recman::op::kGetEqual + recman::op::kNoWaitLockBias, counter), 0);

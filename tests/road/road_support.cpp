@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "runtime/key_script.h"
+#include "runtime/rt.h"
 #include "runtime/keyboard.h"
 #include "runtime/session.h"
 
@@ -61,6 +62,15 @@ bool RetryLongEnough(const e2e::Installation& inst) {
   settings.replace(at, retries.size(), "retry_limit = 5000");
   e2e::WriteFile(inst.Path("suite.toml"), settings);
   return true;
+}
+
+int16_t OtherUserCall(const e2e::Installation& inst, int operation, std::string key) {
+  ::setenv("SUITE_HOME", inst.home().c_str(), 1);
+  ::setenv("TMPDIR", inst.Path("tmp").c_str(), 1);
+  std::string data(512, ' ');
+  int16_t status = 0, state = 1;
+  RtRecordCall(static_cast<int16_t>(operation), status, key, 0, data, 1, state);
+  return status;
 }
 
 std::vector<e2e::RunResult> AllAtOnce(const e2e::Installation& inst, int users, const std::string& keys) {

@@ -3,6 +3,7 @@
 // shared by the road's tests and the benchmark of many users.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
@@ -44,6 +45,12 @@ std::string Session(const e2e::Installation& inst, const std::string& user, cons
 // Lets the installation's programs wait out record locks long enough for
 // many users at once; false when its settings hold no retry limit.
 bool RetryLongEnough(const e2e::Installation& inst);
+
+// This process as another user of the installation's store (SUITE_HOME and
+// TMPDIR point at the installation from now on): one record-manager call
+// on its file number 1 with a 512-byte record buffer, as a program makes
+// it; the status.
+int16_t OtherUserCall(const e2e::Installation& inst, int operation, std::string key);
 
 // Runs `keys` in the menu TOLVIN of `users` users at once (USER1, USER2
 // and so on), each in a session of their own; their results.

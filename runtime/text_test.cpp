@@ -1,0 +1,44 @@
+#include "runtime/text.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <optional>
+
+namespace rt {
+namespace {
+
+TEST(WholeNumberOf, OnlyFiniteWholeRealsWithinTheRangeAreCast) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    double value;
+    std::optional<long long> expected;
+  };
+  const Case cases[] = {{0, 0},          {5, 5},           {-5, std::nullopt}, {40, 40},
+                        {41, std::nullopt}, {17.5, std::nullopt}, {1e10, std::nullopt},
+                        {1e300, std::nullopt}, {-1e300, std::nullopt}, {inf, std::nullopt},
+                        {-inf, std::nullopt}, {nan, std::nullopt}};
+  for (const Case& c : cases) EXPECT_EQ(WholeNumberOf(c.value, 0, 40), c.expected) << c.value;
+  EXPECT_EQ(WholeNumberOf(9.3e18, std::numeric_limits<long long>::min(),
+                          std::numeric_limits<long long>::max()),
+            std::nullopt);
+}
+
+TEST(WholeNumberOfText, OnlyASignAndDecimalDigits) {
+  struct Case {
+    const char* text;
+    std::optional<long long> expected;
+  };
+  const Case cases[] = {{"17", 17},           {"-17", -17},          {"+17", 17},
+                        {"0017", 17},         {"0", 0},              {"32767", 32767},
+                        {"32768", std::nullopt}, {"-32769", std::nullopt}, {"17.0", std::nullopt},
+                        {"0x11", std::nullopt}, {"1e3", std::nullopt},  {"nan", std::nullopt},
+                        {"inf", std::nullopt},  {"", std::nullopt},     {"-", std::nullopt},
+                        {" 17", std::nullopt},  {"99999999999999999999", std::nullopt},
+                        {"000000000000000000000000017", 17}};
+  for (const Case& c : cases) EXPECT_EQ(WholeNumberOfText(c.text, -32768, 32767), c.expected) << c.text;
+}
+
+}  // namespace
+}  // namespace rt
