@@ -1,7 +1,7 @@
 #!/bin/sh
 # Makes an installation: its settings, its directory tree and its data
 # store. Usage:
-#   make_home.sh [--replace | --new] <source demo folder> <bin folder> <installation folder> [<generated store folder>]
+#   make_home.sh [--replace | --new [--company <file>]] <source demo folder> <bin folder> <installation folder> [<generated store folder>]
 #   make_home.sh --help
 # The generated store folder is what demo_gen wrote: the demo company's
 # files from company.toml, or with --empty every file of the system empty.
@@ -14,7 +14,9 @@
 # program table pointing at <bin folder>, the directory tree, every file of
 # the generated store folder (demo_gen --empty) and the zoom definitions;
 # none of the demo company's data. It refuses a folder that already holds
-# an installation and removes nothing.
+# an installation and removes nothing. With --company it then loads the
+# company's description (demo/company-format.md) into it; a description
+# that does not fit its layouts is refused before anything is made.
 set -eu
 mode=demo
 case "${1:-}" in
@@ -22,6 +24,8 @@ case "${1:-}" in
   --replace) mode=replace; shift ;;
   --new) mode=new; shift ;;
 esac
+company=""
+if [ "$mode" = new ] && [ "${1:-}" = --company ]; then company=$2; shift 2; fi
 src=$1
 bin=$2
 home=$3
@@ -37,6 +41,10 @@ if [ -e "$home/suite.toml" ] || [ -e "$home/store" ]; then
       exit 1 ;;
   esac
   echo "removing the installation in $home: its settings, its data store and every user's files"
+fi
+company_load=$bin/../tools/company_load
+if [ -n "$company" ]; then
+  "$company_load" --check "$company" || { echo "no installation was made in $home" >&2; exit 1; }
 fi
 [ "$mode" = new ] || rm -rf "$home"
 mkdir -p "$home/store" "$home/users" "$home/printer"
@@ -95,4 +103,5 @@ for zoom in "$src"/zoom/*.zoom; do
   "$bin/recutil" --store "$home/store/suite.db" load "$zdf" "$home/store/$name.zdf.rec"
   rm -f "$home/store/$name.zdf.rec"
 done
+[ -z "$company" ] || "$company_load" "$home" "$company"
 if [ "$mode" = new ]; then echo "installation ready in $home"; else echo "demo installation ready in $home"; fi
