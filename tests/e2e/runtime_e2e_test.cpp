@@ -10,6 +10,7 @@
 
 #include <filesystem>
 
+#include "runtime/dos_path.h"
 #include "runtime/session.h"
 #include "tests/e2e/harness.h"
 
@@ -90,6 +91,28 @@ TEST(Menu, ProgramWhoseFileIsMissingSaysWhichFileItLookedFor) {
   EXPECT_NE(r.log.find("MIVOMNT is not installed: no program file /not-built/MIVOMNT"),
             std::string::npos)
       << r.log;
+}
+
+// A user's folder that is there but is no folder of this user stops the
+// menu with a word of what it is; one of another user names its owner
+// (only root can make that one here).
+TEST(Menu, AUsersFolderThatIsNotTheirsIsRefusedSayingWhose) {
+  const std::string me = rt::CurrentUserName();
+  {
+    Installation inst;
+    e2e::WriteFile(inst.Path("users/" + me), "not a folder");
+    auto r = inst.Run("TOLVIN", "<Enter>");
+    EXPECT_EQ(r.exit_code, 4);
+    EXPECT_NE(r.log.find("users/" + me + " is not a folder; it must be the folder of " + me), std::string::npos)
+        << r.log;
+  }
+  if (::getuid() != 0) GTEST_SKIP() << "only root can give a folder to another user";
+  Installation inst;
+  std::filesystem::create_directories(inst.Path("users/" + me));
+  ASSERT_EQ(::chown(inst.Path("users/" + me).c_str(), 65534, 65534), 0);
+  auto r = inst.Run("TOLVIN", "<Enter>");
+  EXPECT_EQ(r.exit_code, 4);
+  EXPECT_NE(r.log.find("The folder users/" + me + " belongs to nobody, not to " + me), std::string::npos) << r.log;
 }
 
 TEST(Headless, ScriptThatRunsOutEndsWithItsOwnCode) {
