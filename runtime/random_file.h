@@ -68,7 +68,7 @@ class RandomFiles {
 int ErrorNumberFromErrno(int err);
 
 // Opens host_path with `flags` (O_NOFOLLOW and O_CLOEXEC added): a file
-// made by the call gets `private_file` ? 0600 : 0644 less the umask, and
+// made by the call gets `private_file` ? 0600 : 0666 less the umask, and
 // 0600 exactly when private. Returns the descriptor, or -1 with errno set.
 int OpenHostFile(const std::string& host_path, int flags, bool private_file);
 

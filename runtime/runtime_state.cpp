@@ -1,5 +1,6 @@
 #include "runtime/runtime_state.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -33,6 +34,13 @@ void RuntimeState::LoadInstallation() {
   if (!settings_) {
     std::fprintf(stderr, "%s\n", error.c_str());
     std::exit(2);
+  }
+  // In a shared installation what one user makes (printed files, work
+  // files of the shared folders) the others of the group may write too;
+  // a user's own files stay theirs alone, being made 0600.
+  if (settings_->store_group_shared) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask & ~static_cast<mode_t>(070));
   }
 }
 
