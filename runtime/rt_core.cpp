@@ -163,6 +163,7 @@ void Start(const std::string& program_name, HandOverArea* area, StartKind kind) 
   st.area = area;
   st.is_menu = kind == StartKind::kMenu;
   SetScriptEndHandler([] { SaveAndEnd(kScriptEndStatus); });
+  SetLeaveHandler([] { SaveAndEnd(0); });
 
   const char* env = std::getenv(kSessionEnv);
   std::string error;
