@@ -16,6 +16,7 @@
 #include "demo/company_description.h"
 #include "recman/record_manager.h"
 #include "recman/status_codes.h"
+#include "recman/tool_cli.h"
 #include "runtime/dos_path.h"
 #include "runtime/settings.h"
 
@@ -153,8 +154,7 @@ int Check(const std::string& description) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Loads a company's description into an installation, all or nothing."};
-  app.set_version_flag("--version", "company_load 1");
+  CLI::App app{"Loads a company's description into an installation, all or nothing.", "company_load"};
   std::vector<std::string> args;
   bool check = false, fields = false;
   app.add_option("arguments", args, "<installation folder> <company.toml>; with --check <company.toml>; "
@@ -163,20 +163,10 @@ int main(int argc, char** argv) {
       ->expected(1, 2);
   auto* check_flag = app.add_flag("--check", check, "only check the description against the layouts");
   app.add_flag("--fields", fields, "list the fields a record of FILE may give")->excludes(check_flag);
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    if (e.get_exit_code() == 0) return app.exit(e);
-    std::cerr << "company_load: " << e.what() << "\n" << app.help();
-    return 2;
-  }
-  if (args.size() != (check || fields ? 1u : 2u)) {
-    std::cerr << "company_load: " << (check || fields ? "one argument goes with --check and --fields"
-                                                      : "an installation folder and a description are wanted")
-              << "\n"
-              << app.help();
-    return 2;
-  }
+  if (const int status = tools::ParseCommandLine(app, argc, argv); status >= 0) return status;
+  if (args.size() != (check || fields ? 1u : 2u))
+    return tools::UsageError(app, check || fields ? "one argument goes with --check and --fields"
+                                                  : "an installation folder and a description are wanted");
   if (fields) {
     std::string out;
     if (!company::DescribeFields(args[0], out)) return Refuse(args[0] + ": no such file");

@@ -17,6 +17,7 @@
 
 #include "demo/company_description.h"
 #include "recman/record_text.h"
+#include "recman/tool_cli.h"
 #include "records/file_layouts.h"
 
 namespace {
@@ -38,18 +39,18 @@ void WriteAll(const std::filesystem::path& out, const std::vector<company::Recor
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Writes the record-manager files of an installation as descriptions and records for make_home.sh."};
+  CLI::App app{"Writes the record-manager files of an installation as descriptions and records for make_home.sh.",
+               "demo_gen"};
   std::vector<std::string> args;
   bool empty = false;
   app.add_option("arguments", args, "<company.toml> <output folder>, or with --empty the output folder only")
       ->required()
       ->expected(1, 2);
   app.add_flag("--empty", empty, "every file of the system without records, for a new installation");
-  CLI11_PARSE(app, argc, argv);
-  if (args.size() != (empty ? 1u : 2u)) {
-    std::cerr << "demo_gen: " << (empty ? "only the output folder goes with --empty" : "a company description and an output folder are wanted") << "\n" << app.help();
-    return 2;
-  }
+  if (const int status = tools::ParseCommandLine(app, argc, argv); status >= 0) return status;
+  if (args.size() != (empty ? 1u : 2u))
+    return tools::UsageError(app, empty ? "only the output folder goes with --empty"
+                                        : "a company description and an output folder are wanted");
   std::vector<company::Record> described;
   if (!empty) {
     std::string error;
