@@ -9,6 +9,7 @@
 #   c/                              read and write (drive C: the data, work
 #                                   and utility folders; disk print output)
 #   printer/                        read and write (printer port files)
+#   log/                            read and write (the failure log)
 #   users/                          make a folder in it; each user's own
 #                                   folder, made at their first start, stays
 #                                   theirs alone (0700) and is not touched
@@ -28,7 +29,7 @@ grep -q '^group_shared = ' "$home/suite.toml" ||
     exit 1; }
 
 # Shared folders and everything below them: the group's to read and write.
-for part in store c printer; do
+for part in store c printer log; do
   mkdir -p "$home/$part"
   chgrp -R "$group" "$home/$part"
   find "$home/$part" -type d -exec chmod u+rwx,g+rwxs,o-rwx {} +

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "outside/menu_area.h"
+#include "recman/status_codes.h"
+#include "runtime/failure_log.h"
 #include "runtime/rt.h"
 #include "runtime/settings.h"
 
@@ -48,6 +50,7 @@ void Paint(const MenuDefinition& menu, size_t current) {
 }
 
 void Tell(const std::string& text) {
+  rt::LogFailure(text);
   std::string key;
   RtBeep();
   RtMessageLine(3, text + "  -  Press <Enter>");
@@ -72,7 +75,10 @@ bool OpenMenuFiles(frame::JobCostArea& area, const std::string& program, std::st
     int16_t status = 0, state = 0;
     RtRecordCall(0, status, key, 0, data, static_cast<int16_t>(number), state);
     if (status != 0) {
-      message = "Cannot open " + name + " (status " + std::to_string(status) + ")";
+      const std::string fault = rt::StoreFaultText();
+      message = "Cannot open " + name + ": " +
+                (fault.empty() ? std::string(recman::StatusText(status)) + " (status " + std::to_string(status) + ")"
+                               : fault);
       CloseMenuFiles(area);
       return false;
     }

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/failure_log.h"
 #include "runtime/rt.h"
 #include "runtime/runtime_state.h"
 #include "runtime/text.h"
@@ -36,6 +37,7 @@ RuntimeState& S() { return RuntimeState::Get(); }
 // Shows a message for the user and waits for a key when someone can press
 // one; in headless runs the key script decides.
 void TellUser(const std::string& text) {
+  LogFailure(text);
   std::string key;
   RtMessageLine(1, text + "  Press any key");
   RtExt15(key);

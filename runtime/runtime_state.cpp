@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "runtime/failure_log.h"
 #include "runtime/rt_screen.h"
 
 namespace rt {
@@ -65,8 +66,10 @@ recman::RecordManager& RuntimeState::record_manager() {
     options.installation_home = settings_->home;
     record_manager_ = std::make_unique<recman::RecordManager>(
         options, [this](const std::string& dos) { return mapper().ToHost(dos); });
-    if (!record_manager_->StoreFault().empty())
+    if (!record_manager_->StoreFault().empty()) {
       std::fprintf(stderr, "%s\n", record_manager_->StoreFault().c_str());
+      LogFailure(record_manager_->StoreFault());
+    }
   }
   return *record_manager_;
 }

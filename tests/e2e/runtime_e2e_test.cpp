@@ -115,6 +115,26 @@ TEST(Menu, AUsersFolderThatIsNotTheirsIsRefusedSayingWhose) {
   EXPECT_NE(r.log.find("The folder users/" + me + " belongs to nobody, not to " + me), std::string::npos) << r.log;
 }
 
+// A file the menu opens for a program that the store cannot give says why
+// in words, and the installation's log keeps the failure.
+TEST(Menu, AFileThatCannotBeOpenedSaysWhyAndIsLogged) {
+  const struct {
+    const char* database;
+    const char* said;
+  } cases[] = {{"store/suite.db", "Cannot open ARCUST: file not found (status 12)"},
+               {"store/gone.db", "Cannot open ARCUST: no data store at store/gone.db"}};
+  for (const auto& c : cases) {
+    Installation inst("[menu.opens]\nMIVO = [[1, \"ARCUST\"]]\n");
+    inst.ChangeSetting("database = \"store/suite.db\"", std::string("database = \"") + c.database + "\"");
+    e2e::WriteFile(inst.home() + "/suite.toml", e2e::ReadFile(inst.home() + "/suite.toml") + kProbes);
+    auto r = inst.Run("TOLVIN", "1<Enter><Esc>");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_NE(r.log.find(std::string(c.said) + "  -  Press <Enter>"), std::string::npos) << r.log;
+    const std::string log = e2e::ReadFile(inst.Path("log/suite.log"));
+    EXPECT_NE(log.find(" " + rt::CurrentUserName() + " TOLVIN: " + c.said + "\n"), std::string::npos) << log;
+  }
+}
+
 TEST(Headless, ScriptThatRunsOutEndsWithItsOwnCode) {
   Installation inst;
   auto r = inst.Run("TOLVIN", "<Down>");
