@@ -2,6 +2,7 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -268,21 +269,6 @@ void Invoice(const toml::table& t, const Levels& levels, int line, std::vector<R
   }
 }
 
-// The record manager's view of a file's keys.
-recman::FileLayout KeysOf(const std::string& file) {
-  recman::FileLayout keys;
-  std::string error;
-  recman::ParseFileDescription(records::FindFileLayout(file)->Description(), &keys, &error);
-  return keys;
-}
-
-std::string KeyValue(const std::string& record, const recman::KeySpec& key) {
-  std::string value;
-  for (const recman::KeySegment& s : key.segments)
-    value += record.substr(static_cast<size_t>(s.position - 1), static_cast<size_t>(s.length));
-  return value;
-}
-
 // A field whose value names a record of another file by that file's first
 // key: the customer, the billing format, the job (by its first level).
 struct Reference {
@@ -364,6 +350,20 @@ void Read(const std::string& path, const StoredRecord& stored, std::vector<Recor
 
 }  // namespace
 
+recman::FileLayout KeysOf(const std::string& file) {
+  recman::FileLayout keys;
+  std::string error;
+  recman::ParseFileDescription(records::FindFileLayout(file)->Description(), &keys, &error);
+  return keys;
+}
+
+std::string KeyValue(const std::string& record, const recman::KeySpec& key) {
+  std::string value;
+  for (const recman::KeySegment& s : key.segments)
+    value += record.substr(static_cast<size_t>(s.position - 1), static_cast<size_t>(s.length));
+  return value;
+}
+
 bool ReadDescription(const std::string& path, const StoredRecord& stored, std::vector<Record>& records,
                      std::string& error) {
   records.clear();
@@ -380,11 +380,23 @@ bool ReadDescription(const std::string& path, const StoredRecord& stored, std::v
 }
 
 std::vector<std::string> KeyConflicts(const std::string& path, const std::vector<Record>& records,
-                                      const StoredRecord& stored) {
+                                      const StoredRecord& stored, const StoredSame& stored_same) {
   std::vector<std::string> conflicts;
   std::map<std::tuple<std::string, size_t, std::string>, int> seen;
+  std::map<std::pair<std::string, std::string>, int> seen_records;
   for (const Record& r : records) {
     const recman::FileLayout keys = KeysOf(r.file);
+    const bool unique = std::any_of(keys.keys.begin(), keys.keys.end(),
+                                    [](const recman::KeySpec& k) { return !k.duplicates; });
+    if (!unique) {
+      const std::string head = path + ":" + std::to_string(r.line) + ": " + r.file + " record ";
+      auto [first, fresh] = seen_records.emplace(std::make_pair(r.file, r.bytes), r.line);
+      if (!fresh)
+        conflicts.push_back(head + "is described twice (first at line " + std::to_string(first->second) + ")");
+      else if (stored_same(r.file, r.bytes))
+        conflicts.push_back(head + "is already in the installation as it is");
+      continue;
+    }
     for (size_t k = 0; k < keys.keys.size(); ++k) {
       if (keys.keys[k].duplicates) continue;
       const std::string value = KeyValue(r.bytes, keys.keys[k]);

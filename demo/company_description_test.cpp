@@ -145,7 +145,8 @@ TEST_F(CompanyDescription, KeysGivenTwiceOrAlreadyStoredAreListed) {
   ASSERT_TRUE(Read(std::string(kBase) + "[[ARCUST]]\ncustomer = \"00002\"\n[[ARCUST]]\ncustomer = \"00001\"\n", error))
       << error;
   in_store_["ARCUST 0 00002"] = "stored";
-  const std::vector<std::string> conflicts = company::KeyConflicts(path_, records_, stored_);
+  const std::vector<std::string> conflicts =
+      company::KeyConflicts(path_, records_, stored_, [](const std::string&, const std::string&) { return false; });
   EXPECT_EQ(conflicts, (std::vector<std::string>{
                            path_ + ":13: ARCUST key 1 \"00002\" is already in the installation",
                            path_ + ":15: ARCUST key 1 \"00001\" is described twice (first at line 6)",

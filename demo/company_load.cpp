@@ -79,6 +79,21 @@ class Store {
   }
   const std::string& ReadError() const { return error_; }
 
+  // Whether `file` holds `record` byte for byte: the records with its
+  // first key's value are walked.
+  bool Holds(const std::string& file, const std::string& record, const recman::KeySpec& first_key) {
+    const int number = Open(file, error_);
+    if (number == 0) return false;
+    const std::string value = company::KeyValue(record, first_key);
+    std::string key = value, data(32767, ' ');
+    for (int s = rm_.Call(op::kGetEqual, key, 0, data, number); s == status::kOk;
+         s = rm_.Call(op::kGetNext, key, 0, data, number)) {
+      if (key.substr(0, value.size()) != value) break;
+      if (data.compare(0, record.size(), record) == 0) return true;
+    }
+    return false;
+  }
+
   // Inserts every record in one transaction; "" when all are in.
   std::string InsertAll(const std::vector<company::Record>& records) {
     std::string key, data, error;
@@ -128,7 +143,10 @@ int Load(const std::string& home, const std::string& description) {
   };
   std::vector<company::Record> records;
   if (!company::ReadDescription(description, stored, records, error)) return Refuse(error + "; nothing was loaded");
-  const std::vector<std::string> conflicts = company::KeyConflicts(description, records, stored);
+  const company::StoredSame stored_same = [&store](const std::string& file, const std::string& record) {
+    return store.Holds(file, record, company::KeysOf(file).keys[0]);
+  };
+  const std::vector<std::string> conflicts = company::KeyConflicts(description, records, stored, stored_same);
   if (!store.ReadError().empty()) return Refuse(store.ReadError() + "; nothing was loaded");
   if (!conflicts.empty()) {
     std::cerr << "company_load: " << conflicts.size()
@@ -146,7 +164,10 @@ int Check(const std::string& description) {
   std::vector<company::Record> records;
   std::string error;
   if (!company::ReadDescription(description, NothingStored, records, error)) return Refuse(error);
-  const std::vector<std::string> conflicts = company::KeyConflicts(description, records, NothingStored);
+  const std::vector<std::string> conflicts =
+      company::KeyConflicts(description, records, NothingStored, [](const std::string&, const std::string&) {
+        return false;
+      });
   for (const std::string& c : conflicts) std::cerr << "company_load: " << c << "\n";
   return conflicts.empty() ? 0 : 1;
 }

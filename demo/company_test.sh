@@ -55,6 +55,8 @@ if out=$("$bin/../tools/company_load" "$home" "$src/company-start.toml" 2>&1); t
 fi
 case $out in *"ARCUST key 1 \"00001\" is already in the installation"*) ;; *) fail "no list: $out" ;; esac
 case $out in *"JCONE key 1 \"R2\" is already in the installation"*) ;; *) fail "no list: $out" ;; esac
+case $out in *"JCLVLUNT record is already in the installation as it is"*) ;; *) fail "no list: $out" ;; esac
+[ "$(count JCLVLUNT)" -eq 1 ] || fail "the refused load added a level description"
 
 # One new customer and one taken: neither goes in, the stored one is kept.
 cat > "$work/more.toml" <<'TOML'
