@@ -49,6 +49,16 @@ grep -q 'AMOUNT DUE THIS INVOICE                   45,000.00' "$invoice" || fail
 [ "$(count MIVOHDR)" -eq 0 ] || fail "the invoice was not posted"
 dump AROPEN | grep -q '^0000100001' || fail "posting wrote no receivables transaction"
 
+# A disk file that cannot be written: the installation's log says which
+# and why.
+mkdir "$home/c/SUITE/UTIL/BAD.OUT"
+run '1JOB001GENL<Enter><Enter><Enter><Enter>040196040196010196033196<F1><Esc><Esc>'
+printf '%s' '3<Enter><Enter><Enter><Enter><Enter><Down><Down><Enter>BAD<Enter><Enter><Esc><Esc><Esc>' > "$work/keys"
+SUITE_HOME=$home SUITE_KEYS=$work/keys SUITE_SCREEN=$work/screen "$bin/TOLVIN" || true
+grep -q "printer has indicated an error" "$work/screen.log" || fail "no printer error: $(cat "$work/screen")"
+grep -q " TOLVIN: Cannot write c/SUITE/UTIL/BAD.OUT: Is a directory$\| MIVOIVP1: Cannot write c/SUITE/UTIL/BAD.OUT: Is a directory$" \
+  "$home/log/suite.log" || fail "the log does not say which file: $(cat "$home/log/suite.log" 2>/dev/null)"
+
 # The same description again: every taken key listed, nothing loaded.
 if out=$("$bin/../tools/company_load" "$home" "$src/company-start.toml" 2>&1); then
   fail "a second load of the same records was taken"

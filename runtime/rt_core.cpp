@@ -505,7 +505,11 @@ int CreateForWriting(const std::string& dos_path, int& fd) {
   if (!rt::MapDosPath(dos_path, host)) return rt::kErrPathNotFound;
   if (!fs::is_directory(fs::path(host).parent_path())) return rt::kErrPathNotFound;
   fd = rt::OpenHostFile(host, O_WRONLY | O_CREAT | O_TRUNC, RuntimeState::Get().mapper().OnPerUserDrive(dos_path));
-  return fd < 0 ? rt::ErrorNumberFromErrno(errno) : 0;
+  if (fd >= 0) return 0;
+  const int error = errno;
+  // The screen's message names no file; the log says which and why.
+  rt::LogFailure("Cannot write " + fs::path(host).lexically_relative(rt::CurrentSettings().home).string(), error);
+  return rt::ErrorNumberFromErrno(error);
 }
 }  // namespace
 
