@@ -118,20 +118,27 @@ TEST(Menu, AUsersFolderThatIsNotTheirsIsRefusedSayingWhose) {
 // A file the menu opens for a program that the store cannot give says why
 // in words, and the installation's log keeps the failure.
 TEST(Menu, AFileThatCannotBeOpenedSaysWhyAndIsLogged) {
+  // A cause too long for the message line is told in the log only.
+  const std::string far = "/nonexistent-folder-of-the-store/gone.db";
+  const std::string far_said = "Cannot open ARCUST: see log/suite.log (status 2)";
+  const std::string far_logged = "Cannot open ARCUST: no data store at " + far;
   const struct {
-    const char* database;
-    const char* said;
-  } cases[] = {{"store/suite.db", "Cannot open ARCUST: file not found (status 12)"},
-               {"store/gone.db", "Cannot open ARCUST: no data store at store/gone.db"}};
+    std::string database;
+    std::string said;
+    std::string logged;
+  } cases[] = {{"store/suite.db", "Cannot open ARCUST: file not found (status 12)", ""},
+               {"store/gone.db", "Cannot open ARCUST: no data store at store/gone.db", ""},
+               {far, far_said, far_logged}};
   for (const auto& c : cases) {
     Installation inst("[menu.opens]\nMIVO = [[1, \"ARCUST\"]]\n");
-    inst.ChangeSetting("database = \"store/suite.db\"", std::string("database = \"") + c.database + "\"");
+    inst.ChangeSetting("database = \"store/suite.db\"", "database = \"" + c.database + "\"");
     e2e::WriteFile(inst.home() + "/suite.toml", e2e::ReadFile(inst.home() + "/suite.toml") + kProbes);
     auto r = inst.Run("TOLVIN", "1<Enter><Esc>");
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_NE(r.log.find(std::string(c.said) + "  -  Press <Enter>"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find(c.said + "  -  Press <Enter>"), std::string::npos) << r.log;
     const std::string log = e2e::ReadFile(inst.Path("log/suite.log"));
-    EXPECT_NE(log.find(" " + rt::CurrentUserName() + " TOLVIN: " + c.said + "\n"), std::string::npos) << log;
+    const std::string logged = c.logged.empty() ? c.said : c.logged;
+    EXPECT_NE(log.find(" " + rt::CurrentUserName() + " TOLVIN: " + logged + "\n"), std::string::npos) << log;
   }
 }
 
