@@ -28,6 +28,8 @@ for u in ${tag}a ${tag}b; do useradd -M -N -g "$group" -d /nonexistent -s /bin/s
 chmod 0755 "$work"
 home=$work/shared
 "$src/make_home.sh" --new --company "$src/company-start.toml" "$src" "$bin" "$home" "$empty" >/dev/null
+# Users at once wait out each other's record locks (the TRANS counter).
+sed -i 's/^retry_limit = 3$/retry_limit = 5000/' "$home/suite.toml"
 "$src/share_home.sh" "$home" "$group" >/dev/null
 grep -q '^group_shared = true$' "$home/suite.toml" || fail "group_shared was not set"
 
@@ -65,7 +67,8 @@ for u in ${tag}a ${tag}b; do
     *"Permission denied"*|*"printer has indicated an error"*|*"Cannot "*) fail "$u could not print: $(told "$u" post)" ;;
   esac
 done
-cp "$work/${tag}a.post" "$work/${tag}a.rest"
+sed "s/${tag}a<Enter>/REST<Enter>/" "$work/${tag}a.post" > "$work/${tag}a.rest"
+chmod 0644 "$work/${tag}a.rest"
 menu ${tag}a rest || true
 
 for u in ${tag}a ${tag}b; do
@@ -79,9 +82,10 @@ recutil() { as ${tag}a "$bin/recutil" --store "$home/store/suite.db" "$@"; }
 recutil dump "$home/c/SUITE/DATA/AROPEN" > "$work/aropen"
 [ "$(wc -l < "$work/aropen")" -eq 4 ] && [ "$(cut -c1-5 "$work/aropen" | sort -u | wc -l)" -eq 4 ] ||
   fail "the two invoices and their retentions are not each once in receivables: $(cat "$work/aropen")"
-# Every invoice printed once or more, each user's disk file their own.
+# Every invoice printed once or more, each run's disk file its own.
 upper=$(echo "$tag" | tr a-z A-Z)
-cat "$home/c/SUITE/UTIL/${upper}A.OUT" "$home/c/SUITE/UTIL/${upper}B.OUT" 2>/dev/null | grep -q 'FIRST CUSTOMER INC' ||
+cat "$home/c/SUITE/UTIL/${upper}A.OUT" "$home/c/SUITE/UTIL/${upper}B.OUT" "$home/c/SUITE/UTIL/REST.OUT" 2>/dev/null |
+  grep -q 'FIRST CUSTOMER INC' ||
   fail "nothing was printed: $(ls -l "$home/c/SUITE/UTIL")"
 # What the users made in the shared folders the others of the group may
 # write: the printed files, the store's journal and lock files.
