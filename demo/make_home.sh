@@ -1,7 +1,7 @@
 #!/bin/sh
 # Makes an installation: its settings, its directory tree and its data
 # store. Usage:
-#   make_home.sh [--replace | --new] <source demo folder> <bin folder> <installation folder> [<generated store folder>]
+#   make_home.sh [--replace | --new [--company <file>]] <source demo folder> <bin folder> <installation folder> [<generated store folder>]
 #   make_home.sh --help
 # The generated store folder is what demo_gen wrote: the demo company's
 # files from company.toml, or with --empty every file of the system empty.
@@ -14,7 +14,9 @@
 # program table pointing at <bin folder>, the directory tree, every file of
 # the generated store folder (demo_gen --empty) and the zoom definitions;
 # none of the demo company's data. It refuses a folder that already holds
-# an installation and removes nothing.
+# an installation and removes nothing. With --company it then loads the
+# company's description (demo/company-format.md) into it; a description
+# that does not fit its layouts is refused before anything is made.
 set -eu
 mode=demo
 case "${1:-}" in
@@ -22,8 +24,10 @@ case "${1:-}" in
   --replace) mode=replace; shift ;;
   --new) mode=new; shift ;;
 esac
+company=""
+if [ "$mode" = new ] && [ "${1:-}" = --company ]; then company=$2; shift 2; fi
 src=$1
-bin=$2
+bin=$(cd "$2" && pwd)
 home=$3
 gen=${4:-}
 
@@ -36,18 +40,26 @@ if [ -e "$home/suite.toml" ] || [ -e "$home/store" ]; then
       echo "$home already holds an installation; nothing was changed" >&2
       exit 1 ;;
   esac
+  . "$(dirname "$0")/in_use.sh"
+  refuse_in_use "$home" "Making the demo installation afresh"
   echo "removing the installation in $home: its settings, its data store and every user's files"
+fi
+company_load=$bin/../tools/company_load
+if [ -n "$company" ]; then
+  "$company_load" --check "$company" || { echo "no installation was made in $home" >&2; exit 1; }
 fi
 [ "$mode" = new ] || rm -rf "$home"
 mkdir -p "$home/store" "$home/users" "$home/printer"
 for d in DATA WORK UTIL RESOURCE INIT; do mkdir -p "$home/c/SUITE/$d"; done
+# The program table names the programs by their folder's full path, so
+# that a copy of the installation elsewhere finds them too.
 if [ "$mode" = new ]; then
   { echo "# Settings of the installation made by ./suite new-installation from the"
     echo "# demo's settings; set the dictionary owner name of your own below."
     sed "s|^bin = .*|bin = \"$bin\"|" "$src/suite.toml"
   } > "$home/suite.toml"
 else
-  cp "$src/suite.toml" "$home/suite.toml"
+  sed "s|^bin = .*|bin = \"$bin\"|" "$src/suite.toml" > "$home/suite.toml"
 fi
 
 # Text files of the demo company (cost filters, field tables, forms) go in
@@ -68,6 +80,12 @@ done
 # installation ("# location: c/SUITE/DATA/ARCUST"); the rest is recutil's
 # description ("length 40 key 1+6 ..."). A record file holds one record a
 # line, as text (blank-padded) or, from demo_gen, in hex.
+files=0
+records=0
+loaded() {  # loaded <record file>: counts what went in
+  files=$((files + 1))
+  records=$((records + $(wc -l < "$1")))
+}
 load_folder() {
   for desc in "$1"/*.desc; do
     [ -e "$desc" ] || continue
@@ -77,7 +95,8 @@ load_folder() {
     # shellcheck disable=SC2046
     "$bin/recutil" --store "$home/store/suite.db" create "$home/$loc" $(tail -n +2 "$desc")
     if [ -e "$1/$name.rec" ]; then
-      "$bin/recutil" --store "$home/store/suite.db" load $2 "$home/$loc" "$1/$name.rec"
+      "$bin/recutil" --store "$home/store/suite.db" load $2 "$home/$loc" "$1/$name.rec" >/dev/null
+      loaded "$1/$name.rec"
     fi
   done
 }
@@ -92,7 +111,10 @@ for zoom in "$src"/zoom/*.zoom; do
   zdf="$home/c/SUITE/RESOURCE/$name.ZDF"
   "$bin/zdfutil" "$zoom" "$home/store/$name.zdf.rec"
   "$bin/recutil" --store "$home/store/suite.db" create "$zdf" length 1008 key 1+21
-  "$bin/recutil" --store "$home/store/suite.db" load "$zdf" "$home/store/$name.zdf.rec"
+  "$bin/recutil" --store "$home/store/suite.db" load "$zdf" "$home/store/$name.zdf.rec" >/dev/null
+  loaded "$home/store/$name.zdf.rec"
   rm -f "$home/store/$name.zdf.rec"
 done
-if [ "$mode" = new ]; then echo "installation ready in $home"; else echo "demo installation ready in $home"; fi
+if [ "$mode" = new ]; then what="installation"; else what="demo installation"; fi
+echo "$what ready in $home: $records records in $files files"
+[ -z "$company" ] || "$company_load" "$home" "$company"

@@ -17,6 +17,15 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 "$src/make_home.sh" "$src" "$bin" "$home" "$gen" >/dev/null
 before=$("$bin/recutil" --store "$store" dump "$formats" | wc -l)
 
+# A copy elsewhere finds the programs: billing formats maintenance starts
+# from the copy's menu.
+cp -R "$home" "$work/copy"
+printf '2<Esc><Esc>' > "$work/keys"
+SUITE_HOME=$work/copy SUITE_KEYS=$work/keys SUITE_SCREEN=$work/screen "$bin/TOLVIN" ||
+  fail "the copy's menu ended with status $?"
+grep -q "not installed" "$work/screen.log" && fail "a copy of the demo installation lost its programs"
+grep -q "BILLING FORMAT" "$work/screen.log" || fail "billing formats maintenance did not start in the copy"
+
 # A user adds a billing format.
 printf 'ZZ%-408s\n' 'A FORMAT OF THE USER' > "$work/user.rec"
 "$bin/recutil" --store "$store" load "$formats" "$work/user.rec" --pad

@@ -71,6 +71,7 @@ std::string GetRecordBody(std::string_view record, int16_t status) {
 }
 
 void LoadJobLevels(std::string_view body, JobCostConfig& c) {
+  c.LevelsBlank = rt::IsBlank(body);
   c.LevelLength[0] = kJobNumberWidth;
   c.LevelShortCaption[0] = "";
   c.LevelLongCaption[0] = "";
@@ -102,11 +103,11 @@ void LoadJobLevels(std::string_view body, JobCostConfig& c) {
 }
 
 std::string JobLevelsFault(const JobCostConfig& c) {
+  if (c.LevelsBlank) return "JOB LEVELS (JCONE R2) MISSING: NO JOB-NUMBER LEVELS ARE ENTERED";
   int total = 0;
   for (int i = 1; i <= 5; ++i) {
     if (c.LevelLengthRead[i] < 0 || c.LevelLengthRead[i] > kMaxLevelLength)
-      return "JOB LEVELS (JCONE R2) MISSING OR DAMAGED: LEVEL " + std::to_string(i) +
-             " LENGTH " + std::to_string(c.LevelLengthRead[i]);
+      return "JOB LEVELS (JCONE R2) DAMAGED: LEVEL " + std::to_string(i) + " LENGTH IS NOT 0-20";
     total += c.LevelLength[i];
   }
   if (c.LevelLength[1] < 1) return "JOB LEVELS (JCONE R2) DAMAGED: LEVEL 1 HAS NO LENGTH";

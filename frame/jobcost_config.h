@@ -29,6 +29,8 @@ struct JobCostConfig {
   // The lengths levels 1-5 had in the record, before a level of length 0
   // cut the ones after it.
   std::array<int16_t, 6> LevelLengthRead{};
+  // True when the record was all blanks: not there, or never filled in.
+  bool LevelsBlank = false;
   // Cost types 1-12: code, 15-character name, class 0-3.
   std::array<std::string, 13> CostTypeCode{};
   std::array<std::string, 13> CostTypeName{};
@@ -47,8 +49,8 @@ void LoadJobLevels(std::string_view body, JobCostConfig& config);
 
 // Empty when the level structure can build tables: every level length
 // read lies in 0-20, level 1 has a length and the levels add up to at most
-// 20. Otherwise the message line's text that says what is wrong (a missing
-// "R2" reads as blanks and fails here).
+// 20. Otherwise the message line's text that says what is wrong: a missing
+// or blank "R2" is told as missing, a length out of range by its level.
 std::string JobLevelsFault(const JobCostConfig& config);
 
 // "R3": the built-in types, then the names, codes and classes the record

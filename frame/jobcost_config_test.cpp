@@ -65,24 +65,33 @@ struct FaultCase {
   const char* name;
   std::string record;
   int16_t status;
+  const char* says;
 };
 
 class JobLevelsFaultTest : public testing::TestWithParam<FaultCase> {};
 
-TEST_P(JobLevelsFaultTest, ADamagedOrMissingRecordIsRefused) {
+// A missing record is told as missing in words, never as the number two
+// blanks read as.
+TEST_P(JobLevelsFaultTest, ADamagedOrMissingRecordIsRefusedInWords) {
   JobCostConfig c;
   LoadJobLevels(GetRecordBody(GetParam().record, GetParam().status), c);
-  EXPECT_NE(JobLevelsFault(c), "");
+  EXPECT_EQ(JobLevelsFault(c), GetParam().says);
 }
+
+constexpr const char* kMissing = "JOB LEVELS (JCONE R2) MISSING: NO JOB-NUMBER LEVELS ARE ENTERED";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JobLevelsFaultTest,
-    testing::Values(FaultCase{"Missing", LevelsRecord({6, 4}), 4},
-                    FaultCase{"Blank", Record("R2", {}), 0},
-                    FaultCase{"Negative", LevelsRecord({6, -4, 4}), 0},
-                    FaultCase{"LongerThanTheKey", LevelsRecord({21}), 0},
-                    FaultCase{"SumOver20", LevelsRecord({10, 6, 4, 0, 2}), 0},
-                    FaultCase{"LevelOneEmpty", LevelsRecord({0, 4, 4}), 0}),
+    testing::Values(FaultCase{"Missing", LevelsRecord({6, 4}), 4, kMissing},
+                    FaultCase{"Blank", Record("R2", {}), 0, kMissing},
+                    FaultCase{"Negative", LevelsRecord({6, -4, 4}), 0,
+                              "JOB LEVELS (JCONE R2) DAMAGED: LEVEL 2 LENGTH IS NOT 0-20"},
+                    FaultCase{"LongerThanTheKey", LevelsRecord({21}), 0,
+                              "JOB LEVELS (JCONE R2) DAMAGED: LEVEL 1 LENGTH IS NOT 0-20"},
+                    FaultCase{"SumOver20", LevelsRecord({10, 6, 4, 0, 2}), 0,
+                              "JOB LEVELS (JCONE R2) DAMAGED: LEVELS ADD UP TO 22"},
+                    FaultCase{"LevelOneEmpty", LevelsRecord({0, 4, 4, 0, 0}), 0,
+                              "JOB LEVELS (JCONE R2) DAMAGED: LEVEL 1 HAS NO LENGTH"}),
     [](const testing::TestParamInfo<FaultCase>& i) { return std::string(i.param.name); });
 
 // "R3": types 1-3 in 19-byte blocks from byte 3 (flag, flag, name, code),

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "outside/menu_area.h"
+#include "recman/status_codes.h"
+#include "runtime/failure_log.h"
 #include "runtime/rt.h"
 #include "runtime/settings.h"
 
@@ -47,10 +49,13 @@ void Paint(const MenuDefinition& menu, size_t current) {
                  " to choose, Enter to start, Esc to leave");
 }
 
+constexpr std::string_view kTellPrompt = "  -  Press <Enter>";
+
 void Tell(const std::string& text) {
+  rt::LogFailure(text);
   std::string key;
   RtBeep();
-  RtMessageLine(3, text + "  -  Press <Enter>");
+  RtMessageLine(3, text + std::string(kTellPrompt));
   do {
     RtExt15(key);
   } while (key != "\r" && key != "\x1b");
@@ -72,7 +77,16 @@ bool OpenMenuFiles(frame::JobCostArea& area, const std::string& program, std::st
     int16_t status = 0, state = 0;
     RtRecordCall(0, status, key, 0, data, static_cast<int16_t>(number), state);
     if (status != 0) {
-      message = "Cannot open " + name + " (status " + std::to_string(status) + ")";
+      const std::string fault = rt::StoreFaultText();
+      message = "Cannot open " + name + ": " +
+                (fault.empty() ? std::string(recman::StatusText(status)) + " (status " + std::to_string(status) + ")"
+                               : fault);
+      // The message line holds 80 columns with Tell's prompt; a longer
+      // cause is kept whole in the log.
+      if (message.size() + kTellPrompt.size() > 80) {
+        rt::LogFailure(message);
+        message = "Cannot open " + name + ": see log/suite.log (status " + std::to_string(status) + ")";
+      }
       CloseMenuFiles(area);
       return false;
     }

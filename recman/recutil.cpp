@@ -37,6 +37,7 @@
 #include "recman/record_text.h"
 #include "recman/stat_buffer.h"
 #include "recman/status_codes.h"
+#include "recman/tool_cli.h"
 
 namespace {
 
@@ -325,7 +326,7 @@ int Fault(const std::string& store, const std::string& file, int operation, int 
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Makes, fills, shows and removes record-manager files of a data store."};
+  CLI::App app{"Makes, fills, shows and removes record-manager files of a data store.", "recutil"};
   app.require_subcommand(1);
   std::string store;
   app.add_option("--store", store, "the data store (SQLite database file)")->required();
@@ -382,7 +383,7 @@ int main(int argc, char** argv) {
   fault->add_option("status", status_code, "the status to give")->required();
   fault->add_option("--count", count, "how many calls meet it (default 1, 0 disarms)");
 
-  CLI11_PARSE(app, argc, argv);
+  if (const int status = tools::ParseCommandLine(app, argc, argv); status >= 0) return status;
 
   if (create->parsed()) return Create(store, file, words, replace);
   if (stat->parsed()) return Stat(store, file, owner_file);

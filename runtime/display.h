@@ -38,6 +38,10 @@ class Display {
   // key script has run out, or the terminal's input has ended.
   virtual bool ReadKey(std::string& key) = 0;
 
+  // True once ReadKey gave no key because the user asked to leave (Esc or
+  // Ctrl+C on a screen that cannot show the program).
+  virtual bool LeaveAsked() const { return false; }
+
   // Never waits: when a key is waiting and it is `key`, takes it and
   // returns true; any other waiting key stays for ReadKey.
   virtual bool TakeWaitingKey(const std::string& key) = 0;

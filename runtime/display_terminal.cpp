@@ -25,9 +25,12 @@ constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,
                                     COLOR_CYAN,  COLOR_RED,     COLOR_MAGENTA,
                                     COLOR_YELLOW, COLOR_WHITE};
 
-constexpr const char* kTooSmall =
-    "This program needs a screen of 80 columns and 25 rows: please enlarge "
-    "the window.";
+constexpr const char* kTooSmall[] = {
+    "This program needs a screen of 80 columns and 25 rows.",
+    "Please enlarge the window, or press Esc to leave.",
+};
+constexpr int kEscByte = 0x1B;
+constexpr int kCtrlC = 0x03;
 
 // Wide-character output needs a UTF-8 character type; the numeric and
 // other categories of the locale stay as they are.
@@ -125,6 +128,10 @@ struct TerminalDisplay::Impl {
   bool started = false;
   bool ended = false;
   bool too_small = false;
+  bool leave_asked = false;  // Esc or Ctrl+C on the too-small screen
+  // Fewer colour pairs than the 64 combinations of eight colours: pairs
+  // are taken as cells need them (ncurses reuses the least recent).
+  bool pairs_on_demand = false;
   std::string held_key;  // decoded by TakeWaitingKey, not yet read
   bool many_colours = false;  // 16 foreground colours without bold
   bool has_colour = false;
@@ -137,7 +144,7 @@ struct TerminalDisplay::Impl {
   CursorState cursor;
   int cursor_shape = -1;  // last value given to curs_set
 
-  attr_t AttributeOf(std::uint8_t dos, short& pair) const {
+  attr_t AttributeOf(std::uint8_t dos, short& pair) {
     const int fg = dos & 0x0F;
     const int bg = (dos >> 4) & 0x07;
     attr_t attrs = A_NORMAL;
@@ -151,6 +158,9 @@ struct TerminalDisplay::Impl {
     }
     if (many_colours) {
       pair = static_cast<short>(1 + bg * 16 + fg);
+    } else if (pairs_on_demand) {
+      pair = static_cast<short>(std::max(0, alloc_pair(kCursesColour[fg & 7], kCursesColour[bg])));
+      if (fg >= 8) attrs |= A_BOLD;
     } else {
       pair = static_cast<short>(1 + bg * 8 + (fg & 7));
       if (fg >= 8) attrs |= A_BOLD;
@@ -233,6 +243,8 @@ bool TerminalDisplay::Start(std::string& error) {
                     kCursesColour[bg]);
         }
       }
+    } else if (COLORS >= 8 && COLOR_PAIRS > 1) {
+      impl_->pairs_on_demand = true;
     } else {
       impl_->has_colour = false;
     }
@@ -312,7 +324,10 @@ void TerminalDisplay::HandleResize() {
   if (small) {
     m.too_small = true;
     werase(stdscr);
-    mvwaddstr(stdscr, 0, 0, kTooSmall);  // wraps at the window edge
+    // Each line wraps at the window edge of a narrow window.
+    waddstr(stdscr, kTooSmall[0]);
+    waddstr(stdscr, "\n");
+    waddstr(stdscr, kTooSmall[1]);
     wrefresh(stdscr);
     return;
   }
@@ -343,7 +358,12 @@ TerminalInput TerminalDisplay::ReadInput(bool short_wait) {
       HandleResize();
       continue;
     }
-    if (impl_->too_small) continue;
+    if (impl_->too_small) {
+      // Nothing else can be done on this screen: Esc and Ctrl+C leave.
+      if (got != kEscByte && got != kCtrlC) continue;
+      impl_->leave_asked = true;
+      return in;
+    }
     if (got >= KEY_MIN) {
       in.kind = TerminalInput::Kind::kKeyName;
       const char* name = keyname(got);
@@ -357,7 +377,7 @@ TerminalInput TerminalDisplay::ReadInput(bool short_wait) {
 }
 
 bool TerminalDisplay::ReadKey(std::string& key) {
-  if (!impl_->started || impl_->ended) return false;
+  if (!impl_->started || impl_->ended || impl_->leave_asked) return false;
   key = impl_->held_key.empty() ? decoder_.NextKey() : std::exchange(impl_->held_key, "");
   return !key.empty();
 }
@@ -375,6 +395,8 @@ bool TerminalDisplay::TakeWaitingKey(const std::string& key) {
   impl_->held_key.clear();
   return true;
 }
+
+bool TerminalDisplay::LeaveAsked() const { return impl_->leave_asked; }
 
 void TerminalDisplay::Beep() {
   if (impl_->started && !impl_->ended) beep();

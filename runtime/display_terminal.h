@@ -47,6 +47,8 @@ class TerminalDisplay : public Display {
   // Decodes a key only when input is already there; a key other than
   // `key` is held for the next ReadKey.
   bool TakeWaitingKey(const std::string& key) override;
+  // Esc or Ctrl+C on the screen that asks for a larger window.
+  bool LeaveAsked() const override;
   void Beep() override;
   // Ends ncurses (endwin) without clearing the screen.
   void Shutdown() override;

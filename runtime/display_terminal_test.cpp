@@ -122,7 +122,7 @@ TEST(TerminalDisplaySize, SmallTerminalAsksToBeEnlargedUntilResized) {
   ScreenBuffer screen;
   screen.Write(1, 1, "HELLO", 0x07);
   display.Present(screen, CursorState{}, PresentReason::kUpdate);
-  EXPECT_NE(terminal.Output().find("please enlarge"), std::string::npos);
+  EXPECT_NE(terminal.Output().find("Please enlarge"), std::string::npos);
   EXPECT_EQ(terminal.Output().find("HELLO"), std::string::npos);
 
   const std::size_t before = terminal.OutputSize();
@@ -135,6 +135,32 @@ TEST(TerminalDisplaySize, SmallTerminalAsksToBeEnlargedUntilResized) {
   setenv("LINES", "25", 1);
 }
 
+// The screen that asks for a larger window says so in lines that fit 80
+// columns, and Esc or Ctrl+C leaves it: the read gives no key and tells
+// that the user asked to leave; other keys do nothing.
+TEST(TerminalDisplaySize, EscOrCtrlCLeavesTheScreenThatAsksForALargerWindow) {
+  for (const char* leave : {"\x1b", "\x03"}) {
+    TestTerminal terminal;
+    ASSERT_TRUE(terminal.ok());
+    setenv("LINES", "24", 1);
+    TerminalDisplay display(terminal.in(), terminal.out(), "xterm-256color");
+    std::string error;
+    ASSERT_TRUE(display.Start(error)) << error;
+    ScreenBuffer screen;
+    display.Present(screen, CursorState{}, PresentReason::kUpdate);
+    const std::string out = terminal.Output();
+    for (const char* line : {"This program needs a screen of 80 columns and 25 rows.",
+                             "Please enlarge the window, or press Esc to leave."}) {
+      EXPECT_NE(out.find(line), std::string::npos) << out;
+      EXPECT_LE(std::string(line).size(), 80u);
+    }
+    terminal.Type(std::string("ab\r") + leave);
+    std::string key;
+    EXPECT_FALSE(display.ReadKey(key)) << key;
+    EXPECT_TRUE(display.LeaveAsked());
+  }
+  setenv("LINES", "25", 1);
+}
 
 // The cells the screens draw, and how each shows without colours: the
 // menu's lines (grey on blue), its title (white on blue) and selection
@@ -219,6 +245,27 @@ TEST(TerminalDisplayType, UnknownOrCursorlessTerminalIsRefusedNamingItsType) {
     EXPECT_FALSE(display.Start(error)) << c.term;
     EXPECT_NE(error.find(std::string("\"") + c.term + "\""), std::string::npos) << error;
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
+// A terminal of eight colours and 64 colour pairs (the Linux console,
+// screen) shows the colours it has rather than none.
+TEST(TerminalDisplayColours, EightColoursAndSixtyFourPairsAreUsed) {
+  for (const char* term : {"linux", "screen"}) {
+    TestTerminal terminal;
+    ASSERT_TRUE(terminal.ok());
+    TerminalDisplay display(terminal.in(), terminal.out(), term);
+    std::string error;
+    ASSERT_TRUE(display.Start(error)) << error;
+    ASSERT_LE(COLOR_PAIRS, 64) << term;
+    ScreenBuffer screen;
+    // Every combination of the eight colours, each on a cell of its own.
+    for (int a = 0; a < 128; ++a) screen.Write(1 + a / 64, 1 + a % 64, "X", static_cast<std::uint8_t>(a));
+    display.Present(screen, CursorState{}, PresentReason::kUpdate);
+    const std::string out = terminal.Output();
+    for (const char* colour : {"3[0-7]", "4[0-7]"})
+      EXPECT_TRUE(std::regex_search(out, std::regex(std::string("\x1b\\[([0-9;]*;)?") + colour + "(;[0-9;]*)?m")))
+          << term << ": no colour " << colour << " sent";
   }
 }
 

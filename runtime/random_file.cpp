@@ -55,7 +55,7 @@ int KeepRegular(int fd) {
 }  // namespace
 
 int OpenHostFile(const std::string& host_path, int flags, bool private_file) {
-  const mode_t mode = private_file ? 0600 : 0644;
+  const mode_t mode = private_file ? 0600 : 0666;
   flags |= O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   if (flags & O_CREAT) {
     const int made = ::open(host_path.c_str(), flags | O_EXCL, mode);

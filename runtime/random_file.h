@@ -73,7 +73,7 @@ int ErrorNumberFromErrno(int err);
 // (else -1 with errno EPERM, which is error 75); the descriptor blocks as
 // usual afterwards and is closed at exec. O_TRUNC empties the file only
 // once it is known to be one. A file made by the call gets `private_file`
-// ? 0600 : 0644 less the umask, and 0600 exactly when private. Returns the
+// ? 0600 : 0666 less the umask, and 0600 exactly when private. Returns the
 // descriptor, or -1 with errno set.
 int OpenHostFile(const std::string& host_path, int flags, bool private_file);
 

@@ -1,5 +1,6 @@
 // Start, hand-over, chains and the services that are not screen or keys.
 #include <fcntl.h>
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/failure_log.h"
 #include "runtime/rt.h"
 #include "runtime/runtime_state.h"
 #include "runtime/text.h"
@@ -35,6 +37,7 @@ RuntimeState& S() { return RuntimeState::Get(); }
 // Shows a message for the user and waits for a key when someone can press
 // one; in headless runs the key script decides.
 void TellUser(const std::string& text) {
+  LogFailure(text);
   std::string key;
   RtMessageLine(1, text + "  Press any key");
   RtExt15(key);
@@ -59,17 +62,33 @@ void TellUser(const std::string& text) {
 // a lock on a file in that folder, which the system releases when the menu
 // ends, however it ends. Returns false with error set when another menu
 // holds one.
+// The user's folder is made at the user's first start (theirs alone);
+// one that is there must be a folder of this user.
 bool HoldUserDrives(std::string& error) {
   RuntimeState& st = S();
   for (const auto& [letter, drive] : st.settings().drives) {
     if (!drive.per_user) continue;
     const std::string root = *st.mapper().DriveRoot(letter);
+    std::string shown = fs::path(root).lexically_relative(st.settings().home).string();
+    if (shown.empty() || shown.rfind("..", 0) == 0) shown = root;
     std::error_code ec;
     fs::create_directories(drive.host_dir, ec);
-    if (::mkdir(root.c_str(), 0700) == 0) ::chmod(root.c_str(), 0700);
+    if (::mkdir(root.c_str(), 0700) == 0) {
+      ::chmod(root.c_str(), 0700);
+    } else if (errno != EEXIST) {
+      error = "Cannot make the folder " + shown + " for " + st.user_name() + ": " + std::strerror(errno);
+      return false;
+    }
     struct stat sb;
-    if (::lstat(root.c_str(), &sb) != 0 || !S_ISDIR(sb.st_mode) || sb.st_uid != ::getuid()) {
-      error = "The folder " + root + " is not this user's own";
+    if (::lstat(root.c_str(), &sb) != 0 || !S_ISDIR(sb.st_mode)) {
+      error = shown + " is not a folder; it must be the folder of " + st.user_name();
+      return false;
+    }
+    if (sb.st_uid != ::getuid()) {
+      const passwd* owner = ::getpwuid(sb.st_uid);
+      error = "The folder " + shown + " belongs to " +
+              (owner ? std::string(owner->pw_name) : "user " + std::to_string(sb.st_uid)) + ", not to " +
+              st.user_name();
       return false;
     }
     const int fd = OpenHostFile(root + "/.menu-lock", O_RDWR | O_CREAT, true);
@@ -146,6 +165,7 @@ void Start(const std::string& program_name, HandOverArea* area, StartKind kind) 
   st.area = area;
   st.is_menu = kind == StartKind::kMenu;
   SetScriptEndHandler([] { SaveAndEnd(kScriptEndStatus); });
+  SetLeaveHandler([] { SaveAndEnd(0); });
 
   const char* env = std::getenv(kSessionEnv);
   std::string error;
@@ -512,7 +532,11 @@ int CreateForWriting(const std::string& dos_path, int& fd) {
   if (!rt::MapDosPath(dos_path, host)) return rt::kErrPathNotFound;
   if (!fs::is_directory(fs::path(host).parent_path())) return rt::kErrPathNotFound;
   fd = rt::OpenHostFile(host, O_WRONLY | O_CREAT | O_TRUNC, RuntimeState::Get().mapper().OnPerUserDrive(dos_path));
-  return fd < 0 ? rt::ErrorNumberFromErrno(errno) : 0;
+  if (fd >= 0) return 0;
+  const int error = errno;
+  // The screen's message names no file; the log says which and why.
+  rt::LogFailure("Cannot write " + fs::path(host).lexically_relative(rt::CurrentSettings().home).string(), error);
+  return rt::ErrorNumberFromErrno(error);
 }
 }  // namespace
 

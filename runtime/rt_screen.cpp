@@ -2,8 +2,11 @@
 // carries on, and the key services.
 #include "runtime/rt_screen.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -41,6 +44,7 @@ std::string ReadKey() {
   std::string key;
   if (TheDisplay().ReadKey(key)) return key;
   ScreenSession& s = Session();
+  if (TheDisplay().LeaveAsked() && s.leave) s.leave();
   if (s.script_end) s.script_end();
   std::exit(3);
 }
@@ -122,6 +126,19 @@ bool StartHeadless(const std::string& script, const std::string& screen_path,
 
 }  // namespace
 
+namespace {
+
+// The terminal the screens are drawn on: standard output when it is one;
+// when it is not (the output piped into a log), the user's terminal, so
+// that the size is that terminal's and not a guess.
+std::FILE* DrawingOutput() {
+  if (::isatty(STDOUT_FILENO)) return stdout;
+  static std::FILE* const tty = std::fopen("/dev/tty", "we");
+  return tty != nullptr ? tty : stdout;
+}
+
+}  // namespace
+
 bool InitScreen(const std::string& restored_state, std::string& error, bool* no_terminal) {
   error.clear();
   if (no_terminal != nullptr) *no_terminal = false;
@@ -142,7 +159,7 @@ bool InitScreen(const std::string& restored_state, std::string& error, bool* no_
   } else {
     // One ncurses screen at a time: the previous one ends first.
     UseDisplay(nullptr, nullptr);
-    auto terminal = std::make_unique<TerminalDisplay>(stdin, stdout);
+    auto terminal = std::make_unique<TerminalDisplay>(stdin, DrawingOutput());
     if (terminal->Start(error)) {
       UseDisplay(std::move(terminal), nullptr);
     } else {
@@ -217,6 +234,8 @@ bool RestoreScreenState(const std::string& state) {
 void SetScriptEndHandler(std::function<void()> handler) {
   Session().script_end = std::move(handler);
 }
+
+void SetLeaveHandler(std::function<void()> handler) { Session().leave = std::move(handler); }
 
 long BeepCount() {
   const ScreenSession& s = Session();

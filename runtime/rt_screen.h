@@ -233,6 +233,11 @@ bool RestoreScreenState(const std::string& state);
 // exit code 3.
 void SetScriptEndHandler(std::function<void()> handler);
 
+// What a key read does when the user asked to leave a screen that cannot
+// show the program (the terminal is too small): `handler` ends the program
+// as leaving it does, back to the menu or, for the menu, out of the suite.
+void SetLeaveHandler(std::function<void()> handler);
+
 // Beeps counted since the first program of the run (headless mode).
 long BeepCount();
 

@@ -36,6 +36,7 @@ struct ScreenSession {
   std::unique_ptr<Display> display;
   HeadlessDisplay* headless = nullptr;  // display, when headless
   std::function<void()> script_end;
+  std::function<void()> leave;
   bool window_up = false;
   SavedRegion under_window;
 };

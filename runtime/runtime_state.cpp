@@ -1,5 +1,6 @@
 #include "runtime/runtime_state.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "runtime/failure_log.h"
 #include "runtime/rt_screen.h"
 
 namespace rt {
@@ -33,6 +35,13 @@ void RuntimeState::LoadInstallation() {
   if (!settings_) {
     std::fprintf(stderr, "%s\n", error.c_str());
     std::exit(2);
+  }
+  // In a shared installation what one user makes (printed files, work
+  // files of the shared folders) the others of the group may write too;
+  // a user's own files stay theirs alone, being made 0600.
+  if (settings_->store_group_shared) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask & ~static_cast<mode_t>(070));
   }
 }
 
@@ -68,8 +77,10 @@ recman::RecordManager& RuntimeState::record_manager() {
     options.installation_home = settings_->home;
     record_manager_ = std::make_unique<recman::RecordManager>(
         options, [this](const std::string& dos) { return mapper().ToHost(dos); });
-    if (!record_manager_->StoreFault().empty())
+    if (!record_manager_->StoreFault().empty()) {
       std::fprintf(stderr, "%s\n", record_manager_->StoreFault().c_str());
+      LogFailure(record_manager_->StoreFault());
+    }
   }
   return *record_manager_;
 }

@@ -14,23 +14,22 @@
 #include <vector>
 
 #include "recman/record_text.h"
+#include "recman/tool_cli.h"
 #include "screenlib/zoom_description.h"
 
 int main(int argc, char** argv) {
   CLI::App app{
       "Makes the records of a zoom definition file (1008 bytes, key 1+21) as record lines for "
-      "\"recutil load\"."};
+      "\"recutil load\".",
+      "zdfutil"};
   std::string description, output;
   bool check = false;
   app.add_flag("--check", check, "only read the description and report what is wrong in it");
   app.add_option("description", description, "the readable zoom description")->required();
   CLI::Option* output_option =
       app.add_option("output", output, "the file of record lines, - for standard output");
-  CLI11_PARSE(app, argc, argv);
-  if (!check && output_option->count() == 0) {
-    std::cerr << "zdfutil: an output file is wanted (or --check)\n" << app.help();
-    return 2;
-  }
+  if (const int status = tools::ParseCommandLine(app, argc, argv); status >= 0) return status;
+  if (!check && output_option->count() == 0) return tools::UsageError(app, "an output file is wanted (or --check)");
   std::ifstream in(description, std::ios::binary);
   if (!in) {
     std::cerr << "zdfutil: cannot read " << description << "\n";

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 
+#include "runtime/dos_path.h"
 #include "runtime/session.h"
 #include "tests/e2e/harness.h"
 
@@ -90,6 +91,55 @@ TEST(Menu, ProgramWhoseFileIsMissingSaysWhichFileItLookedFor) {
   EXPECT_NE(r.log.find("MIVOMNT is not installed: no program file /not-built/MIVOMNT"),
             std::string::npos)
       << r.log;
+}
+
+// A user's folder that is there but is no folder of this user stops the
+// menu with a word of what it is; one of another user names its owner
+// (only root can make that one here).
+TEST(Menu, AUsersFolderThatIsNotTheirsIsRefusedSayingWhose) {
+  const std::string me = rt::CurrentUserName();
+  {
+    Installation inst;
+    e2e::WriteFile(inst.Path("users/" + me), "not a folder");
+    auto r = inst.Run("TOLVIN", "<Enter>");
+    EXPECT_EQ(r.exit_code, 4);
+    EXPECT_NE(r.log.find("users/" + me + " is not a folder; it must be the folder of " + me), std::string::npos)
+        << r.log;
+  }
+  if (::getuid() != 0) GTEST_SKIP() << "only root can give a folder to another user";
+  Installation inst;
+  std::filesystem::create_directories(inst.Path("users/" + me));
+  ASSERT_EQ(::chown(inst.Path("users/" + me).c_str(), 65534, 65534), 0);
+  auto r = inst.Run("TOLVIN", "<Enter>");
+  EXPECT_EQ(r.exit_code, 4);
+  EXPECT_NE(r.log.find("The folder users/" + me + " belongs to nobody, not to " + me), std::string::npos) << r.log;
+}
+
+// A file the menu opens for a program that the store cannot give says why
+// in words, and the installation's log keeps the failure.
+TEST(Menu, AFileThatCannotBeOpenedSaysWhyAndIsLogged) {
+  // A cause too long for the message line is told in the log only.
+  const std::string far = "/nonexistent-folder-of-the-store/gone.db";
+  const std::string far_said = "Cannot open ARCUST: see log/suite.log (status 2)";
+  const std::string far_logged = "Cannot open ARCUST: no data store at " + far;
+  const struct {
+    std::string database;
+    std::string said;
+    std::string logged;
+  } cases[] = {{"store/suite.db", "Cannot open ARCUST: File not found (status 12)", ""},
+               {"store/gone.db", "Cannot open ARCUST: no data store at store/gone.db", ""},
+               {far, far_said, far_logged}};
+  for (const auto& c : cases) {
+    Installation inst("[menu.opens]\nMIVO = [[1, \"ARCUST\"]]\n");
+    inst.ChangeSetting("database = \"store/suite.db\"", "database = \"" + c.database + "\"");
+    e2e::WriteFile(inst.home() + "/suite.toml", e2e::ReadFile(inst.home() + "/suite.toml") + kProbes);
+    auto r = inst.Run("TOLVIN", "1<Enter><Esc>");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_NE(r.log.find(c.said + "  -  Press <Enter>"), std::string::npos) << r.log;
+    const std::string log = e2e::ReadFile(inst.Path("log/suite.log"));
+    const std::string logged = c.logged.empty() ? c.said : c.logged;
+    EXPECT_NE(log.find(" " + rt::CurrentUserName() + " TOLVIN: " + logged + "\n"), std::string::npos) << log;
+  }
 }
 
 TEST(Headless, ScriptThatRunsOutEndsWithItsOwnCode) {

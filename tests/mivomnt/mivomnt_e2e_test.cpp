@@ -142,7 +142,7 @@ TEST_F(Mivomnt, ScreensShowTheirTextsInPlace) {
 TEST_F(Mivomnt, InquireByKeyAndByDescription) {
   const e2e::RunResult r = Run("R<F1><F2>\tPROG<F1><F2>\tCOST<F1><F2>Q<F1><Enter>");
   const auto dumps = Dumps(r.log);
-  EXPECT_TRUE(Shown(r.log, 9, 34, "PROGRESS BILLING WITH RETAINAG"));
+  EXPECT_TRUE(Shown(r.log, 9, 34, "PROGRESS BILLING W/ RETAINAGE"));
   EXPECT_TRUE(Shown(r.log, 9, 34, "COST PLUS FEE"));
   EXPECT_TRUE(ShownAnywhere(r.log, "RECORD NOT FOUND"));
 }
@@ -166,7 +166,7 @@ TEST_F(Mivomnt, AnInstallationCopiedElsewhereOpensEveryFile) {
   }
   EXPECT_GT(files, 10);
   const e2e::RunResult r = Run("R<F1><F2>\tPROG<F1><F2>\tCOST<F1><F2>Q<F1><Enter>");
-  EXPECT_TRUE(Shown(r.log, 9, 34, "PROGRESS BILLING WITH RETAINAG"));
+  EXPECT_TRUE(Shown(r.log, 9, 34, "PROGRESS BILLING W/ RETAINAGE"));
   EXPECT_TRUE(Shown(r.log, 9, 34, "COST PLUS FEE"));
 }
 

@@ -110,6 +110,10 @@ std::string Terminal::WaitFor(const std::string& text, const std::string& gone) 
   return pane;
 }
 
+void Terminal::Resize(int columns, int rows) {
+  Tmux("resize-window -t road -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+}
+
 void Terminal::Keys(const std::string& names) { Tmux("send-keys -t road " + names); }
 
 void Terminal::Type(const std::string& text) { Tmux("send-keys -t road -l '" + text + "'"); }

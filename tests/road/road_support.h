@@ -75,6 +75,9 @@ class Terminal {
   std::string WaitFor(const std::string& text, const std::string& gone = "");
   // The pane as it is now.
   std::string Pane();
+  // Makes the terminal `columns` by `rows`, as a change of the window's
+  // size does.
+  void Resize(int columns, int rows);
   // tmux key names ("Enter", "F1", "Escape"), or literal text.
   void Keys(const std::string& names);
   void Type(const std::string& text);
