@@ -55,14 +55,17 @@ void ClearSlot(FormsCommon& area, size_t slot) {
 
 }  // namespace
 
-void RmOpen(FormsCommon& area, int file, int16_t open_mode, const std::string& name,
-            const std::string& owner, int16_t& status) {
+namespace {
+
+void OpenFile(FormsCommon& area, int file, int16_t open_mode, const std::string& name,
+              const std::string& owner, bool quiet_in_use, int16_t& status) {
   const size_t slot = Slot(file);
   std::string directory;
   std::string owner_buffer = owner;
   frame::BuildFilePath(name, static_cast<int16_t>(file), directory, owner_buffer);
   std::string key = (directory.empty() ? "" : directory + "\\") + name + std::string(1, '\0');
   status = Call(op::kOpen, key, open_mode, owner_buffer, file);
+  if (status == recman::status::kFileInUse && quiet_in_use) return;
   if (status != 0) {
     screen::ErrorBox("Unable to open Btrieve file:~~  " + name + "~~  Btrieve error number" +
              frame::NumberText(status) + "~");
@@ -77,6 +80,17 @@ void RmOpen(FormsCommon& area, int file, int16_t open_mode, const std::string& n
   area.RmKey[slot].clear();
   area.RmData[slot].clear();
   area.RmKeyNum[slot] = 0;
+}
+
+}  // namespace
+
+void RmOpen(FormsCommon& area, int file, int16_t open_mode, const std::string& name,
+            const std::string& owner, int16_t& status) {
+  OpenFile(area, file, open_mode, name, owner, false, status);
+}
+
+void RmOpenAlone(FormsCommon& area, int file, const std::string& name, int16_t& status) {
+  OpenFile(area, file, recman::kOpenExclusive, name, "", true, status);
 }
 
 void RmClose(FormsCommon& area, int file, int16_t& status) {
@@ -169,6 +183,20 @@ void RmUnlock(FormsCommon& area, int file, int16_t& status) {
   area.RmData[slot] = RecordBlanks(area, slot);
   status = Call(op::kUnlock, area.RmKey[slot], 1, area.RmData[slot], file);
 }
+
+namespace {
+
+int16_t TransactionCall(int operation) {
+  std::string key(kKeyWidth, ' ');
+  std::string data;
+  return Call(operation, key, 0, data, 0);
+}
+
+}  // namespace
+
+void RmBeginTransaction(FormsCommon&, int16_t& status) { status = TransactionCall(op::kBeginTransaction); }
+void RmEndTransaction(FormsCommon&, int16_t& status) { status = TransactionCall(op::kEndTransaction); }
+void RmAbortTransaction(FormsCommon&, int16_t& status) { status = TransactionCall(op::kAbortTransaction); }
 
 void RmSetKey(FormsCommon& area, int file, int16_t key_number) {
   area.RmKeyNum[Slot(file)] = key_number;

@@ -279,12 +279,13 @@ TEST_F(ManyUsers, EveryInvoiceEnteredIsPostedOnceAndTheTotalsAddUp) {
   }
   EXPECT_EQ(headers.rbegin()->first, "00050") << "every TRANS number taken once";
 
-  runs = AllAtOnce(PrintAndPost("OUT"));
+  // They print in turn: one run numbers invoices at a time.
+  runs = AllAtOnce(road::PrintInTurnAndPost("OUT"));
   int posted_runs = 0;
   for (const auto& r : runs) {
     posted_runs += Has(r.log, "LOADING POST PROGRAM");
     const bool told = Has(r.log, "LOADING POST PROGRAM") || Has(r.log, "NO INVOICES ON FILE DUE FOR BILLING") ||
-                      Has(r.log, "Btrieve error number 84");
+                      Has(r.log, "INVOICES IN USE BY ANOTHER USER");
     EXPECT_TRUE(told) << r.screen;
   }
   EXPECT_GE(posted_runs, 1);
