@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 
 #include "formslib/print_routines.h"
 #include "formslib/record_layer.h"
@@ -140,17 +139,6 @@ class Run {
 
 bool HeldByAnotherUser(int16_t s) { return s == status::kRecordInUse || s == status::kFileInUse; }
 
-// A read that meets its record held by another user is made again after
-// the installation's lock delay, up to its retry limit.
-void ReadWaitingForLock(const std::function<void()>& read, const int16_t& status) {
-  read();
-  const rt::Settings& settings = rt::CurrentSettings();
-  for (int t = 0; t < settings.lock_retry_limit && HeldByAnotherUser(status); ++t) {
-    frame::BusyWait(settings.lock_delay_count);
-    read();
-  }
-}
-
 // How the walk over the headers goes on.
 enum class Walk { kRead, kEnd, kInUse, kFailed };
 
@@ -186,6 +174,14 @@ void Abort(forms::FormsCommon& a) {
   forms::RmAbortTransaction(a, status);
 }
 
+// Opens the transaction of the next invoice; "" or the message of why it
+// could not.
+std::string Begin(forms::FormsCommon& a) {
+  int16_t status = 0;
+  forms::RmBeginTransaction(a, status);
+  return status == 0 ? "" : "Unable to begin storing the next invoice~~" + StatusNumber(status);
+}
+
 // What became of the invoice at hand.
 struct Given {
   bool listed = false;
@@ -210,7 +206,20 @@ Given GiveAndPrint(Run& r, bool numbering, std::string number, const std::string
     return given;
   };
   if (numbering) {
-    const std::string message = TakeNextInvoiceNumber(a, number);
+    // "R9" held by another user is tried again after the installation's
+    // lock delay, up to its retry limit. The holder may be waiting to write
+    // it, so this transaction lets go meanwhile; the header's own lock,
+    // taken by the read, stays.
+    const rt::Settings& settings = rt::CurrentSettings();
+    std::string message;
+    bool held_elsewhere = false;
+    for (int t = 0;; ++t) {
+      message = TakeNextInvoiceNumber(a, number, held_elsewhere);
+      if (!held_elsewhere || t >= settings.lock_retry_limit) break;
+      Abort(a);
+      frame::BusyWait(settings.lock_delay_count);
+      if (const std::string begun = Begin(a); !begun.empty()) return undone({false, 0, begun});
+    }
     if (!message.empty()) return undone({false, 0, message});
   }
   const records::Field& invoice_number = HeaderField("invoice_number");
@@ -229,14 +238,6 @@ Given GiveAndPrint(Run& r, bool numbering, std::string number, const std::string
     return undone({false, 0, "Unable to store invoice " + number + "~~" + StatusNumber(status)});
   }
   return {true, 0, ""};
-}
-
-// Opens the transaction of the next invoice; "" or the message of why it
-// could not.
-std::string Begin(forms::FormsCommon& a) {
-  int16_t status = 0;
-  forms::RmBeginTransaction(a, status);
-  return status == 0 ? "" : "Unable to begin storing the next invoice~~" + StatusNumber(status);
 }
 
 std::string PrintInvoices(Run& r) {
@@ -436,12 +437,13 @@ bool DueByBillingDate(const std::string& invoice_date, const std::string& billin
   return key <= billing_date_key;
 }
 
-std::string TakeNextInvoiceNumber(forms::FormsCommon& a, std::string& number) {
+std::string TakeNextInvoiceNumber(forms::FormsCommon& a, std::string& number, bool& held_elsewhere) {
   const int file = a.ArOneFile;
   std::string& record = a.RmData[static_cast<size_t>(file)];
   int16_t status = 0;
   forms::RmSetKey(a, file, 0);
-  ReadWaitingForLock([&] { forms::RmGetEqual(a, file, "R9", kNoWaitLock, status); }, status);
+  forms::RmGetEqual(a, file, "R9", kNoWaitLock, status);
+  held_elsewhere = HeldByAnotherUser(status);
   if (status != 0 && status != status::kKeyNotFound)
     return "Unable to read the next invoice number~~" + StatusNumber(status);
   const records::InvoiceCounter counter = records::ReadInvoiceCounter(record, status);

@@ -23,13 +23,13 @@ std::string RunViewer(forms::FormsCommon& area);
 inline constexpr int kNumberingRunFile = 5;
 
 // Gives the invoice at hand its number from ARONE "R9", read under its
-// lock (a lock held by another user is waited for): the higher of
-// NextInvoiceNo and the stored counter, which moves past it in the same
-// transaction, the caller's. NextInvoiceNo becomes the number after it.
-// "" or, when nothing was given (a damaged counter, a failed read or
-// write), the message for the user; the caller then undoes the
-// transaction.
-std::string TakeNextInvoiceNumber(forms::FormsCommon& area, std::string& number);
+// lock: the higher of NextInvoiceNo and the stored counter, which moves
+// past it in the same transaction, the caller's. NextInvoiceNo becomes the
+// number after it. "" or, when nothing was given (a damaged counter, a
+// failed read or write), the message for the user; the caller then undoes
+// the transaction. `held_elsewhere`: the message is that another user holds
+// "R9" (the caller may try again).
+std::string TakeNextInvoiceNumber(forms::FormsCommon& area, std::string& number, bool& held_elsewhere);
 
 // True when the invoice date (MMDDYY) is not after the billing date
 // (YYMMDD). Two dates of six digits compare with the century window (YY

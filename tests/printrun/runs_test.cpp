@@ -198,35 +198,48 @@ TEST_F(RunsTest, ANumberTakenElsewhereMeanwhileIsNotGivenAgain) {
   StoreDemoInvoices(1001);
   area.NextInvoiceNo = "01001";
   std::string number;
-  ASSERT_EQ(TakeNextInvoiceNumber(area, number), "");
+  bool held_elsewhere = false;
+  ASSERT_EQ(TakeNextInvoiceNumber(area, number, held_elsewhere), "");
   EXPECT_EQ(number, "01001");
   // Posting numbered a retention invoice 01002: the counter says 1003.
   int16_t status = 0;
   forms::RmGetEqual(area, area.ArOneFile, "R9", 0, status);
   records::PutSingle(area.RmData[area.ArOneFile], 9, 1003);
   forms::RmUpdate(area, area.ArOneFile, status);
-  ASSERT_EQ(TakeNextInvoiceNumber(area, number), "");
+  ASSERT_EQ(TakeNextInvoiceNumber(area, number, held_elsewhere), "");
   EXPECT_EQ(number, "01003");
   EXPECT_EQ(area.NextInvoiceNo, "01004");
   EXPECT_EQ(StoredNextInvoice(), 1004);
 }
 
-// "R9" met held by another user is read again, up to the retry limit.
-TEST_F(RunsTest, TheCounterHeldByAnotherUserIsWaitedForUpToTheRetryLimit) {
+// "R9" held by another user gives no number: the run tries again up to the
+// retry limit, then ends with the invoice unnumbered. Another failure of
+// the read says its status.
+TEST_F(RunsTest, TheCounterHeldByAnotherUserGivesNoNumber) {
   constexpr int kGetEqual = 5;
+  constexpr int kOther = 28;  // the other user's handle
   StoreDemoInvoices(1001);
   area.NextInvoiceNo = "01001";
   std::string number;
-  ArmFault("ARONE", kGetEqual, 84, rt::CurrentSettings().lock_retry_limit);
-  EXPECT_EQ(TakeNextInvoiceNumber(area, number), "");
-  EXPECT_EQ(number, "01001");
-  EXPECT_EQ(StoredNextInvoice(), 1002);
-  ArmFault("ARONE", kGetEqual, 84, rt::CurrentSettings().lock_retry_limit + 1);
-  EXPECT_NE(TakeNextInvoiceNumber(area, number).find("Btrieve error number 84"), std::string::npos);
+  bool held_elsewhere = false;
   ArmFault("ARONE", kGetEqual, 2, 1);
-  EXPECT_NE(TakeNextInvoiceNumber(area, number).find("Btrieve error number 2"), std::string::npos);
-  EXPECT_EQ(StoredNextInvoice(), 1002);
-  EXPECT_EQ(area.NextInvoiceNo, "01002");
+  EXPECT_NE(TakeNextInvoiceNumber(area, number, held_elsewhere).find("Btrieve error number 2"), std::string::npos);
+  EXPECT_FALSE(held_elsewhere);
+  forms::FormsCommon other;
+  int16_t status = 0;
+  forms::RmOpen(other, kOther, 0, "ARONE", "", status);
+  forms::RmGetEqual(other, kOther, "R9", kNoWaitLock, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_NE(TakeNextInvoiceNumber(area, number, held_elsewhere).find("Btrieve error number 84"), std::string::npos);
+  EXPECT_TRUE(held_elsewhere);
+  PrepareRun(1, 1, 3);
+  Keys("");
+  EXPECT_THROW(RunSummaryPrint(area), ScriptEnded);
+  EXPECT_NE(testing::ScreenText().find("Btrieve error number 84"), std::string::npos) << testing::ScreenText();
+  forms::RmClose(other, kOther, status);
+  EXPECT_EQ(StoredInvoiceNumber("00042"), "     ");
+  EXPECT_EQ(StoredNextInvoice(), 1001);
+  EXPECT_EQ(area.NextInvoiceNo, "01001");
 }
 
 TEST_F(RunsTest, ReprintRenumbersTheRangeOrKeepsTheTransNumber) {
