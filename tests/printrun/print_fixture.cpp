@@ -92,7 +92,7 @@ void MakeReferenceFiles() {
 
 std::unique_ptr<e2e::Installation> MakePrintInstallation(bool faults) {
   auto installation = std::make_unique<e2e::Installation>(std::string("[printers]\nports = { LPT1 = \"LPT1.PRN\", ") +
-                                                          kFullPort + " = \"/dev/full\", " + kSpooledPort +
+                                                          kFullPort + " = \"/dev/full\", " + kNullPort + " = \"/dev/null\", " + kSpooledPort +
                                                           " = \"spooler\" }\nspooler = \"no-such-spooler\"\n" +
                                                           (faults ? "[test]\nfault_injection = true\n" : ""));
   ::setenv("SUITE_HOME", installation->home().c_str(), 1);

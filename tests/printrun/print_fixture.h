@@ -22,12 +22,15 @@ namespace printrun::testing {
 // A printer port of the test installation whose device file refuses every
 // write (/dev/full).
 inline constexpr const char* kFullPort = "LPT3";
+// A printer port of the test installation whose output goes nowhere
+// (/dev/null), for runs of many invoices.
+inline constexpr const char* kNullPort = "LPT5";
 // A printer port of the test installation that prints through the system
 // spooler, which is not installed there: its jobs stay in the spool folder.
 inline constexpr const char* kSpooledPort = "LPT4";
 
 // The installation of a test program, as SUITE_HOME: the printer port
-// LPT1 (a file of the spool folder), kFullPort, kSpooledPort and, with `faults`, the
+// LPT1 (a file of the spool folder), kFullPort, kNullPort, kSpooledPort and, with `faults`, the
 // record manager's test faults.
 std::unique_ptr<e2e::Installation> MakePrintInstallation(bool faults);
 

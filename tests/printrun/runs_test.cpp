@@ -496,6 +496,25 @@ TEST_F(RunsTest, APageThatFailsIsNeitherListedNorLost) {
   EXPECT_EQ(area.NextInvoiceNo, "01001");
 }
 
+// The list's count is a 2-byte integer: a print run stops numbering when
+// the list is full, and the invoices after it keep no number.
+TEST_F(RunsTest, APrintRunStopsNumberingWhenTheListIsFull) {
+  std::vector<TestInvoice> invoices;
+  for (int i = 1; i <= records::kPrintedListLimit + 1; ++i)
+    invoices.push_back(MakeInvoice(forms::ZeroPadNumber(std::to_string(i), 5), " ", "012996", "CUSTOMER", 0));
+  StoreInvoices(invoices, 1);
+  PrepareRun(1, 1, kPrinter);
+  area.PrinterPort = std::string(testing::kNullPort) + ":";
+  area.NextInvoiceNo = "00001";
+  Keys("");
+  EXPECT_THROW(RunSummaryPrint(area), ScriptEnded);
+  EXPECT_NE(testing::ScreenText().find("The printed-invoice list is full"), std::string::npos) << testing::ScreenText();
+  EXPECT_EQ(StoredNextInvoice(), records::kPrintedListLimit + 1);
+  const std::string last = forms::ZeroPadNumber(std::to_string(records::kPrintedListLimit + 1), 5);
+  EXPECT_EQ(StoredInvoiceNumber(last), "     ");
+  EXPECT_EQ(StoredInvoiceNumber("00001"), "00001");
+}
+
 TEST_F(RunsTest, AListedPositionThatCannotBeReadEndsTheReprint) {
   StoreDemoInvoices();
   PrepareRun(2, 1, 3);
