@@ -177,8 +177,15 @@ void Abort(forms::FormsCommon& a) {
 // Opens the transaction of the next invoice; "" or the message of why it
 // could not.
 std::string Begin(forms::FormsCommon& a) {
+  // Another user's transaction that kept the store past the store's wait
+  // (85) is waited for as a lock is.
+  const rt::Settings& settings = rt::CurrentSettings();
   int16_t status = 0;
-  forms::RmBeginTransaction(a, status);
+  for (int t = 0;; ++t) {
+    forms::RmBeginTransaction(a, status);
+    if (!HeldByAnotherUser(status) || t >= settings.lock_retry_limit) break;
+    frame::BusyWait(settings.lock_delay_count);
+  }
   return status == 0 ? "" : "Unable to begin storing the next invoice~~" + StatusNumber(status);
 }
 

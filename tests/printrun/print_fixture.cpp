@@ -196,7 +196,7 @@ void PrintFixture::Keys(const std::string& script) { forms::testing::StartHeadle
 
 void PrintFixture::ArmFault(const std::string& name, int operation, int status, int count) {
   const std::string command = SUITE_BIN_DIR "/recutil --store " + rt::CurrentSettings().home + "/store/suite.db fault " +
-                              Host(DataPath(name)) + " " + std::to_string(operation) + " " + std::to_string(status) +
+                              (name == "*" ? "'*'" : Host(DataPath(name))) + " " + std::to_string(operation) + " " + std::to_string(status) +
                               " --count " + std::to_string(count) + " >/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }

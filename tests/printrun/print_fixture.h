@@ -55,7 +55,8 @@ class PrintFixture : public ::testing::Test {
   // Loads page `page` of the demo form into the area (closing the form's
   // files first) and sets the parameters of a print to `device`.
   void PrepareRun(int action, int page, int device, const std::string& output_file = "INV");
-  // The next `count` calls of `operation` on data file `name` give `status`.
+  // The next `count` calls of `operation` on data file `name` ("*": any
+  // file, and the operations that name none) give `status`.
   void ArmFault(const std::string& name, int operation, int status, int count = 1);
   // Headless keys for the message boxes the run shows.
   void Keys(const std::string& script);

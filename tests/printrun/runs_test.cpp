@@ -325,6 +325,26 @@ TEST_F(RunsTest, AMissingOutputPathListsNothing) {
   EXPECT_EQ(StoredInvoiceNumber("00042"), "     ");
 }
 
+// A store kept busy by another user's transaction is waited for as a lock
+// is; past the retry limit the run ends saying so, nothing numbered.
+TEST_F(RunsTest, AStoreKeptBusyByAnotherUserIsWaitedForUpToTheRetryLimit) {
+  constexpr int kBeginTransaction = 19;
+  const int limit = rt::CurrentSettings().lock_retry_limit;
+  StoreDemoInvoices(1001);
+  PrepareRun(1, 1, 3);
+  ArmFault("*", kBeginTransaction, 85, limit);
+  EXPECT_EQ(RunSummaryPrint(area), "MIVOIVP3.EXE");
+  EXPECT_EQ(StoredInvoiceNumber("00042"), "01001");
+  StoreDemoInvoices(1001);
+  PrepareRun(1, 1, 3);
+  ArmFault("*", kBeginTransaction, 85, limit + 1);
+  Keys("");
+  EXPECT_THROW(RunSummaryPrint(area), ScriptEnded);
+  EXPECT_NE(testing::ScreenText().find("Btrieve error number 85"), std::string::npos) << testing::ScreenText();
+  EXPECT_EQ(StoredInvoiceNumber("00042"), "     ");
+  EXPECT_EQ(StoredNextInvoice(), 1001);
+}
+
 // A header held by another user ends the walk; the user is told the
 // invoices are in use, not that none is due.
 TEST_F(RunsTest, AHeaderInUseByAnotherUserEndsTheSelectionSayingSo) {
@@ -444,6 +464,12 @@ TEST_F(RunsTest, OnlyOneRunNumbersInvoicesAtATime) {
   area.PostTransAs = "INVOICE NUMBER";
   Keys("");
   EXPECT_THROW(RunSummaryPrint(area), ScriptEnded);
+  EXPECT_NE(testing::ScreenText().find("Unable to retrieve invoice file record"), std::string::npos);
+  RtCloseRandom(kPrintListFile);
+  // Nor are detail pages.
+  PrepareRun(3, 2, 3);
+  Keys("");
+  EXPECT_THROW(RunDetailPrint(area), ScriptEnded);
   EXPECT_NE(testing::ScreenText().find("Unable to retrieve invoice file record"), std::string::npos);
   RtCloseRandom(kPrintListFile);
   forms::RmClose(other, kOther, status);
