@@ -207,16 +207,21 @@ Given GiveAndPrint(Run& r, bool numbering, std::string number, const std::string
                    long entry_record, const std::string& former) {
   forms::FormsCommon& a = r.a;
   const std::string next_before = a.NextInvoiceNo;
+  // Undoes the invoice and lets go of its header: another user's
+  // transaction may be waiting for it while this run shows its message.
   auto undone = [&](Given given) {
     Abort(a);
+    int16_t unlocked = 0;
+    forms::RmUnlock(a, a.MasterFile, unlocked);
     a.NextInvoiceNo = next_before;
     return given;
   };
   if (numbering) {
     // "R9" held by another user is tried again after the installation's
     // lock delay, up to its retry limit. The holder may be waiting to write
-    // it, so this transaction lets go meanwhile; the header's own lock,
-    // taken by the read, stays.
+    // it, and another user's transaction for the header, so this run lets
+    // go of both meanwhile and reads the header again in a new
+    // transaction.
     const rt::Settings& settings = rt::CurrentSettings();
     std::string message;
     bool held_elsewhere = false;
@@ -224,8 +229,12 @@ Given GiveAndPrint(Run& r, bool numbering, std::string number, const std::string
       message = TakeNextInvoiceNumber(a, number, held_elsewhere);
       if (!held_elsewhere || t >= settings.lock_retry_limit) break;
       Abort(a);
+      int16_t status = 0;
+      forms::RmUnlock(a, a.MasterFile, status);
       frame::BusyWait(settings.lock_delay_count);
       if (const std::string begun = Begin(a); !begun.empty()) return undone({false, 0, begun});
+      forms::RmGetDirect(a, a.MasterFile, position, kNoWaitLock, status);
+      if (status != 0) return undone({false, 0, "INVOICES IN USE BY ANOTHER USER~"});
     }
     if (!message.empty()) return undone({false, 0, message});
   }
@@ -280,6 +289,7 @@ std::string PrintInvoices(Run& r) {
       continue;
     }
     if (n - 1 >= records::kPrintedListLimit) {
+      forms::RmUnlock(a, a.MasterFile, status);
       Abort(a);
       message = "The printed-invoice list is full: " + std::to_string(records::kPrintedListLimit) +
                 " invoices.~~Please post them before printing more.~";
