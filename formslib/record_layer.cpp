@@ -53,8 +53,11 @@ void ClearSlot(FormsCommon& area, size_t slot) {
   area.RmData[slot].clear();
 }
 
-void Open(FormsCommon& area, int file, int16_t open_mode, const std::string& name, const std::string& owner,
-          int16_t& status, bool quiet) {
+// Which failures of an open show the record manager's box.
+enum class OpenBox { kAlways, kNever, kUnlessInUse };
+
+void OpenFile(FormsCommon& area, int file, int16_t open_mode, const std::string& name,
+              const std::string& owner, OpenBox box, int16_t& status) {
   const size_t slot = Slot(file);
   std::string directory;
   std::string owner_buffer = owner;
@@ -62,7 +65,7 @@ void Open(FormsCommon& area, int file, int16_t open_mode, const std::string& nam
   std::string key = (directory.empty() ? "" : directory + "\\") + name + std::string(1, '\0');
   status = Call(op::kOpen, key, open_mode, owner_buffer, file);
   if (status != 0) {
-    if (!quiet)
+    if (box == OpenBox::kAlways || (box == OpenBox::kUnlessInUse && status != recman::status::kFileInUse))
       screen::ErrorBox("Unable to open Btrieve file:~~  " + name + "~~  Btrieve error number" +
                        frame::NumberText(status) + "~");
     return;
@@ -82,12 +85,16 @@ void Open(FormsCommon& area, int file, int16_t open_mode, const std::string& nam
 
 void RmOpen(FormsCommon& area, int file, int16_t open_mode, const std::string& name,
             const std::string& owner, int16_t& status) {
-  Open(area, file, open_mode, name, owner, status, false);
+  OpenFile(area, file, open_mode, name, owner, OpenBox::kAlways, status);
 }
 
 void RmOpenQuietly(FormsCommon& area, int file, int16_t open_mode, const std::string& name,
                    const std::string& owner, int16_t& status) {
-  Open(area, file, open_mode, name, owner, status, true);
+  OpenFile(area, file, open_mode, name, owner, OpenBox::kNever, status);
+}
+
+void RmOpenAlone(FormsCommon& area, int file, const std::string& name, int16_t& status) {
+  OpenFile(area, file, recman::kOpenExclusive, name, "", OpenBox::kUnlessInUse, status);
 }
 
 void RmClose(FormsCommon& area, int file, int16_t& status) {
@@ -180,6 +187,20 @@ void RmUnlock(FormsCommon& area, int file, int16_t& status) {
   area.RmData[slot] = RecordBlanks(area, slot);
   status = Call(op::kUnlock, area.RmKey[slot], 1, area.RmData[slot], file);
 }
+
+namespace {
+
+int16_t TransactionCall(int operation) {
+  std::string key(kKeyWidth, ' ');
+  std::string data;
+  return Call(operation, key, 0, data, 0);
+}
+
+}  // namespace
+
+void RmBeginTransaction(FormsCommon&, int16_t& status) { status = TransactionCall(op::kBeginTransaction); }
+void RmEndTransaction(FormsCommon&, int16_t& status) { status = TransactionCall(op::kEndTransaction); }
+void RmAbortTransaction(FormsCommon&, int16_t& status) { status = TransactionCall(op::kAbortTransaction); }
 
 void RmSetKey(FormsCommon& area, int file, int16_t key_number) {
   area.RmKeyNum[Slot(file)] = key_number;

@@ -29,6 +29,11 @@ void RmOpen(FormsCommon& area, int file, int16_t open_mode, const std::string& n
 // (the job-cost configuration, whose built-in values then stand).
 void RmOpenQuietly(FormsCommon& area, int file, int16_t open_mode, const std::string& name,
                    const std::string& owner, int16_t& status);
+// Opens `name` under `file` for this program alone (the record manager's
+// exclusive open). While another user has it open the status is the
+// record manager's file-in-use status and no box is shown; any other
+// failure shows RmOpen's box.
+void RmOpenAlone(FormsCommon& area, int file, const std::string& name, int16_t& status);
 // Closes `file` (also when it is not open) and clears its slot.
 void RmClose(FormsCommon& area, int file, int16_t& status);
 // Closes every open number; statuses are discarded.
@@ -54,6 +59,12 @@ void RmGetPosition(FormsCommon& area, int file, std::string& position, int16_t& 
 void RmGetDirect(FormsCommon& area, int file, const std::string& position, int16_t lock,
                  int16_t& status);
 void RmUnlock(FormsCommon& area, int file, int16_t& status);
+// One transaction over every file: the writes between begin and end
+// commit together; abort undoes them. Records written inside it stay
+// locked until its end.
+void RmBeginTransaction(FormsCommon& area, int16_t& status);
+void RmEndTransaction(FormsCommon& area, int16_t& status);
+void RmAbortTransaction(FormsCommon& area, int16_t& status);
 // The key number of the next keyed operation on `file`.
 void RmSetKey(FormsCommon& area, int file, int16_t key_number);
 

@@ -114,6 +114,39 @@ TEST_F(RecordLayerTest, UpdateLeavesTheKeyBufferAsItWas) {
   EXPECT_EQ(area.RmKey[kFile], key);
 }
 
+// The writes between begin and end commit together; an abort undoes them.
+TEST_F(RecordLayerTest, ATransactionCommitsItsWritesTogetherOrNotAtAll) {
+  Open();
+  int16_t status = -1;
+  auto rename = [&](const std::string& key, const std::string& name) {
+    RmGetEqual(area, kFile, key, kNoLock, status);
+    ASSERT_EQ(status, 0);
+    area.RmData[kFile].replace(2, 12, name);
+    RmUpdate(area, kFile, status);
+    ASSERT_EQ(status, 0);
+  };
+  auto name_of = [&](const std::string& key) {
+    RmGetEqual(area, kFile, key, kNoLock, status);
+    return area.RmData[kFile].substr(2, 12);
+  };
+  RmBeginTransaction(area, status);
+  ASSERT_EQ(status, 0);
+  rename("01", "UNDONE      ");
+  rename("02", "UNDONE TOO  ");
+  RmAbortTransaction(area, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(name_of("01"), "LASER       ");
+  EXPECT_EQ(name_of("02"), "DOT MATRIX  ");
+  RmBeginTransaction(area, status);
+  rename("01", "KEPT        ");
+  RmEndTransaction(area, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(name_of("01"), "KEPT        ");
+  rename("01", "LASER       ");
+  RmEndTransaction(area, status);
+  EXPECT_EQ(status, recman::status::kNoTransaction);
+}
+
 // The dictionary files open with the installation's dictionary owner name
 // (the test installation's "TESTDICT"); other files get the caller's.
 TEST_F(RecordLayerTest, DictionaryFilesOpenWithTheInstallationsOwnerName) {

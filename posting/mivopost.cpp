@@ -104,11 +104,18 @@ bool PostingProgram::PostList() {
   f.MessageLineMode = 1;
   f.MessageLine();
   head_ = records::Unpack(records::PrintedListHeadLayout(), ListRecord(1));
-  if (head_.count < 1) return true;
-  // A list cut short ends with its last record.
+  if (head_.count == 0) return true;
+  // A count that is negative or says more entries than the file holds
+  // belongs to no list a print run wrote: nothing of it is posted.
   long records_there = 0;
   RtRandomRecordCount(kListFile, records_there);
-  const long last = std::min<long>(head_.count + 1L, records_there);
+  const long last = head_.count + 1L;
+  if (head_.count < 0 || last > records_there) {
+    failure_ = {kListFile, 0, 0, false,
+                "NOT POSTED: THE PRINTED-INVOICE LIST SAYS " + std::to_string(head_.count) +
+                    " INVOICES, ITS FILE HOLDS " + std::to_string(std::max(records_there - 1, 0L))};
+    return false;
+  }
   f.MessageLineMode = 1;
   f.MessageLine();
   for (long n = 2; n <= last; ++n) {
@@ -116,23 +123,18 @@ bool PostingProgram::PostList() {
     f.RunAttempt([&] { posted = PostListEntry(n); });
     if (!posted) return false;
   }
-  if (skipped_ > 0) {
-    f.MessageText = "INVOICES NOT POSTED: " + std::to_string(skipped_) +
-                    " (POSTED BEFORE OR NOT FOUND)  -  Press <Enter> to continue";
-    f.MessageLineMode = 3;
-    f.MessageLine();
-    do {
-      f.PrepareWarning();
-      f.GetPromptKey();
-    } while (f.KeyAnswer != f.common.KeyEnter);
-  }
+  if (skipped_ > 0)
+    ShowUntilEnter("INVOICES NOT POSTED: " + std::to_string(skipped_) +
+                   " (POSTED BEFORE OR NOT FOUND)  -  Press <Enter> to continue");
   completed_ = true;
   return true;
 }
 
 void PostingProgram::EndAfterFailure() {
   if (in_transaction_) AbortInvoice();
-  if (!failure_.conflict) {
+  if (!failure_.message.empty()) {
+    ShowUntilEnter(failure_.message);
+  } else if (!failure_.conflict) {
     // The fatal window names the write that failed and its status.
     f.CurrentFile = failure_.file;
     f.RecordOp = failure_.op;
@@ -245,21 +247,19 @@ bool PostingProgram::PostHeaderEntries() {
 }
 
 bool PostingProgram::NextRetentionInvoiceNumber(std::string& number) {
-  const records::Layout<records::ReceivablesControlRecord>& layout =
-      records::ReceivablesControlLayout();
   const int16_t status = frame::ReadRecord(f, kReceivablesControlFile,
                                            op::kGetEqual + op::kNoWaitLockBias, 0, "R9");
   std::string& record = f.RecordBuffer(kReceivablesControlFile);
-  records::ReceivablesControlRecord control;
-  if (status == 0) {
-    control = records::Unpack(layout, record);
-  } else {
-    record = rt::Fit("R9", records::kControlRecordLength);
-    control.next_invoice = 1;
+  const records::InvoiceCounter counter = records::ReadInvoiceCounter(record, status);
+  if (counter.damaged) {
+    failure_ = {kReceivablesControlFile, static_cast<int16_t>(op::kGetEqual), status, false,
+                "NOT POSTED: " + records::InvoiceCounterText(record)};
+    return false;
   }
-  number = frame::ZeroPadNumber(std::to_string(static_cast<long long>(control.next_invoice)), 5);
-  control.next_invoice += 1;
-  records::PutFields(layout, record, control, {"next_invoice"});
+  if (status != 0) record = rt::Fit("R9", records::kControlRecordLength);
+  number = frame::ZeroPadNumber(std::to_string(static_cast<long>(counter.next)), 5);
+  records::PutSingle(record, records::ReceivablesControlLayout().Find("next_invoice")->pos,
+                     records::InvoiceCounterAfter(counter.next));
   return Write(kReceivablesControlFile, status == 0 ? op::kUpdate : op::kInsert);
 }
 
@@ -275,7 +275,7 @@ bool PostingProgram::Write(int file, int16_t operation) {
   f.CallRecordManager();
   f.QuietStatusFlag = 0;
   if (f.RecordStatus != 0 || f.UpdateConflictMet) {
-    failure_ = {file, operation, f.RecordStatus, f.UpdateConflictMet};
+    failure_ = {file, operation, f.RecordStatus, f.UpdateConflictMet, ""};
     return false;
   }
   if (after_write) after_write();
@@ -296,7 +296,7 @@ bool PostingProgram::EndInvoice() {
   f.CallRecordManager();
   f.QuietStatusFlag = 0;
   if (f.RecordStatus != 0) {
-    failure_ = {kHeaderFile, op::kEndTransaction, f.RecordStatus, false};
+    failure_ = {kHeaderFile, op::kEndTransaction, f.RecordStatus, false, ""};
     return false;
   }
   in_transaction_ = false;
@@ -312,6 +312,16 @@ void PostingProgram::AbortInvoice() {
   f.QuietStatusFlag = 1;
   f.CallRecordManager();
   f.QuietStatusFlag = 0;
+}
+
+void PostingProgram::ShowUntilEnter(const std::string& text) {
+  f.MessageText = text;
+  f.MessageLineMode = 3;
+  f.MessageLine();
+  do {
+    f.PrepareWarning();
+    f.GetPromptKey();
+  } while (f.KeyAnswer != f.common.KeyEnter);
 }
 
 void PostingProgram::ShowAt(int row, int column, const std::string& text) {

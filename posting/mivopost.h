@@ -73,6 +73,7 @@ class PostingProgram {
     int16_t op = 0;
     int16_t status = 0;
     bool conflict = false;
+    std::string message;  // what stopped the invoice, for the user (not a status)
   };
 
   std::string ListRecord(long n);
@@ -99,6 +100,8 @@ class PostingProgram {
   void AbortInvoice();
   void SkipEntry(const std::string& invoice_number, int16_t status);
   void ShowAt(int row, int column, const std::string& text);
+  // A warning on the message line that stays until the user presses Enter.
+  void ShowUntilEnter(const std::string& text);
 
   PostingConfig config_;
   records::PrintedListHead head_;

@@ -12,6 +12,7 @@
 #include "formslib/record_layer.h"
 #include "printfront/front_end.h"
 #include "records/control_records.h"
+#include "records/invoice_record.h"
 #include "runtime/rt.h"
 #include "runtime/text.h"
 #include "screenlib/message_box.h"
@@ -39,12 +40,9 @@ void LoadPage(forms::FormsCommon& area, int16_t page) {
 std::string ReadNextInvoiceNumber(forms::FormsCommon& area) {
   int16_t status = 0;
   forms::RmGetEqual(area, area.ArOneFile, "R9", forms::kNoLock, status);
-  if (status != 0) return "00001";
-  const records::ReceivablesControlRecord r =
-      records::Unpack(records::ReceivablesControlLayout(), area.RmData[area.ArOneFile]);
-  char text[32];
-  std::snprintf(text, sizeof text, "%.0f", static_cast<double>(r.next_invoice));
-  return forms::ZeroPadNumber(text, 5);
+  // A damaged counter is named by the print run, which numbers nothing from it.
+  const records::InvoiceCounter counter = records::ReadInvoiceCounter(area.RmData[area.ArOneFile], status);
+  return forms::ZeroPadNumber(std::to_string(static_cast<long>(counter.next)), 5);
 }
 
 void ChooseFormTitle(forms::FormsCommon& area, const std::string& heading, const std::string& help,

@@ -58,6 +58,13 @@ TEST(NextInvoiceNumber, FromTheNumberingRecordOrOne) {
   forms::RmOpen(area, 2, 0, "ARONE", "", status);
   EXPECT_EQ(ReadNextInvoiceNumber(area), "00001");
   forms::RmCloseAll(area);
+  // "R9" as invoice entry makes it: no invoice number yet.
+  std::string r9 = records::Pack(records::ReceivablesControlLayout(), {"R9", 0, 7});
+  r9.replace(8, 4, "    ");
+  forms::testing::MakeRmFile("C:\\SUITE\\DATA\\ARONE", arone.Description(), {r9});
+  forms::RmOpen(area, 2, 0, "ARONE", "", status);
+  EXPECT_EQ(ReadNextInvoiceNumber(area), "00001");
+  forms::RmCloseAll(area);
 }
 
 TEST(Printer, WithoutPrinterDefinitionsTheDefaultPrinterPrintsToTheFrontEndsPrinterFile) {

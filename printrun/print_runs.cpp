@@ -3,10 +3,13 @@
 #include "printrun/print_runs.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "formslib/print_routines.h"
 #include "formslib/record_layer.h"
+#include "frame/common_functions.h"
 #include "printrun/print_engine.h"
+#include "recman/status_codes.h"
 #include "records/control_records.h"
 #include "records/invoice_record.h"
 #include "records/printed_list.h"
@@ -22,10 +25,7 @@ namespace {
 
 const char kFrontEnd[] = "MIVOIVPT.EXE";
 const char kViewer[] = "MIVOIVP3.EXE";
-constexpr int16_t kEndOfFile = 9;
-constexpr int16_t kKeyNotFound = 4;
-constexpr int16_t kRecordLocked = 84;
-constexpr int16_t kFileLocked = 85;
+namespace status = recman::status;
 // The run-time error of a device the viewer has no file for.
 constexpr int kCaseElseExpected = 39;
 
@@ -144,9 +144,15 @@ class Run {
   }
 };
 
-// Reads the next header of the walk with a lock; a status other than end
-// of file shows a box naming it. False ends the walk.
-bool ReadHeader(forms::FormsCommon& a, bool first) {
+bool HeldByAnotherUser(int16_t s) { return s == status::kRecordInUse || s == status::kFileInUse; }
+
+// How the walk over the headers goes on.
+enum class Walk { kRead, kEnd, kInUse, kFailed };
+
+// Reads the next header of the walk with a lock. A read that fails for
+// another reason than the end of the file or a header in use by another
+// user gives its message in `message`.
+Walk ReadHeader(forms::FormsCommon& a, bool first, std::string& message) {
   int16_t status = 0;
   if (first) {
     forms::RmSetKey(a, a.MasterFile, 0);
@@ -154,9 +160,11 @@ bool ReadHeader(forms::FormsCommon& a, bool first) {
   } else {
     forms::RmGetNext(a, a.MasterFile, kNoWaitLock, status);
   }
-  if (status == 0) return true;
-  if (status != kEndOfFile) screen::ErrorBox("Unable to read the next invoice file record~~" + StatusNumber(status));
-  return false;
+  if (status == 0) return Walk::kRead;
+  if (status == status::kEndOfFile) return Walk::kEnd;
+  if (HeldByAnotherUser(status)) return Walk::kInUse;
+  message = "Unable to read the next invoice file record~~" + StatusNumber(status);
+  return Walk::kFailed;
 }
 
 // Whether the current header is due: not held back, selected when only
@@ -166,6 +174,93 @@ bool Selected(forms::FormsCommon& a) {
   if (a.PrintWhich.find("SELECTED") != std::string::npos && status[0] != 'S') return false;
   if (status[0] == 'H') return false;
   return DueByBillingDate(HeaderText(a, "invoice_date"), a.BillingDateKey);
+}
+
+void Abort(forms::FormsCommon& a) {
+  int16_t status = 0;
+  forms::RmAbortTransaction(a, status);
+}
+
+// Opens the transaction of the next invoice; "" or the message of why it
+// could not.
+std::string Begin(forms::FormsCommon& a) {
+  // Another user's transaction that kept the store past the store's wait
+  // (85) is waited for as a lock is.
+  const rt::Settings& settings = rt::CurrentSettings();
+  int16_t status = 0;
+  for (int t = 0;; ++t) {
+    forms::RmBeginTransaction(a, status);
+    if (!HeldByAnotherUser(status) || t >= settings.lock_retry_limit) break;
+    frame::BusyWait(settings.lock_delay_count);
+  }
+  return status == 0 ? "" : "Unable to begin storing the next invoice~~" + StatusNumber(status);
+}
+
+// What became of the invoice at hand.
+struct Given {
+  bool listed = false;
+  int output_error = 0;  // its page failed: the run ends through the error trap
+  std::string message;   // a record-manager failure ended the run
+};
+
+// Gives the invoice at hand (the master file's current record, locked,
+// inside the transaction `Begin` opened) its number, prints its summary
+// page and writes its list entry `entry_record`, then ends the
+// transaction: the number, the header, "R9" and the entry are given
+// together or not at all. When `numbering`, the number comes from "R9",
+// else it is `number` as it comes. `former` is the entry a reprint
+// rewrites, put back when the transaction cannot end.
+Given GiveAndPrint(Run& r, bool numbering, std::string number, const std::string& position,
+                   long entry_record, const std::string& former) {
+  forms::FormsCommon& a = r.a;
+  const std::string next_before = a.NextInvoiceNo;
+  // Undoes the invoice and lets go of its header: another user's
+  // transaction may be waiting for it while this run shows its message.
+  auto undone = [&](Given given) {
+    Abort(a);
+    int16_t unlocked = 0;
+    forms::RmUnlock(a, a.MasterFile, unlocked);
+    a.NextInvoiceNo = next_before;
+    return given;
+  };
+  if (numbering) {
+    // "R9" held by another user is tried again after the installation's
+    // lock delay, up to its retry limit. The holder may be waiting to write
+    // it, and another user's transaction for the header, so this run lets
+    // go of both meanwhile and reads the header again in a new
+    // transaction.
+    const rt::Settings& settings = rt::CurrentSettings();
+    std::string message;
+    bool held_elsewhere = false;
+    for (int t = 0;; ++t) {
+      message = TakeNextInvoiceNumber(a, number, held_elsewhere);
+      if (!held_elsewhere || t >= settings.lock_retry_limit) break;
+      Abort(a);
+      int16_t status = 0;
+      forms::RmUnlock(a, a.MasterFile, status);
+      frame::BusyWait(settings.lock_delay_count);
+      if (const std::string begun = Begin(a); !begun.empty()) return undone({false, 0, begun});
+      forms::RmGetDirect(a, a.MasterFile, position, kNoWaitLock, status);
+      if (status != 0) return undone({false, 0, "INVOICES IN USE BY ANOTHER USER~"});
+    }
+    if (!message.empty()) return undone({false, 0, message});
+  }
+  const records::Field& invoice_number = HeaderField("invoice_number");
+  records::PutText(Master(a), invoice_number.pos, invoice_number.width, number);
+  int16_t status = 0;
+  forms::RmUpdate(a, a.MasterFile, status);
+  if (status != 0)
+    return undone({false, 0, "Unable to store the invoice number " + number + " in the invoice file record~~" +
+                                 StatusNumber(status)});
+  BuildSummarySystemRecord(r.e, 1);
+  if (const int error = Printed(r.e, PrintInvoiceSummary(r.e))) return undone({false, error, ""});
+  if (const int error = r.WriteEntry(entry_record, {number, position, Mark(a)})) return undone({false, error, ""});
+  forms::RmEndTransaction(a, status);
+  if (status != 0) {
+    if (!former.empty()) RtPutRecord(kPrintListFile, entry_record, former);
+    return undone({false, 0, "Unable to store invoice " + number + "~~" + StatusNumber(status)});
+  }
+  return {true, 0, ""};
 }
 
 std::string PrintInvoices(Run& r) {
@@ -178,40 +273,57 @@ std::string PrintInvoices(Run& r) {
   forms::ShowWaitLine("PRINTING");
   const std::string letter(1, static_cast<char>(PostAsLetter(a)));
   bool printed = false;
+  // Each header is read inside the transaction that gives it its number,
+  // so no other user's write comes between. A message is shown only once
+  // the transaction has ended: a box waits for the user.
+  std::string message;
+  Walk walk = Walk::kRead;
   // An Esc typed while the invoices print ends the walk between headers.
-  for (bool more = ReadHeader(a, true); more; more = !RtEscWaiting() && ReadHeader(a, false)) {
+  for (bool first = true; first || !RtEscWaiting(); first = false) {
+    message = Begin(a);
+    if (!message.empty()) break;
+    walk = ReadHeader(a, first, message);
+    if (walk != Walk::kRead) {
+      Abort(a);
+      break;
+    }
     ShowCurrentInvoice(HeaderText(a, "customer_name"));
     ShowStatus("SELECTING");
     int16_t status = 0;
     if (!Selected(a)) {
       forms::RmUnlock(a, a.MasterFile, status);
+      forms::RmEndTransaction(a, status);
       continue;
     }
-    std::string number = HeaderText(a, "trans");
-    if (letter != "I") {
-      number = a.NextInvoiceNo;
-      AdvanceNextInvoiceNumber(a);
+    if (n - 1 >= records::kPrintedListLimit) {
+      forms::RmUnlock(a, a.MasterFile, status);
+      Abort(a);
+      message = "The printed-invoice list is full: " + std::to_string(records::kPrintedListLimit) +
+                " invoices.~~Please post them before printing more.~";
+      break;
     }
-    const records::Field& invoice_number = HeaderField("invoice_number");
-    records::PutText(Master(a), invoice_number.pos, invoice_number.width, number);
-    forms::RmUpdate(a, a.MasterFile, status);
     std::string position;
     forms::RmGetPosition(a, a.MasterFile, position, status);
-    BuildSummarySystemRecord(r.e, 1);
-    if (const int error = Printed(r.e, PrintInvoiceSummary(r.e))) {
+    const Given given = GiveAndPrint(r, letter != "I", HeaderText(a, "trans"), position, n + 1, "");
+    if (given.output_error != 0) {
       // What the list holds so far was printed in full: it stays listed.
       r.WriteHead(static_cast<int>(n - 1), letter);
-      return r.OutputError(error);
+      return r.OutputError(given.output_error);
+    }
+    if (!given.listed) {
+      message = given.message;
+      break;
     }
     ++n;
-    r.WriteEntry(n, {number, position, Mark(a)});
     printed = true;
     a.InvoicesPrinted = -1;
   }
+  if (walk == Walk::kInUse) message = "INVOICES IN USE BY ANOTHER USER~";
+  screen::ErrorBox(message);
   r.WriteHead(static_cast<int>(n - 1), letter);
   if (const int error = r.End()) return r.OutputError(error);
   if (!printed) {
-    screen::ErrorBox("NO INVOICES ON FILE DUE FOR BILLING~");
+    if (message.empty()) screen::ErrorBox("NO INVOICES ON FILE DUE FOR BILLING~");
     return kFrontEnd;
   }
   return AfterPrinting(a);
@@ -232,27 +344,39 @@ std::string Reprint(Run& r) {
     ShowStatus("SELECTING");
     records::PrintedListEntry entry = r.ReadEntry(i + 1);
     if (entry.invoice_number < from || entry.invoice_number > to) continue;
+    // A renumbered invoice is read inside the transaction that numbers it.
+    if (!by_trans) {
+      if (const std::string message = Begin(a); !message.empty()) {
+        screen::ErrorBox(message);
+        break;
+      }
+    }
     int16_t status = 0;
     forms::RmGetDirect(a, a.MasterFile, entry.position, kNoWaitLock, status);
     if (status != 0) {
+      if (!by_trans) Abort(a);
       screen::ErrorBox("Unable to retrieve invoice file record~");
       r.End();
       return kFrontEnd;
     }
     ShowCurrentInvoice(HeaderText(a, "customer_name"));
     if (!by_trans) {
-      const records::Field& invoice_number = HeaderField("invoice_number");
-      records::PutText(Master(a), invoice_number.pos, invoice_number.width, a.NextInvoiceNo);
-      forms::RmUpdate(a, a.MasterFile, status);
-      r.WriteEntry(i + 1, {a.NextInvoiceNo, entry.position, Mark(a)});
-      AdvanceNextInvoiceNumber(a);
-    } else {
-      forms::RmUnlock(a, a.MasterFile, status);
-      // A previewed invoice printed now is posted like any printed one.
-      if (entry.mark == "S" && a.OutputDevice != kScreen) {
-        entry.mark = "P";
-        r.WriteEntry(i + 1, entry);
+      std::string former;
+      RtGetRecord(kPrintListFile, i + 1, former);
+      const Given given = GiveAndPrint(r, true, "", entry.position, i + 1, former);
+      if (given.output_error != 0) return r.OutputError(given.output_error);
+      if (!given.listed) {
+        screen::ErrorBox(given.message);
+        break;
       }
+      printed = true;
+      continue;
+    }
+    forms::RmUnlock(a, a.MasterFile, status);
+    // A previewed invoice printed now is posted like any printed one.
+    if (entry.mark == "S" && a.OutputDevice != kScreen) {
+      entry.mark = "P";
+      r.WriteEntry(i + 1, entry);
     }
     BuildSummarySystemRecord(r.e, 1);
     if (const int error = Printed(r.e, PrintInvoiceSummary(r.e))) return r.OutputError(error);
@@ -265,6 +389,51 @@ std::string Reprint(Run& r) {
   }
   return AfterPrinting(a);
 }
+
+const std::string kAnotherRunNumbers =
+    "ANOTHER USER IS PRINTING INVOICES           <Enter>=Retry,   <Esc>=Abort/Exit";
+
+// The one run of the installation that numbers invoices: the numbering
+// file held open alone while it runs, let go when the run ends however it
+// ends (the record manager lets it go with the process).
+class NumberingRun {
+ public:
+  explicit NumberingRun(forms::FormsCommon& area) : a_(area) {}
+  ~NumberingRun() {
+    int16_t status = 0;
+    if (held_) forms::RmClose(a_, kNumberingRunFile, status);
+  }
+  // The user is told at once when another run numbers; Enter tries again
+  // (up to the installation's retry limit, each try after its lock
+  // delay), Esc leaves. False when the user left or the file cannot be
+  // opened (its box was shown).
+  bool Take() {
+    const rt::Settings& settings = rt::CurrentSettings();
+    for (int tries = 1;;) {
+      int16_t status = status::kFileInUse;
+      for (int t = 0; t < tries && status == status::kFileInUse; ++t) {
+        if (tries > 1) frame::BusyWait(settings.lock_delay_count);
+        forms::RmOpenAlone(a_, kNumberingRunFile, records::kNumberingRunFileName, status);
+      }
+      if (status != status::kOk && status != status::kFileInUse) return false;
+      held_ = status == status::kOk;
+      if (held_) return true;
+      tries = std::max(settings.lock_retry_limit, 1);
+      RtBeep();
+      RtMessageLine(3, kAnotherRunNumbers);
+      std::string key;
+      do {
+        RtExt15(key);
+      } while (key != "\r" && key != "\x1b");
+      RtMessageLine(1, "");
+      if (key == "\x1b") return false;
+    }
+  }
+
+ private:
+  forms::FormsCommon& a_;
+  bool held_ = false;
+};
 
 int YearOf(const std::string& yy) { return (yy < "50" ? 2000 : 1900) + std::stoi(yy); }
 
@@ -292,35 +461,40 @@ bool DueByBillingDate(const std::string& invoice_date, const std::string& billin
   return key <= billing_date_key;
 }
 
-void AdvanceNextInvoiceNumber(forms::FormsCommon& a) {
-  const int next = static_cast<int>(forms::ZeroPadNumber(a.NextInvoiceNo, 5) == "99999"
-                                        ? 0
-                                        : std::stoi(forms::ZeroPadNumber(a.NextInvoiceNo, 5)) + 1);
-  a.NextInvoiceNo = forms::ZeroPadNumber(std::to_string(next), 5);
+std::string TakeNextInvoiceNumber(forms::FormsCommon& a, std::string& number, bool& held_elsewhere) {
   const int file = a.ArOneFile;
-  const records::Field& counter = *records::ReceivablesControlLayout().Find("next_invoice");
-  int16_t status = 0;
-  const int tries = std::max(rt::CurrentSettings().lock_retry_limit, 1);
-  forms::RmSetKey(a, file, 0);
-  for (int t = 0; t < tries; ++t) {
-    forms::RmGetEqual(a, file, "R9", kNoWaitLock, status);
-    if (status != kRecordLocked && status != kFileLocked) break;
-  }
   std::string& record = a.RmData[static_cast<size_t>(file)];
-  if (status == kKeyNotFound) {
+  int16_t status = 0;
+  forms::RmSetKey(a, file, 0);
+  forms::RmGetEqual(a, file, "R9", kNoWaitLock, status);
+  held_elsewhere = HeldByAnotherUser(status);
+  if (status != 0 && status != status::kKeyNotFound)
+    return "Unable to read the next invoice number~~" + StatusNumber(status);
+  const records::InvoiceCounter counter = records::ReadInvoiceCounter(record, status);
+  if (counter.damaged)
+    return "The next invoice number is damaged:~  " + records::InvoiceCounterText(record) +
+           "~~No invoice was numbered; please correct it first.~";
+  // The number typed on the front end counts when it is higher: the
+  // counter never moves backwards.
+  const float typed = static_cast<float>(std::strtol(a.NextInvoiceNo.c_str(), nullptr, 10));
+  const float given = std::clamp(typed, counter.next, 99999.0f);
+  const float next = records::InvoiceCounterAfter(given);
+  const records::Field& field = *records::ReceivablesControlLayout().Find("next_invoice");
+  const bool insert = status == status::kKeyNotFound;
+  if (insert) {
     record = "R9";
-    record.resize(static_cast<size_t>(std::max<int>(a.RmRecLen[static_cast<size_t>(file)], counter.pos + 3)), ' ');
-    records::PutSingle(record, counter.pos, static_cast<float>(next));
-    forms::RmInsert(a, file, status);
-  } else if (status == 0) {
-    if (static_cast<float>(next) > records::InvoiceCounterFromControlRecord(record, 0)) {
-      records::PutSingle(record, counter.pos, static_cast<float>(next));
-      forms::RmUpdate(a, file, status);
-    } else {
-      forms::RmUnlock(a, file, status);
-    }
+    record.resize(static_cast<size_t>(std::max<int>(a.RmRecLen[static_cast<size_t>(file)], field.pos + 3)), ' ');
   }
-  if (status != 0) screen::ErrorBox("Unable to store the next invoice number~~" + StatusNumber(status));
+  records::PutSingle(record, field.pos, next);
+  if (insert) {
+    forms::RmInsert(a, file, status);
+  } else {
+    forms::RmUpdate(a, file, status);
+  }
+  if (status != 0) return "Unable to store the next invoice number~~" + StatusNumber(status);
+  number = forms::ZeroPadNumber(std::to_string(static_cast<long>(given)), 5);
+  a.NextInvoiceNo = forms::ZeroPadNumber(std::to_string(static_cast<long>(next)), 5);
+  return "";
 }
 
 std::string RunSummaryPrint(forms::FormsCommon& area) {
@@ -331,12 +505,15 @@ std::string RunSummaryPrint(forms::FormsCommon& area) {
     return "";
   }
   // Numbering invoices writes them (and the numbering record): a user the
-  // settings give only the right to read gets no run that numbers.
+  // settings give only the right to read gets no run that numbers. A
+  // reprint under the TRANS numbers gives no number.
   const bool numbers = area.ActionCode == 1 || PostAsLetter(area) != 'I';
   if (numbers && rt::CurrentSettings().user_right == "R") {
     screen::ErrorBox("Access Denied~");
     return kFrontEnd;
   }
+  NumberingRun numbering(area);
+  if (numbers && !numbering.Take()) return kFrontEnd;
   Run r(area, true);
   ClearCombineLines(r.e);
   r.e.PageNumber = 1;

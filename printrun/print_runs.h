@@ -18,11 +18,18 @@ std::string RunSummaryPrint(forms::FormsCommon& area);
 std::string RunDetailPrint(forms::FormsCommon& area);
 std::string RunViewer(forms::FormsCommon& area);
 
-// NextInvoiceNo := the next five digits ("99999" is followed by "00000");
-// ARONE "R9" takes the new number when it is larger than the stored one.
-// The record is inserted only when it is missing; a lock is tried again a
-// bounded number of times; any other failure shows a message box.
-void AdvanceNextInvoiceNumber(forms::FormsCommon& area);
+// The record-manager file number of the numbering file that a run that
+// numbers invoices holds open alone (records::kNumberingRunFileName).
+inline constexpr int kNumberingRunFile = 5;
+
+// Gives the invoice at hand its number from ARONE "R9", read under its
+// lock: the higher of NextInvoiceNo and the stored counter, which moves
+// past it in the same transaction, the caller's. NextInvoiceNo becomes the
+// number after it. "" or, when nothing was given (a damaged counter, a
+// failed read or write), the message for the user; the caller then undoes
+// the transaction. `held_elsewhere`: the message is that another user holds
+// "R9" (the caller may try again).
+std::string TakeNextInvoiceNumber(forms::FormsCommon& area, std::string& number, bool& held_elsewhere);
 
 // True when the invoice date (MMDDYY) is not after the billing date
 // (YYMMDD). Two dates of six digits compare with the century window (YY

@@ -7,6 +7,7 @@
 #include "records/inventory_files.h"
 #include "records/invoice_record.h"
 #include "records/jobcost_files.h"
+#include "records/printed_list.h"
 #include "records/receivables_records.h"
 
 namespace records {
@@ -65,6 +66,7 @@ const std::vector<FileLayout>& FileLayouts() {
         Describe(FormatDetailLayout()),
         Describe(InvoiceHeaderLayout()),
         Describe(InvoiceLineLayout()),
+        Plain(kNumberingRunFileName, kNumberingRunRecordLength, "key 1+2"),
         // The inventory files of inventory-to-job-cost entry.
         Describe(InventoryTransaction::Table()),
         Describe(ItemRecord::Table()),

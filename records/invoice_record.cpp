@@ -1,6 +1,7 @@
 #include "records/invoice_record.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "records/control_records.h"
 #include "runtime/text.h"
@@ -103,26 +104,48 @@ bool ScratchLineIsEmpty(std::string_view record) {
 
 namespace {
 
-// A whole number 1-99999 stored as a single in `field_name` of "R9"; 1
-// for a missing record, blank bytes or any other value.
-float ControlRecordCounter(std::string_view record, int16_t status, std::string_view field_name) {
-  const Field& counter = *ReceivablesControlLayout().Find(field_name);
-  if (status != 0 || record.size() < static_cast<size_t>(counter.pos - 1 + counter.width) ||
-      rt::IsBlank(GetText(record, counter.pos, counter.width)))
-    return 1;
-  const float value = GetSingle(record, counter.pos);
-  if (!std::isfinite(value) || value < 1 || value > kLastTrans || value != std::floor(value)) return 1;
-  return value;
+bool HoldsNoCounter(std::string_view record, int16_t status, const Field& counter) {
+  return status != 0 || record.size() < static_cast<size_t>(counter.pos - 1 + counter.width) ||
+         rt::IsBlank(GetText(record, counter.pos, counter.width));
 }
+
+bool IsCounterValue(float value) {
+  return std::isfinite(value) && value >= 1 && value <= kLastTrans && value == std::floor(value);
+}
+
+const Field& InvoiceCounterField() { return *ReceivablesControlLayout().Find("next_invoice"); }
 
 }  // namespace
 
 float TransCounterFromControlRecord(std::string_view record, int16_t status) {
-  return ControlRecordCounter(record, status, "next_trans");
+  const Field& counter = *ReceivablesControlLayout().Find("next_trans");
+  if (HoldsNoCounter(record, status, counter)) return 1;
+  const float value = GetSingle(record, counter.pos);
+  return IsCounterValue(value) ? value : 1;
 }
 
-float InvoiceCounterFromControlRecord(std::string_view record, int16_t status) {
-  return ControlRecordCounter(record, status, "next_invoice");
+InvoiceCounter ReadInvoiceCounter(std::string_view record, int16_t status) {
+  const Field& counter = InvoiceCounterField();
+  if (HoldsNoCounter(record, status, counter)) return {};
+  const float value = GetSingle(record, counter.pos);
+  if (!IsCounterValue(value)) return {1, true};
+  return {value, false};
 }
+
+std::string InvoiceCounterText(std::string_view record) {
+  const Field& counter = InvoiceCounterField();
+  const std::string bytes = GetText(record, counter.pos, counter.width);
+  char value[32];
+  std::snprintf(value, sizeof value, "%g", static_cast<double>(GetSingle(record, counter.pos)));
+  std::string hex;
+  for (const char c : bytes) {
+    char pair[4];
+    std::snprintf(pair, sizeof pair, "%02X", static_cast<unsigned char>(c));
+    hex += (hex.empty() ? "" : " ") + std::string(pair);
+  }
+  return "ARONE \"R9\" holds " + std::string(value) + " as the next invoice number (bytes " + hex + ")";
+}
+
+float InvoiceCounterAfter(float number) { return number >= kLastTrans ? 1 : number + 1; }
 
 }  // namespace records

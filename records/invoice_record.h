@@ -90,8 +90,21 @@ bool ScratchLineIsEmpty(std::string_view record);
 // record, blank counter bytes (the print run creates "R9" so) or a value
 // that is no whole number 1-99999 give 1.
 float TransCounterFromControlRecord(std::string_view record, int16_t status);
-// The same rule for the invoice-number counter (next_invoice, positions
-// 9-12): the number the print run compares a new next number with.
-float InvoiceCounterFromControlRecord(std::string_view record, int16_t status);
+// The invoice-number counter (next_invoice, positions 9-12) of "R9" as
+// read with `status`. Print runs, the front end and posting read it alike:
+// a missing record, blank bytes (invoice entry creates "R9" so) or a short
+// record have never numbered an invoice (next 1); any value that is not a
+// whole number 1-99999 is damaged, and no invoice may be numbered from it.
+struct InvoiceCounter {
+  float next = 1;
+  bool damaged = false;
+};
+InvoiceCounter ReadInvoiceCounter(std::string_view record, int16_t status);
+// What a damaged counter holds, for a message: `ARONE "R9" holds -5 as the
+// next invoice number (bytes 00 00 A0 C0)`.
+std::string InvoiceCounterText(std::string_view record);
+// The counter after `number` was given: number + 1, and after 99999 the
+// numbers begin again at 1 (0 would read as damaged).
+float InvoiceCounterAfter(float number);
 
 }  // namespace records

@@ -148,18 +148,53 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TransCounter, ShortRecordGivesOne) { EXPECT_EQ(TransCounterFromControlRecord("R9", 0), 1); }
 
-class InvoiceCounter : public testing::TestWithParam<CounterCase> {};
+struct InvoiceCounterCase {
+  const char* name;
+  std::string bytes_9_12;
+  int16_t status;
+  float next;
+  bool damaged;
+};
 
-TEST_P(InvoiceCounter, ReadsPositions9To12ByTheSameRule) {
-  const std::string record = Record(255, {{1, "R9"}, {9, GetParam().bytes_13_16}, {13, Bytes(17.0f)}});
-  EXPECT_EQ(InvoiceCounterFromControlRecord(record, GetParam().status), GetParam().counter);
+class InvoiceCounterReading : public testing::TestWithParam<InvoiceCounterCase> {};
+
+// Never numbered reads as 1; a value no invoice number can follow is
+// damaged, whatever it is.
+TEST_P(InvoiceCounterReading, NeverNumberedGivesOneAndAnythingElseButANumberIsDamaged) {
+  const InvoiceCounterCase& c = GetParam();
+  const std::string record = Record(255, {{1, "R9"}, {9, c.bytes_9_12}, {13, Bytes(17.0f)}});
+  const InvoiceCounter counter = ReadInvoiceCounter(record, c.status);
+  EXPECT_EQ(counter.next, c.next);
+  EXPECT_EQ(counter.damaged, c.damaged);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, InvoiceCounter,
-    testing::Values(CounterCase{"Stored", Bytes(1001.0f), 0, 1001}, CounterCase{"Missing", Bytes(42.0f), 4, 1},
-                    CounterCase{"Blank", "    ", 0, 1}, CounterCase{"Fraction", Bytes(4.5f), 0, 1}),
-    [](const testing::TestParamInfo<CounterCase>& i) { return std::string(i.param.name); });
+    Cases, InvoiceCounterReading,
+    testing::Values(InvoiceCounterCase{"Stored", Bytes(1001.0f), 0, 1001, false},
+                    InvoiceCounterCase{"Last", Bytes(99999.0f), 0, 99999, false},
+                    InvoiceCounterCase{"Missing", Bytes(-5.0f), 4, 1, false},
+                    InvoiceCounterCase{"Blank", "    ", 0, 1, false},
+                    InvoiceCounterCase{"Zero", Bytes(0.0f), 0, 1, true},
+                    InvoiceCounterCase{"Negative", Bytes(-5.0f), 0, 1, true},
+                    InvoiceCounterCase{"Fraction", Bytes(4.5f), 0, 1, true},
+                    InvoiceCounterCase{"Huge", Bytes(1e30f), 0, 1, true},
+                    InvoiceCounterCase{"NotANumber", std::string("\x00\x00\xC0\x7F", 4), 0, 1, true}),
+    [](const testing::TestParamInfo<InvoiceCounterCase>& i) { return std::string(i.param.name); });
+
+TEST(InvoiceCounterReading, ShortRecordWasNeverNumbered) {
+  EXPECT_FALSE(ReadInvoiceCounter("R9", 0).damaged);
+  EXPECT_EQ(ReadInvoiceCounter("R9", 0).next, 1);
+}
+
+TEST(InvoiceCounterReading, TheTextNamesTheRecordTheValueAndTheBytes) {
+  const std::string record = Record(255, {{1, "R9"}, {9, Bytes(-5.0f)}});
+  EXPECT_EQ(InvoiceCounterText(record), "ARONE \"R9\" holds -5 as the next invoice number (bytes 00 00 A0 C0)");
+}
+
+TEST(InvoiceCounterReading, AfterTheLastNumberTheCounterBeginsAgainAtOne) {
+  EXPECT_EQ(InvoiceCounterAfter(1001), 1002);
+  EXPECT_EQ(InvoiceCounterAfter(99999), 1);
+}
 
 }  // namespace
 }  // namespace records

@@ -14,6 +14,15 @@ namespace records {
 
 inline constexpr int kPrintedListRecordLength = 10;
 inline constexpr const char* kPrintedListFileName = "MIVOIVPP.TMP";
+// The most entries a list can hold: its count is a 2-byte integer.
+inline constexpr int kPrintedListLimit = 32767;
+
+// MIVOIVPL, a record-manager file without records beside the invoice
+// files: a run that numbers invoices holds it open alone, so that in one
+// installation only one such run numbers invoices at a time, whichever
+// machine it runs on.
+inline constexpr const char* kNumberingRunFileName = "MIVOIVPL";
+inline constexpr int kNumberingRunRecordLength = 2;
 
 // Record 1. `post_as` is "I", "O" or "N", a blank while a print run is in
 // progress. Two blank count bytes read as 0.

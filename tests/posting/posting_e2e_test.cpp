@@ -166,10 +166,13 @@ records::InvoiceLineRecord Line(const std::string& trans, const std::string& job
 // (its count: all entries unless set; its post-as letter) and whether
 // ARONE holds "R9".
 struct Variant {
+  static constexpr int kAllEntries = -1;
   std::string right;
-  int count = -1;
+  int count = kAllEntries;
   std::string post_as = "O";
   bool numbering_record = true;
+  // Positions 9-12 of "R9" as stored (empty: the next invoice number 1005).
+  std::string counter_bytes;
 
   static Variant ReadOnly() {
     Variant v;
@@ -209,7 +212,9 @@ class PostingInstallation {
     records::ReceivablesControlRecord r9{"R9", 1005, 47};
     Recutil("delete " + Data("ARONE"));
     Recutil("create " + Data("ARONE") + " length 255 key 1+2");
-    if (variant.numbering_record) Load("ARONE", {records::Pack(records::ReceivablesControlLayout(), r9)});
+    std::string control = records::Pack(records::ReceivablesControlLayout(), r9);
+    if (!variant.counter_bytes.empty()) control.replace(8, 4, variant.counter_bytes);
+    if (variant.numbering_record) Load("ARONE", {control});
 
     std::map<std::string, std::string> positions;
     for (const std::string& line :
@@ -232,7 +237,7 @@ class PostingInstallation {
     std::string list = recman::RecordToHex(records::Pack(
         records::PrintedListHeadLayout(),
         records::PrintedListHead{
-            static_cast<int16_t>(variant.count < 0 ? entries.size() : variant.count),
+            static_cast<int16_t>(variant.count == Variant::kAllEntries ? entries.size() : variant.count),
             variant.post_as})) + "\n";
     for (const PrintedListEntry& e : entries)
       list += recman::RecordToHex(records::Pack(records::PrintedListEntryLayout(), e)) + "\n";
@@ -536,6 +541,58 @@ TEST(Posting, TheListHeadAndTheNumberingRecord) {
     EXPECT_EQ(open[0].substr(25, 5), "RETEN");
     EXPECT_EQ(open[1].substr(0, 5), "01001");
     for (const std::string& t : open) EXPECT_EQ(t.substr(30, 5), "     ") << "order number";
+  }
+}
+
+// "R9" as invoice entry makes it (blank counter bytes) has never numbered
+// an invoice: the retention takes 00001. A counter no number can follow
+// stops posting before the invoice, naming what "R9" holds.
+TEST(Posting, TheRetentionNumberFollowsTheCounterAndADamagedOneStopsPosting) {
+  {
+    Variant v = Variant::Count(1, "I");
+    v.counter_bytes = "    ";
+    PostingInstallation demo(v);
+    const e2e::RunResult r = demo.RunMenu("3<Esc>");
+    EXPECT_TRUE(Has(r.log, "TRANSFERRING CONTROL")) << r.log;
+    const Records open = demo.Dump("AROPEN");
+    ASSERT_EQ(open.size(), 2u);
+    EXPECT_EQ(open[0].substr(0, 5), "00001");
+    EXPECT_EQ(open[0].substr(25, 5), "RETEN");
+    const Records control = demo.Dump("ARONE");
+    ASSERT_EQ(control.size(), 1u);
+    EXPECT_EQ(records::GetSingle(control[0], 9), 2);
+    EXPECT_EQ(records::GetSingle(control[0], 13), 47) << "the TRANS counter is kept";
+  }
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* shown;
+  };
+  const Case cases[] = {{"not a number", std::string("\x00\x00\xC0\x7F", 4), "holds nan as"},
+                        {"huge", std::string("\xCA\xF2\x49\x71", 4), "holds 1e+30 as"},
+                        {"negative", std::string("\x00\x00\xA0\xC0", 4), "holds -5 as"}};
+  for (const Case& c : cases) {
+    Variant v = Variant::Count(1, "I");
+    v.counter_bytes = c.bytes;
+    PostingInstallation demo(v);
+    const Store before = demo.Files();
+    const e2e::RunResult r = demo.RunMenu("3<Enter><Esc>");
+    EXPECT_TRUE(Has(r.log, std::string("NOT POSTED: ARONE \"R9\" ") + c.shown)) << c.name << r.log;
+    EXPECT_EQ(demo.Files(), before) << c.name;
+  }
+}
+
+// A list head no print run writes (a count below 0, or more entries than
+// the file holds) is said so, and nothing of the list is posted.
+TEST(Posting, AListWhoseCountIsNegativeOrRunsPastTheFilePostsNothing) {
+  for (int count : {-32536, 6}) {
+    PostingInstallation demo(Variant::Count(count));
+    const Store before = demo.Files();
+    const e2e::RunResult r = demo.RunMenu("3<Enter><Esc>");
+    EXPECT_TRUE(Has(r.log, "NOT POSTED: THE PRINTED-INVOICE LIST SAYS " + std::to_string(count) +
+                               " INVOICES, ITS FILE HOLDS 5"))
+        << count << r.log;
+    EXPECT_EQ(demo.Files(), before) << count;
   }
 }
 

@@ -80,6 +80,7 @@ void MakeReferenceFiles() {
   forms::testing::MakeRmFile(DataPath("ARDEFLTS"), Describe("ARDEFLTS"),
                              {code(1, 'N', "NET 30 DAYS"), code(2, 'J', "JOB SITE"), code(3, 'D', "DELIVERY")});
   forms::testing::MakeRmFile(DataPath("JCONE"), Describe("JCONE"), {});
+  forms::testing::MakeRmFile(DataPath(records::kNumberingRunFileName), Describe(records::kNumberingRunFileName), {});
   records::JobMasterRecord job;
   job.job_number = "HILL01";  // the job: level 1 of the invoice's job number
   job.description = "HILLTOP SCHOOL ELECTRICAL";
@@ -91,7 +92,7 @@ void MakeReferenceFiles() {
 
 std::unique_ptr<e2e::Installation> MakePrintInstallation(bool faults) {
   auto installation = std::make_unique<e2e::Installation>(std::string("[printers]\nports = { LPT1 = \"LPT1.PRN\", ") +
-                                                          kFullPort + " = \"/dev/full\", " + kSpooledPort +
+                                                          kFullPort + " = \"/dev/full\", " + kNullPort + " = \"/dev/null\", " + kSpooledPort +
                                                           " = \"spooler\" }\nspooler = \"no-such-spooler\"\n" +
                                                           (faults ? "[test]\nfault_injection = true\n" : ""));
   ::setenv("SUITE_HOME", installation->home().c_str(), 1);
@@ -193,10 +194,10 @@ void SetUpRun(forms::FormsCommon& area, int action, int page, int device, const 
 
 void PrintFixture::Keys(const std::string& script) { forms::testing::StartHeadless(script); }
 
-void PrintFixture::ArmFault(const std::string& name, int operation, int status) {
+void PrintFixture::ArmFault(const std::string& name, int operation, int status, int count) {
   const std::string command = SUITE_BIN_DIR "/recutil --store " + rt::CurrentSettings().home + "/store/suite.db fault " +
-                              Host(DataPath(name)) + " " + std::to_string(operation) + " " + std::to_string(status) +
-                              " >/dev/null";
+                              (name == "*" ? "'*'" : Host(DataPath(name))) + " " + std::to_string(operation) + " " + std::to_string(status) +
+                              " --count " + std::to_string(count) + " >/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 

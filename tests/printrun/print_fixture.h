@@ -22,12 +22,15 @@ namespace printrun::testing {
 // A printer port of the test installation whose device file refuses every
 // write (/dev/full).
 inline constexpr const char* kFullPort = "LPT3";
+// A printer port of the test installation whose output goes nowhere
+// (/dev/null), for runs of many invoices.
+inline constexpr const char* kNullPort = "LPT5";
 // A printer port of the test installation that prints through the system
 // spooler, which is not installed there: its jobs stay in the spool folder.
 inline constexpr const char* kSpooledPort = "LPT4";
 
 // The installation of a test program, as SUITE_HOME: the printer port
-// LPT1 (a file of the spool folder), kFullPort, kSpooledPort and, with `faults`, the
+// LPT1 (a file of the spool folder), kFullPort, kNullPort, kSpooledPort and, with `faults`, the
 // record manager's test faults.
 std::unique_ptr<e2e::Installation> MakePrintInstallation(bool faults);
 
@@ -54,8 +57,9 @@ class PrintFixture : public ::testing::Test {
   // Loads page `page` of the demo form into the area (closing the form's
   // files first) and sets the parameters of a print to `device`.
   void PrepareRun(int action, int page, int device, const std::string& output_file = "INV");
-  // The next call of `operation` on data file `name` gives `status`.
-  void ArmFault(const std::string& name, int operation, int status);
+  // The next `count` calls of `operation` on data file `name` ("*": any
+  // file, and the operations that name none) give `status`.
+  void ArmFault(const std::string& name, int operation, int status, int count = 1);
   // Headless keys for the message boxes the run shows.
   void Keys(const std::string& script);
 

@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "formslib/forms_test_support.h"
+#include "formslib/print_routines.h"
+#include "formslib/record_layer.h"
 #include "printrun/print_engine.h"
 #include "printrun/print_runs.h"
+#include "records/printed_list.h"
 #include "records/record_fields.h"
 #include "runtime/rt.h"
 #include "runtime/settings.h"
@@ -165,39 +168,78 @@ TEST_F(RunsTest, AnEscWaitingBetweenHeadersEndsTheWalk) {
   EXPECT_EQ(area.NextInvoiceNo, "01002");
 }
 
-TEST_F(RunsTest, TheStoredNextNumberNeverMovesBackwards) {
+// Each number is taken from "R9" as it is given: the higher of the typed
+// next number and the stored counter, which moves past it.
+TEST_F(RunsTest, EachNumberComesFromTheCounterOrTheTypedNumberWhenHigher) {
   struct Case {
     float stored;  // 0: no "R9"
+    const char* typed;
+    const char* first;
+    const char* second;
     float after;
   };
-  for (const Case& c : {Case{50, 50}, Case{40, 43}, Case{0, 43}}) {
+  for (const Case& c : {Case{50, "00041", "00050", "00051", 52}, Case{40, "00041", "00041", "00042", 43},
+                        Case{0, "00041", "00041", "00042", 43}, Case{0, "00000", "00001", "00002", 3},
+                        Case{99999, "00001", "99999", "00001", 2}}) {
     StoreDemoInvoices(c.stored);
     PrepareRun(1, 1, 3);
-    area.NextInvoiceNo = "00041";
+    area.NextInvoiceNo = c.typed;
     EXPECT_EQ(RunSummaryPrint(area), "MIVOIVP3.EXE");
-    EXPECT_EQ(StoredInvoiceNumber("00042"), "00041");
-    EXPECT_EQ(StoredInvoiceNumber("00044"), "00042");
-    EXPECT_EQ(area.NextInvoiceNo, "00043");
-    EXPECT_EQ(StoredNextInvoice(), c.after) << c.stored;
+    EXPECT_EQ(StoredInvoiceNumber("00042"), c.first) << c.stored << " " << c.typed;
+    EXPECT_EQ(StoredInvoiceNumber("00044"), c.second) << c.stored << " " << c.typed;
+    EXPECT_EQ(StoredNextInvoice(), c.after) << c.stored << " " << c.typed;
+    EXPECT_EQ(area.NextInvoiceNo, forms::ZeroPadNumber(std::to_string(static_cast<int>(c.after)), 5));
   }
-  area.NextInvoiceNo = "99999";
-  AdvanceNextInvoiceNumber(area);
-  EXPECT_EQ(area.NextInvoiceNo, "00000");
-  EXPECT_EQ(StoredNextInvoice(), 43);
 }
 
-TEST_F(RunsTest, TheNumberingRecordIsInsertedOnlyWhenMissing) {
-  constexpr int kGetEqual = 5;
+// Another user's number taken between two invoices of the run is not given
+// again.
+TEST_F(RunsTest, ANumberTakenElsewhereMeanwhileIsNotGivenAgain) {
   StoreDemoInvoices(1001);
   area.NextInvoiceNo = "01001";
-  ArmFault("ARONE", kGetEqual, 84);
-  AdvanceNextInvoiceNumber(area);
-  EXPECT_EQ(StoredNextInvoice(), 1002);
-  ArmFault("ARONE", kGetEqual, 2);
-  EXPECT_THROW(AdvanceNextInvoiceNumber(area), ScriptEnded);
-  EXPECT_NE(testing::ScreenText().find("Btrieve error number 2"), std::string::npos) << testing::ScreenText();
-  EXPECT_EQ(StoredNextInvoice(), 1002);
-  EXPECT_EQ(area.NextInvoiceNo, "01003");
+  std::string number;
+  bool held_elsewhere = false;
+  ASSERT_EQ(TakeNextInvoiceNumber(area, number, held_elsewhere), "");
+  EXPECT_EQ(number, "01001");
+  // Posting numbered a retention invoice 01002: the counter says 1003.
+  int16_t status = 0;
+  forms::RmGetEqual(area, area.ArOneFile, "R9", 0, status);
+  records::PutSingle(area.RmData[area.ArOneFile], 9, 1003);
+  forms::RmUpdate(area, area.ArOneFile, status);
+  ASSERT_EQ(TakeNextInvoiceNumber(area, number, held_elsewhere), "");
+  EXPECT_EQ(number, "01003");
+  EXPECT_EQ(area.NextInvoiceNo, "01004");
+  EXPECT_EQ(StoredNextInvoice(), 1004);
+}
+
+// "R9" held by another user gives no number: the run tries again up to the
+// retry limit, then ends with the invoice unnumbered. Another failure of
+// the read says its status.
+TEST_F(RunsTest, TheCounterHeldByAnotherUserGivesNoNumber) {
+  constexpr int kGetEqual = 5;
+  constexpr int kOther = 28;  // the other user's handle
+  StoreDemoInvoices(1001);
+  area.NextInvoiceNo = "01001";
+  std::string number;
+  bool held_elsewhere = false;
+  ArmFault("ARONE", kGetEqual, 2, 1);
+  EXPECT_NE(TakeNextInvoiceNumber(area, number, held_elsewhere).find("Btrieve error number 2"), std::string::npos);
+  EXPECT_FALSE(held_elsewhere);
+  forms::FormsCommon other;
+  int16_t status = 0;
+  forms::RmOpen(other, kOther, 0, "ARONE", "", status);
+  forms::RmGetEqual(other, kOther, "R9", kNoWaitLock, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_NE(TakeNextInvoiceNumber(area, number, held_elsewhere).find("Btrieve error number 84"), std::string::npos);
+  EXPECT_TRUE(held_elsewhere);
+  PrepareRun(1, 1, 3);
+  Keys("");
+  EXPECT_THROW(RunSummaryPrint(area), ScriptEnded);
+  EXPECT_NE(testing::ScreenText().find("Btrieve error number 84"), std::string::npos) << testing::ScreenText();
+  forms::RmClose(other, kOther, status);
+  EXPECT_EQ(StoredInvoiceNumber("00042"), "     ");
+  EXPECT_EQ(StoredNextInvoice(), 1001);
+  EXPECT_EQ(area.NextInvoiceNo, "01001");
 }
 
 TEST_F(RunsTest, ReprintRenumbersTheRangeOrKeepsTheTransNumber) {
@@ -312,23 +354,162 @@ TEST_F(RunsTest, OnlyTheUsersOwnListIsWritten) {
   EXPECT_EQ(StoredInvoiceNumber("00042"), "     ");
 }
 
-TEST_F(RunsTest, ALockedHeaderEndsTheSelectionWithItsStatus) {
-  constexpr int kGetNext = 6;
-  StoreDemoInvoices();
+// A store kept busy by another user's transaction is waited for as a lock
+// is; past the retry limit the run ends saying so, nothing numbered.
+TEST_F(RunsTest, AStoreKeptBusyByAnotherUserIsWaitedForUpToTheRetryLimit) {
+  constexpr int kBeginTransaction = 19;
+  const int limit = rt::CurrentSettings().lock_retry_limit;
+  StoreDemoInvoices(1001);
   PrepareRun(1, 1, 3);
-  ArmFault("MIVOHDR", kGetNext, 84);
+  ArmFault("*", kBeginTransaction, 85, limit);
+  EXPECT_EQ(RunSummaryPrint(area), "MIVOIVP3.EXE");
+  EXPECT_EQ(StoredInvoiceNumber("00042"), "01001");
+  StoreDemoInvoices(1001);
+  PrepareRun(1, 1, 3);
+  ArmFault("*", kBeginTransaction, 85, limit + 1);
   Keys("");
   EXPECT_THROW(RunSummaryPrint(area), ScriptEnded);
-  EXPECT_NE(testing::ScreenText().find("Btrieve error number 84"), std::string::npos) << testing::ScreenText();
-  RtCloseRandom(kPrintListFile);
-  area.NextInvoiceNo = "01001";
-  StoreDemoInvoices();
-  ArmFault("MIVOHDR", kGetNext, 84);
-  // Enter first: an Esc waiting between headers would end the walk before
-  // the box.
-  Keys("<Enter><Esc>");
+  EXPECT_NE(testing::ScreenText().find("Btrieve error number 85"), std::string::npos) << testing::ScreenText();
+  EXPECT_EQ(StoredInvoiceNumber("00042"), "     ");
+  EXPECT_EQ(StoredNextInvoice(), 1001);
+}
+
+// A header held by another user ends the walk; the user is told the
+// invoices are in use, not that none is due.
+TEST_F(RunsTest, AHeaderInUseByAnotherUserEndsTheSelectionSayingSo) {
+  constexpr int kOther = 28;
+  for (int held : {1, 2}) {
+    StoreDemoInvoices();
+    PrepareRun(1, 1, 3);
+    // Another user holds the header the walk comes to first or second.
+    forms::FormsCommon other;
+    int16_t status = 0;
+    forms::RmOpen(other, kOther, 0, "MIVOHDR", "", status);
+    ASSERT_EQ(status, 0);
+    forms::RmGetFirst(other, kOther, held == 1 ? kNoWaitLock : 0, status);
+    if (held == 2) forms::RmGetNext(other, kOther, kNoWaitLock, status);
+    ASSERT_EQ(status, 0);
+    Keys("");
+    EXPECT_THROW(RunSummaryPrint(area), ScriptEnded);
+    EXPECT_NE(testing::ScreenText().find("INVOICES IN USE BY ANOTHER USER"), std::string::npos) << testing::ScreenText();
+    RtCloseRandom(kPrintListFile);
+    // One Esc: no second box says that nothing is due.
+    Keys("<Esc>");
+    EXPECT_EQ(RunSummaryPrint(area), held == 1 ? "MIVOIVPT.EXE" : "MIVOIVP3.EXE");
+    forms::RmClose(other, kOther, status);
+  }
+  EXPECT_EQ(List(), (std::vector<std::string>{Head(1, 'N'), Entry("01002", "P")}));
+}
+
+// A counter that is not a whole number 1-99999 numbers nothing: the run
+// names what "R9" holds and leaves every record as it was. Blank counter
+// bytes (invoice entry's "R9") were never numbered and give 00001.
+TEST_F(RunsTest, ADamagedCounterStopsTheRunBeforeAnyInvoiceIsNumbered) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* shown;
+  };
+  const Case cases[] = {{"NotANumber", std::string("\x00\x00\xC0\x7F", 4), "holds nan as"},
+                        {"Huge", std::string("\xCA\xF2\x49\x71", 4), "holds 1e+30 as"},
+                        {"Negative", std::string("\x00\x00\xA0\xC0", 4), "holds -5 as"}};
+  for (const Case& c : cases) {
+    StoreDemoInvoices(1001);
+    int16_t status = 0;
+    forms::RmGetEqual(area, area.ArOneFile, "R9", 0, status);
+    area.RmData[area.ArOneFile].replace(8, 4, c.bytes);
+    const std::string r9 = area.RmData[area.ArOneFile];
+    forms::RmUpdate(area, area.ArOneFile, status);
+    PrepareRun(1, 1, 3);
+    Keys("");
+    EXPECT_THROW(RunSummaryPrint(area), ScriptEnded) << c.name;
+    const std::string screen = testing::ScreenText();
+    EXPECT_NE(screen.find("ARONE \"R9\" " + std::string(c.shown)), std::string::npos) << c.name << screen;
+    Keys("<Esc>");
+    RtCloseRandom(kPrintListFile);
+    EXPECT_EQ(RunSummaryPrint(area), "MIVOIVPT.EXE") << c.name;
+    EXPECT_EQ(List(), (std::vector<std::string>{Head(0, 'N')})) << c.name;
+    EXPECT_EQ(StoredInvoiceNumber("00042"), "     ") << c.name;
+    forms::RmGetEqual(area, area.ArOneFile, "R9", 0, status);
+    EXPECT_EQ(area.RmData[area.ArOneFile], r9) << c.name;
+    EXPECT_EQ(area.NextInvoiceNo, "01001") << c.name;
+  }
+  StoreDemoInvoices(1001);
+  int16_t status = 0;
+  forms::RmGetEqual(area, area.ArOneFile, "R9", 0, status);
+  area.RmData[area.ArOneFile].replace(8, 4, "    ");
+  forms::RmUpdate(area, area.ArOneFile, status);
+  PrepareRun(1, 1, 3);
+  area.NextInvoiceNo = "00000";
   EXPECT_EQ(RunSummaryPrint(area), "MIVOIVP3.EXE");
-  EXPECT_EQ(List(), (std::vector<std::string>{Head(1, 'N'), Entry("01001", "P")}));
+  EXPECT_EQ(List(), (std::vector<std::string>{Head(2, 'N'), Entry("00001", "P"), Entry("00002", "P")}));
+  EXPECT_EQ(StoredNextInvoice(), 3);
+}
+
+// A header update that fails gives no number: the invoice keeps none, the
+// counter stays, the list holds what was given before, and the run says
+// why.
+TEST_F(RunsTest, AFailedHeaderUpdateEndsTheRunWithTheInvoiceUnnumbered) {
+  constexpr int kUpdate = 3;
+  {
+    const int status = 80;
+    StoreDemoInvoices(1001);
+    PrepareRun(1, 1, 3);
+    ArmFault("MIVOHDR", kUpdate, status);
+    Keys("");
+    EXPECT_THROW(RunSummaryPrint(area), ScriptEnded);
+    EXPECT_NE(testing::ScreenText().find("Btrieve error number " + std::to_string(status)), std::string::npos)
+        << testing::ScreenText();
+    EXPECT_EQ(List(), (std::vector<std::string>{Head(0, ' ')}));
+    EXPECT_EQ(StoredInvoiceNumber("00042"), "     ");
+    EXPECT_EQ(StoredNextInvoice(), 1001);
+    EXPECT_EQ(area.NextInvoiceNo, "01001");
+  }
+}
+
+// While another run numbers invoices a second is told so and changes
+// nothing until the first has ended; runs that number nothing go ahead.
+TEST_F(RunsTest, OnlyOneRunNumbersInvoicesAtATime) {
+  constexpr int kOther = 28;  // the other user's handle
+  StoreDemoInvoices(1001);
+  WriteListRecords({Head(1, 'N'), "01001....P"});
+  forms::FormsCommon other;
+  int16_t status = 0;
+  forms::RmOpenAlone(other, kOther, records::kNumberingRunFileName, status);
+  ASSERT_EQ(status, 0);
+  PrepareRun(1, 1, 3);
+  Keys("<Enter>");
+  EXPECT_THROW(RunSummaryPrint(area), ScriptEnded);
+  EXPECT_NE(testing::ScreenText().find("ANOTHER USER IS PRINTING INVOICES"), std::string::npos) << testing::ScreenText();
+  Keys("<Enter><Esc>");
+  EXPECT_EQ(RunSummaryPrint(area), "MIVOIVPT.EXE");
+  EXPECT_EQ(ListRecords()[1], "01001....P");
+  EXPECT_EQ(StoredInvoiceNumber("00042"), "     ");
+  EXPECT_EQ(StoredNextInvoice(), 1001);
+  // A renumbering reprint waits too; one under the TRANS numbers does not.
+  PrepareRun(2, 1, 3);
+  Keys("<Esc>");
+  EXPECT_EQ(RunSummaryPrint(area), "MIVOIVPT.EXE");
+  area.PostTransAs = "INVOICE NUMBER";
+  Keys("");
+  EXPECT_THROW(RunSummaryPrint(area), ScriptEnded);
+  EXPECT_NE(testing::ScreenText().find("Unable to retrieve invoice file record"), std::string::npos);
+  RtCloseRandom(kPrintListFile);
+  // Nor are detail pages.
+  PrepareRun(3, 2, 3);
+  Keys("");
+  EXPECT_THROW(RunDetailPrint(area), ScriptEnded);
+  EXPECT_NE(testing::ScreenText().find("Unable to retrieve invoice file record"), std::string::npos);
+  RtCloseRandom(kPrintListFile);
+  forms::RmClose(other, kOther, status);
+  PrepareRun(1, 1, 3);
+  Keys("");
+  EXPECT_EQ(RunSummaryPrint(area), "MIVOIVP3.EXE");
+  EXPECT_EQ(StoredInvoiceNumber("00042"), "01001");
+  // The run let the file go when it ended.
+  forms::RmOpenAlone(other, kOther, records::kNumberingRunFileName, status);
+  EXPECT_EQ(status, 0);
+  forms::RmClose(other, kOther, status);
 }
 
 // A port that prints through the spooler: with no spooler installed, the
@@ -364,6 +545,29 @@ TEST_F(RunsTest, APageThatFailsIsNeitherListedNorLost) {
   Keys("<Esc>");
   EXPECT_EQ(RunSummaryPrint(area), "MIVOIVPT.EXE");
   EXPECT_EQ(List(), (std::vector<std::string>{Head(0, 'N')}));
+  // The invoice whose page failed keeps no number, and the counter stays.
+  EXPECT_EQ(StoredInvoiceNumber("00042"), "     ");
+  EXPECT_EQ(StoredNextInvoice(), 1001);
+  EXPECT_EQ(area.NextInvoiceNo, "01001");
+}
+
+// The list's count is a 2-byte integer: a print run stops numbering when
+// the list is full, and the invoices after it keep no number.
+TEST_F(RunsTest, APrintRunStopsNumberingWhenTheListIsFull) {
+  std::vector<TestInvoice> invoices;
+  for (int i = 1; i <= records::kPrintedListLimit + 1; ++i)
+    invoices.push_back(MakeInvoice(forms::ZeroPadNumber(std::to_string(i), 5), " ", "012996", "CUSTOMER", 0));
+  StoreInvoices(invoices, 1);
+  PrepareRun(1, 1, kPrinter);
+  area.PrinterPort = std::string(testing::kNullPort) + ":";
+  area.NextInvoiceNo = "00001";
+  Keys("");
+  EXPECT_THROW(RunSummaryPrint(area), ScriptEnded);
+  EXPECT_NE(testing::ScreenText().find("The printed-invoice list is full"), std::string::npos) << testing::ScreenText();
+  EXPECT_EQ(StoredNextInvoice(), records::kPrintedListLimit + 1);
+  const std::string last = forms::ZeroPadNumber(std::to_string(records::kPrintedListLimit + 1), 5);
+  EXPECT_EQ(StoredInvoiceNumber(last), "     ");
+  EXPECT_EQ(StoredInvoiceNumber("00001"), "00001");
 }
 
 TEST_F(RunsTest, AListedPositionThatCannotBeReadEndsTheReprint) {

@@ -17,11 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "recman/record_text.h"
 #include "recman/status_codes.h"
 #include "records/invoice_record.h"
 #include "records/jobcost_files.h"
+#include "records/printed_list.h"
 #include "records/receivables_records.h"
+#include "records/record_fields.h"
 #include "runtime/rt.h"
+#include "runtime/text.h"
 #include "tests/e2e/harness.h"
 #include "tests/holding/held_cost.h"
 #include "tests/mivo/demo_installation.h"
@@ -272,12 +276,13 @@ TEST_F(ManyUsers, EveryInvoiceEnteredIsPostedOnceAndTheTotalsAddUp) {
   }
   EXPECT_EQ(headers.rbegin()->first, "00050") << "every TRANS number taken once";
 
-  runs = AllAtOnce(PrintAndPost("OUT"));
+  // They print in turn: one run numbers invoices at a time.
+  runs = AllAtOnce(road::PrintInTurnAndPost("OUT"));
   int posted_runs = 0;
   for (const auto& r : runs) {
     posted_runs += Has(r.log, "LOADING POST PROGRAM");
     const bool told = Has(r.log, "LOADING POST PROGRAM") || Has(r.log, "NO INVOICES ON FILE DUE FOR BILLING") ||
-                      Has(r.log, "Btrieve error number 84");
+                      Has(r.log, "INVOICES IN USE BY ANOTHER USER");
     EXPECT_TRUE(told) << r.screen;
   }
   EXPECT_GE(posted_runs, 1);
@@ -316,6 +321,81 @@ TEST_F(ManyUsers, EveryInvoiceEnteredIsPostedOnceAndTheTotalsAddUp) {
     if (bal.customer_number == "00125") balance += bal.amounts[5];  // the total of every amount
   }
   EXPECT_NEAR(balance, billed + retained, 0.005);
+}
+
+// Three users of one installation, round after round: each enters an
+// invoice (with retainage, so posting numbers a retention invoice from
+// "R9"), then all print and post at once. Their print runs take turns, so
+// one user prints while another posts; no invoice number is given twice,
+// and every number a list holds is its header's while the header is there.
+class PrintingWhilePosting : public Road {
+ protected:
+  static constexpr int kUsers = 3;
+  static constexpr int kRounds = 100;
+  void SetUp() override { ASSERT_TRUE(road::RetryLongEnough(demo.inst())); }
+
+  // The invoice number of each header still there, by its 4 position bytes.
+  std::map<std::string, std::string> NumbersByPosition() const {
+    std::map<std::string, std::string> numbers;
+    for (const std::string& line : Lines(demo.Recutil("dump " + demo.Data("MIVOHDR") + " --positions"))) {
+      const size_t blank = line.find(' ');
+      std::string record, error;
+      if (blank == std::string::npos || !recman::TextToRecord(line.substr(blank + 1), &record, &error)) continue;
+      const uint32_t position = static_cast<uint32_t>(std::stoul(line.substr(0, blank)));
+      std::string where(4, '\0');
+      for (int i = 0; i < 4; ++i) where[static_cast<size_t>(i)] = static_cast<char>(position >> (8 * i));
+      numbers[where] = records::UnpackInvoiceHeader(record).invoice_number;
+    }
+    return numbers;
+  }
+  // The entries of user `user`'s printed-invoice list.
+  std::vector<records::PrintedListEntry> ListOf(const std::string& user) const {
+    const std::string file = e2e::ReadFile(demo.inst().Path("users/" + user + "/SUITE/UTIL/MIVOIVPP.TMP"));
+    std::vector<records::PrintedListEntry> entries;
+    if (file.size() < 10) return entries;
+    const records::PrintedListHead head = records::Unpack(records::PrintedListHeadLayout(), file.substr(0, 10));
+    for (long n = 1; n <= head.count && (n + 1) * 10 <= static_cast<long>(file.size()); ++n)
+      entries.push_back(records::Unpack(records::PrintedListEntryLayout(), file.substr(static_cast<size_t>(n) * 10, 10)));
+    return entries;
+  }
+  static std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t from = 0;
+    for (size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
+      lines.push_back(text.substr(from, end - from));
+    return lines;
+  }
+};
+
+TEST_F(PrintingWhilePosting, NoNumberIsGivenTwiceAndEveryListedNumberIsItsHeaders) {
+  for (int round = 1; round <= kRounds && !HasFailure(); ++round) {
+    road::AllAtOnce(demo.inst(), kUsers, std::string("1") + kHillcrest + "<Esc><Esc>");
+    road::AllAtOnce(demo.inst(), kUsers, road::PrintInTurnAndPost("OUT"));
+    const std::map<std::string, std::string> numbers = NumbersByPosition();
+    std::set<std::string> listed;
+    for (int u = 1; u <= kUsers; ++u) {
+      for (const records::PrintedListEntry& e : ListOf("USER" + std::to_string(u)))
+        EXPECT_TRUE(listed.insert(e.invoice_number).second)
+            << "round " << round << ": " << e.invoice_number << " listed twice";
+    }
+    // A header still there carries the number a list gave it.
+    for (const auto& [position, number] : numbers) {
+      if (rt::IsBlank(number)) continue;
+      bool in_a_list = false;
+      for (int u = 1; u <= kUsers; ++u)
+        for (const records::PrintedListEntry& e : ListOf("USER" + std::to_string(u)))
+          in_a_list = in_a_list || (e.position == position && e.invoice_number == number);
+      EXPECT_TRUE(in_a_list) << "round " << round << ": header numbered " << number << " is in no list";
+    }
+    // What the runs at once left unprinted or unposted, one user posts now.
+    if (Headers().size() > 1) Menu("TOLVIN", PrintAndPost("REST"), {Session("USER1", "TOLVIN")});
+    ASSERT_EQ(Headers().size(), 1u) << "round " << round << ": every invoice posted";
+    std::set<std::string> posted;
+    for (const std::string& t : demo.Records("AROPEN")) {
+      const std::string number = records::ReceivablesTransactionRecord::Unpack(t).number;
+      EXPECT_TRUE(posted.insert(number).second) << "round " << round << ": invoice number " << number << " posted twice";
+    }
+  }
 }
 
 }  // namespace

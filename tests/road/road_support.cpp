@@ -30,6 +30,12 @@ std::string DetailToDisk(const std::string& name) {
 
 std::string PrintAndPost(const std::string& name) { return "3" + PrintToDisk(name) + kPost + "<Esc>"; }
 
+std::string PrintInTurnAndPost(const std::string& name) {
+  std::string print = PrintToDisk(name);
+  print.insert(print.rfind("<Home><Esc>"), "<Enter>");
+  return "3" + print + kPost + "<Esc>";
+}
+
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::set<std::string> FilesBelow(const std::string& dir) {

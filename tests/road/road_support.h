@@ -30,6 +30,11 @@ std::string DetailToDisk(const std::string& name);
 extern const char* const kPost;
 // From the menu: print to disk file `name`.OUT, post, and leave.
 std::string PrintAndPost(const std::string& name);
+// The same for one of several users printing at once: only one run numbers
+// invoices at a time, and the Enter after the run starts has a user told
+// that another is printing try again (waiting up to the retry limit) until
+// it is that user's turn; the viewer of a run that printed passes over it.
+std::string PrintInTurnAndPost(const std::string& name);
 
 bool Has(const std::string& text, const std::string& part);
 

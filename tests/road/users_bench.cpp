@@ -1,8 +1,9 @@
 // Eight users of one installation entering, printing and posting invoices
 // at once, against one user doing the same work alone in the same run:
 // each user's menu enters its invoices, then all print to disk and post at
-// once; what a print run left behind (it ends its walk on a header another
-// run holds) one user prints and posts after them. Each side starts from a
+// once, in turn (one run numbers invoices at a time, the others wait for
+// it); what a run left behind (it ends its walk on a header another user
+// holds) one user prints and posts after them. Each side starts from a
 // fresh copy of the demo installation; the figure is invoices a minute,
 // from the first key to the last invoice posted.
 #include <benchmark/benchmark.h>
@@ -62,7 +63,7 @@ void Measure(benchmark::State& state, Work work) {
 void BM_EightUsersAtOnce(benchmark::State& state) {
   Measure(state, [](const e2e::Installation& inst) {
     road::AllAtOnce(inst, kUsers, Enter(kEach));
-    road::AllAtOnce(inst, kUsers, road::PrintAndPost("OUT"));
+    road::AllAtOnce(inst, kUsers, road::PrintInTurnAndPost("OUT"));
     inst.Run("TOLVIN", road::PrintAndPost("REST"), {}, {road::Session(inst, "USER1", "TOLVIN")});
   });
 }
