@@ -13,7 +13,12 @@ trap 'rm -rf "$out"' EXIT
 
 # Google Benchmark's CSV: name, iterations, real time, CPU time, unit,
 # bytes/s, items/s, label, error, error message, then the user counters.
-run_csv() { b=$1; n=$2; shift 2; "$b" --benchmark_format=csv "$@" 2>/dev/null > "$out/$n.csv"; }
+# A benchmark that fails ends the report with its name and status.
+run_csv() {
+  b=$1; n=$2; shift 2
+  "$b" --benchmark_format=csv "$@" 2>"$out/$n.err" > "$out/$n.csv" || {
+    s=$?; echo "report.sh: $b failed (status $s):" >&2; tail -5 "$out/$n.err" >&2; exit "$s"; }
+}
 # rounds <n>: the flags of n rounds in a random order, every round kept
 rounds() { echo "--benchmark_repetitions=$1 --benchmark_enable_random_interleaving=true"; }
 # The rows of <benchmark name> in <csv>, the values of <column> (a number,
@@ -35,7 +40,7 @@ spread() {
 # fmt <printf format> <awk expression over a and b> <a> [<b>]
 fmt() { awk -v a="$3" -v b="${4:-1}" "BEGIN { printf \"$1\", $2 }"; }
 
-"$build/bench/handover_bench" > "$out/handover.txt"
+"$build/bench/handover_bench" > "$out/handover.txt" || { echo "report.sh: handover_bench failed" >&2; exit 1; }
 run_csv "$build/bench/screen_bench" screen
 run_csv "$build/bin/formula_bench" formula
 run_csv "$build/bin/billingengine_bench" billing
