@@ -1,16 +1,20 @@
 // Times one hand-over (save the session image, exec the next program,
 // restore the image) over a chain of many, with a hand-over area as full
 // as MIVO leaves it, and beside it the floor: HOFLOOR, a static program
-// that only reads, writes and execs over the same image. Reports; asserts
-// nothing.
+// that only reads, writes and execs over the same image. The two chains
+// take turns, several rounds of each (ROUNDS, 7 unless told), so that
+// neither has the quieter moments; the medians are reported with the
+// fastest and slowest round. Reports; asserts nothing.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "frame/jobcost_area.h"
 #include "runtime/rt.h"
@@ -47,17 +51,38 @@ int main() {
     auto t1 = std::chrono::steady_clock::now();
     return std::chrono::duration<double, std::milli>(t1 - t0).count() / kHandOvers;
   };
-  int status = 0;
-  double ms = per_hand_over("HOLOOP", status);
-  std::printf("hand-over (save, exec, restore): %.3f ms each over %d (aim: under 5 ms)%s%s\n", ms,
-              kHandOvers, status == 0 ? "" : "  chain failed: ", message.c_str());
-  // The floor works on the image the chain above left, so its size is the
-  // same.
+  const int kRounds = std::getenv("ROUNDS") ? std::max(1, std::atoi(std::getenv("ROUNDS"))) : 7;
+  // The floor works on the image the chain before it left, so its size is
+  // the same.
   ::setenv("HOFLOOR_COUNT", std::to_string(kHandOvers).c_str(), 1);
-  double floor_ms = per_hand_over("HOFLOOR", status);
-  std::printf("floor (static program, same image read, write, exec): %.3f ms each; "
-              "hand-over / floor = %.2f (aim: under 1.5)%s%s\n",
-              floor_ms, ms / floor_ms, status == 0 ? "" : "  chain failed: ", message.c_str());
+  std::vector<double> chain, floor;
+  std::string failed;
+  for (int round = 0; round < kRounds; ++round) {
+    for (const char* program : {"HOLOOP", "HOFLOOR"}) {
+      RtSharedPutInt(900, kHandOvers);
+      int status = 0;
+      const double ms = per_hand_over(program, status);
+      if (status != 0 && failed.empty()) failed = std::string(program) + " chain failed: " + message;
+      (std::string(program) == "HOLOOP" ? chain : floor).push_back(ms);
+    }
+  }
+  // median, fastest and slowest round
+  auto spread = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    const double median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    char text[96];
+    std::snprintf(text, sizeof text, "%.3f ms each (%.3f-%.3f)", median, v.front(), v.back());
+    return std::make_pair(median, std::string(text));
+  };
+  const auto [ms, ms_text] = spread(chain);
+  const auto [floor_ms, floor_text] = spread(floor);
+  std::printf("hand-over (save, exec, restore): %s over %d, median of %d rounds (aim: under 5 ms)\n",
+              ms_text.c_str(), kHandOvers, kRounds);
+  std::printf("floor (static program, same image read, write, exec): %s; "
+              "hand-over / floor = %.2f (aim: under 1.5)\n",
+              floor_text.c_str(), ms / floor_ms);
+  if (!failed.empty()) std::printf("%s\n", failed.c_str());
   std::error_code ec;
   fs::remove_all(home, ec);
   return 0;

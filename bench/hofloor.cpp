@@ -30,10 +30,15 @@ int main(int argc, char** argv) {
   const char* count = argc > 1 ? argv[1] : std::getenv("HOFLOOR_COUNT");
   if (!session || !count) return 2;
   std::string path = std::string(session) + "/image";
-  std::ifstream in(path, std::ios::binary);
   std::stringstream bytes;
-  bytes << in.rdbuf();
-  if (!in || !WriteWhole(path, bytes.str())) return 1;
+  {
+    // Closed before the exec below: a descriptor left open would pass to
+    // every program of the chain.
+    std::ifstream in(path, std::ios::binary);
+    bytes << in.rdbuf();
+    if (!in) return 1;
+  }
+  if (!WriteWhole(path, bytes.str())) return 1;
   long left = std::atol(count);
   if (left <= 1) return 0;
   std::string next = std::to_string(left - 1);

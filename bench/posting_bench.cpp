@@ -6,7 +6,6 @@
 // lines and the job income) in one plain SQLite transaction a invoice, an
 // update after a seek of its record, with the store's journal settings.
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/plain_tables.h"
 #include "frame/file_paths.h"
 #include "outside/menu.h"
 #include "outside/menu_area.h"
@@ -28,7 +28,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 namespace op = recman::op;
 
 constexpr int kInvoices = 10000;
@@ -118,74 +117,7 @@ class PostingRun {
   posting::PostingProgram program_;
 };
 
-// The floor: one table a file, as the store keeps records (position,
-// version, data, key).
-class Plain {
- public:
-  static constexpr int kFiles = 11;
-  explicit Plain(const std::string& path) {
-    fs::remove(path);
-    sqlite3_open(path.c_str(), &db_);
-    Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA cache_size=-32768;");
-    for (int t = 0; t < kFiles; ++t) {
-      const std::string n = "t" + std::to_string(t);
-      Exec(("CREATE TABLE " + n + "(pos INTEGER PRIMARY KEY AUTOINCREMENT, ver INTEGER NOT NULL,"
-            " data BLOB NOT NULL, k BLOB NOT NULL); CREATE INDEX " + n + "_k ON " + n + "(k, pos);")
-               .c_str());
-      insert_[t] = Prepare("INSERT INTO " + n + "(ver, data, k) VALUES(1, ?1, ?2)");
-      seek_[t] = Prepare("SELECT pos, ver FROM " + n + " WHERE k = ?1 ORDER BY k, pos LIMIT 1");
-      update_[t] = Prepare("UPDATE " + n + " SET ver = ver + 1, data = ?1 WHERE pos = ?2 AND ver = ?3");
-      delete_[t] = Prepare("DELETE FROM " + n + " WHERE pos = ?1 AND ver = ?2");
-    }
-  }
-  ~Plain() {
-    for (int t = 0; t < kFiles; ++t)
-      for (sqlite3_stmt* s : {insert_[t], seek_[t], update_[t], delete_[t]}) sqlite3_finalize(s);
-    sqlite3_close(db_);
-  }
-  void Exec(const char* sql) { sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
-  void Insert(int t, const std::string& key, int length) {
-    const std::string data(static_cast<size_t>(length), 'x');
-    Bind(insert_[t], 1, data);
-    Bind(insert_[t], 2, key);
-    sqlite3_step(insert_[t]);
-    sqlite3_reset(insert_[t]);
-  }
-  // Seeks the first record of `key`, then updates (or deletes) it.
-  void Change(int t, const std::string& key, int length, bool remove = false) {
-    Bind(seek_[t], 1, key);
-    if (sqlite3_step(seek_[t]) == SQLITE_ROW) {
-      const sqlite3_int64 pos = sqlite3_column_int64(seek_[t], 0);
-      const sqlite3_int64 ver = sqlite3_column_int64(seek_[t], 1);
-      sqlite3_reset(seek_[t]);
-      sqlite3_stmt* s = remove ? delete_[t] : update_[t];
-      const int at = remove ? 1 : 2;
-      if (!remove) Bind(s, 1, std::string(static_cast<size_t>(length), 'y'));
-      sqlite3_bind_int64(s, at, pos);
-      sqlite3_bind_int64(s, at + 1, ver);
-      sqlite3_step(s);
-      sqlite3_reset(s);
-      return;
-    }
-    sqlite3_reset(seek_[t]);
-  }
-
- private:
-  sqlite3_stmt* Prepare(const std::string& sql) {
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
-    return s;
-  }
-  static void Bind(sqlite3_stmt* s, int i, const std::string& v) {
-    sqlite3_bind_blob(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-  }
-  sqlite3* db_ = nullptr;
-  sqlite3_stmt* insert_[kFiles]{};
-  sqlite3_stmt* seek_[kFiles]{};
-  sqlite3_stmt* update_[kFiles]{};
-  sqlite3_stmt* delete_[kFiles]{};
-};
-
+constexpr int kPlainTables = 11;
 enum Table { kHdr, kLin, kBal, kOpen, kSls, kTerr, kTrn, kHold, kOne, kDist, kInc };
 
 void BM_PostInvoices(benchmark::State& state) {
@@ -207,7 +139,7 @@ void BM_PlainSameWrites(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    auto plain = std::make_unique<Plain>(TheInstallation().Path("plain.db"));
+    auto plain = std::make_unique<bench::PlainTables>(TheInstallation().Path("plain.db"), kPlainTables);
     plain->Exec("BEGIN");
     for (int i = 0; i < count; ++i) {
       const std::string trans = std::to_string(10000 + i);

@@ -1,7 +1,11 @@
 #!/bin/sh
-# Runs every benchmark of a build once and writes what they measured as
+# Runs every benchmark of a build and writes what they measured as
 # markdown tables on standard output, each figure beside what it was
-# measured against in the same run. Usage: report.sh <build folder>
+# measured against in the same run. Work that waits on the disk is timed
+# by the wall clock. A figure and its floor run in turns, several rounds
+# each in a random order, so that neither side has the quieter moments;
+# the median is reported with the spread (fastest-slowest round).
+# Usage: report.sh <build folder>
 set -eu
 build=$1
 out=$(mktemp -d)
@@ -9,48 +13,97 @@ trap 'rm -rf "$out"' EXIT
 
 # Google Benchmark's CSV: name, iterations, real time, CPU time, unit,
 # bytes/s, items/s, label, error, error message, then the user counters.
-run_csv() { b=$1; n=$2; shift 2; "$b" --benchmark_format=csv "$@" 2>/dev/null > "$out/$n.csv"; }
-# value <csv> <benchmark name> <column>
-value() { awk -F, -v n="\"$2\"" -v c="$3" '$1 == n { print $c; exit }' "$out/$1.csv"; }
+# A benchmark that fails ends the report with its name and status.
+run_csv() {
+  b=$1; n=$2; shift 2
+  "$b" --benchmark_format=csv "$@" 2>"$out/$n.err" > "$out/$n.csv" || {
+    s=$?; echo "report.sh: $b failed (status $s):" >&2; tail -5 "$out/$n.err" >&2; exit "$s"; }
+}
+# rounds <n>: the flags of n rounds in a random order, every round kept
+rounds() { echo "--benchmark_repetitions=$1 --benchmark_enable_random_interleaving=true"; }
+# The rows of <benchmark name> in <csv>, the values of <column> (a number,
+# or a counter's name) sorted into v[1..k]; then the awk program given.
+rows() {
+  awk -F, -v n="\"$2\"" -v c="$3" 'NR == 1 && c !~ /^[0-9]+$/ {
+      for (i = 1; i <= NF; ++i) if ($i == "\"" c "\"") c = i }
+    NR > 1 && $1 == n { x = $c + 0; for (i = ++k; i > 1 && v[i - 1] > x; --i) v[i] = v[i - 1]; v[i] = x }
+    END { if (k) { '"$4"' } }' "$out/$1.csv"
+}
+# value <csv> <benchmark name> <column>: the median over the rounds
+value() { rows "$1" "$2" "$3" 'print k % 2 ? v[(k + 1) / 2] : (v[k / 2] + v[k / 2 + 1]) / 2'; }
+# spread <csv> <benchmark name> <column> <printf format> <awk expression over a>:
+# the fastest and slowest round as " (lo-hi, n rounds)", each formatted
+spread() {
+  rows "$1" "$2" "$3" 'a = v[1]; lo = '"$5"'; a = v[k]; hi = '"$5"'; if (lo > hi) { t = lo; lo = hi; hi = t }
+    if (k > 1) printf " ('"$4"'-'"$4"', %d rounds)", lo, hi, k'
+}
 # fmt <printf format> <awk expression over a and b> <a> [<b>]
 fmt() { awk -v a="$3" -v b="${4:-1}" "BEGIN { printf \"$1\", $2 }"; }
 
-"$build/bench/handover_bench" > "$out/handover.txt"
+"$build/bench/handover_bench" > "$out/handover.txt" || { echo "report.sh: handover_bench failed" >&2; exit 1; }
 run_csv "$build/bench/screen_bench" screen
 run_csv "$build/bin/formula_bench" formula
 run_csv "$build/bin/billingengine_bench" billing
-# The record manager and plain SQLite run interleaved, three times each in
-# a random order, so that neither side has the quieter moments; the
-# medians are reported.
-run_csv "$build/bin/posting_bench" posting
-run_csv "$build/bin/printrun_bench" printrun
-run_csv "$build/bin/users_bench" users
-run_csv "$build/bin/recman_bench" recman --benchmark_enable_random_interleaving=true \
-  --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+# shellcheck disable=SC2046
+run_csv "$build/bin/posting_bench" posting $(rounds 3)
+# shellcheck disable=SC2046
+run_csv "$build/bin/printrun_bench" printrun $(rounds 3)
+# shellcheck disable=SC2046
+run_csv "$build/bin/users_bench" users $(rounds 5)
+# shellcheck disable=SC2046
+run_csv "$build/bin/recman_bench" recman $(rounds 3)
+# The durable flushes (fsync, fdatasync) of the suite's programs in one
+# more run of one user's work, counted by strace where it is installed.
+flushes=""
+if command -v strace >/dev/null 2>&1; then
+  mkdir "$out/trace"
+  if strace -ff -qq -e trace=execve,fsync,fdatasync -o "$out/trace/t" \
+      "$build/bin/users_bench" --benchmark_filter=BM_OneUserAlone >/dev/null 2>&1; then
+    flushes=$(for f in "$out"/trace/t.*; do
+        if grep -qE 'execve\("[^"]*/(TOLVIN|MIVO[A-Z0-9]*|KASPEL)"' "$f"; then
+          grep -cE '^f(data)?sync\(.*= 0$' "$f" || true
+        fi
+      done | awk '{ s += $1 } END { print s + 0 }')
+  fi
+fi
 
 handover=$(sed -n 's/^hand-over .*: \([0-9.]*\) ms each.*/\1/p' "$out/handover.txt")
+handover_spread=$(sed -n 's/^hand-over .*: [0-9.]* ms each (\([0-9.-]*\)) over [0-9]*, median of \([0-9]*\) rounds.*/ (\1, \2 rounds)/p' "$out/handover.txt")
 floor=$(sed -n 's/^floor .*: \([0-9.]*\) ms each.*/\1/p' "$out/handover.txt")
+floor_spread=$(sed -n 's/^floor .*: [0-9.]* ms each (\([0-9.-]*\)).*/ (\1)/p' "$out/handover.txt")
+post=BM_PostInvoices/10000/iterations:1; post_plain=BM_PlainSameWrites/10000/iterations:1
+print=BM_PrintToDisk/10000/iterations:1/real_time; print_plain=BM_PlainSameWork/10000/iterations:1/real_time
+print_small=BM_PrintToDisk/1000/iterations:1/real_time
+eight_name=BM_EightUsersAtOnce/iterations:1/real_time; one_name=BM_OneUserAlone/iterations:1/real_time
+commits_name=$one_name
 
-echo "One run of \`./suite bench\` on $(nproc) cores (load average $(cut -d" " -f1 /proc/loadavg) at the start), $(date -u +%Y-%m-%d), RelWithDebInfo build; times are wall-clock."
+echo "One run of \`./suite bench\` on $(nproc) cores (load average $(cut -d" " -f1 /proc/loadavg) at the start), $(date -u +%Y-%m-%d), RelWithDebInfo build; times are wall-clock. Each figure and the floor beside it ran in turns, several rounds each in a random order; the medians are shown, with the fastest and slowest round in brackets."
 echo
 echo "| what | figure | measured against, in the same run | aim |"
 echo "|---|---|---|---|"
-echo "| one hand-over: save the session image, exec the next program, restore it (\`handover_bench\`, 200 hand-overs, a full hand-over area) | $handover ms | the floor, \`HOFLOOR\` (a static program that only reads, writes and execs the same image): $floor ms; hand-over / floor $(fmt %.2f a/b "$handover" "$floor") | under 5 ms; within 1.5 times the floor |"
+echo "| one hand-over: save the session image, exec the next program, restore it (\`handover_bench\`, 200 hand-overs, a full hand-over area) | $handover ms$handover_spread | the floor, \`HOFLOOR\` (a static program that only reads, writes and execs the same image): $floor ms$floor_spread; hand-over / floor $(fmt %.2f a/b "$handover" "$floor") | under 5 ms; within 1.5 times the floor |"
 echo "| bytes written to the terminal when one character of a field changes (\`screen_bench\`) | $(fmt %.1f a "$(value screen BM_BytesPerFieldCharacter 11)") bytes | the same change with the cursor standing elsewhere: $(fmt %.1f a "$(value screen BM_BytesPerCharacterAwayFromCursor 11)") bytes | under 64 |"
 echo "| billing formulas: 14 formulas over 34 variables evaluated (\`formula_bench\`) | $(fmt %.1f a/1e6 "$(value formula BM_EvaluateFourteenFormulas 7)") million a second | compiling them: $(fmt %.2f a/1e6 "$(value formula BM_CompileFourteenFormulas 7)") million formulas a second | over a million evaluations |"
 echo "| a new bill for a job of 100,000 cost transactions: gathering and the 14 formulas (\`billingengine_bench\`) | $(fmt %.0f a/1000 "$(value billing BM_ComputeBill/100000 7)") thousand transactions a second | a job of 1,000 transactions: $(fmt %.0f a/1000 "$(value billing BM_ComputeBill/1000 7)") thousand a second; with detail lines, 100,000: $(fmt %.0f a/1000 "$(value billing BM_ComputeBillWithDetailLines/100000 7)") thousand | |"
-echo "| posting 10,000 invoices, one transaction each, to receivables and job cost (\`posting_bench\`) | $(fmt %.2f a/10000 "$(value posting BM_PostInvoices/10000/iterations:1 3)") ms an invoice | the same record writes in plain SQLite transactions, one an invoice: $(fmt %.2f a/10000 "$(value posting BM_PlainSameWrites/10000/iterations:1 3)") ms; posting / plain $(fmt %.2f a/b "$(value posting BM_PostInvoices/10000/iterations:1 3)" "$(value posting BM_PlainSameWrites/10000/iterations:1 3)") | |"
-echo "| printing 10,000 invoices to a disk file (\`printrun_bench\`, CPU time) | $(fmt %.3f a/10000 "$(value printrun BM_PrintToDisk/10000/iterations:1 4)") ms an invoice | 1,000 invoices: $(fmt %.3f a/1000 "$(value printrun BM_PrintToDisk/1000/iterations:1 4)") ms an invoice (time grows linearly when the two are alike) | |"
-eight=$(value users BM_EightUsersAtOnce/iterations:1/real_time 12); one=$(value users BM_OneUserAlone/iterations:1/real_time 12)
-echo "| eight users entering, printing and posting at once, two invoices each (\`users_bench\`) | $(fmt %.0f a "$eight") invoices a minute | one user doing the same work: $(fmt %.0f a "$one") a minute; ratio (eight users / one) $(fmt %.2f a/b "$eight" "$one") | |"
+echo "| posting 10,000 invoices, one transaction each, to receivables and job cost (\`posting_bench\`) | $(fmt %.3f a/10000 "$(value posting $post 3)") ms an invoice$(spread posting $post 3 %.3f a/10000) | the same record writes in plain SQLite transactions, one an invoice: $(fmt %.3f a/10000 "$(value posting $post_plain 3)") ms$(spread posting $post_plain 3 %.3f a/10000); posting / plain $(fmt %.2f a/b "$(value posting $post 3)" "$(value posting $post_plain 3)") | within 1.3 times the plain writes |"
+echo "| printing 10,000 invoices to a disk file (\`printrun_bench\`) | $(fmt %.3f a/10000 "$(value printrun $print 3)") ms an invoice$(spread printrun $print 3 %.3f a/10000) | the run's own record work in plain SQLite (two durable commits an invoice, its reads, a page written): $(fmt %.3f a/10000 "$(value printrun $print_plain 3)") ms$(spread printrun $print_plain 3 %.3f a/10000); printing / plain $(fmt %.2f a/b "$(value printrun $print 3)" "$(value printrun $print_plain 3)"); 1,000 invoices: $(fmt %.3f a/1000 "$(value printrun $print_small 3)") ms an invoice (time grows linearly when the two are alike) | within 1.3 times the plain work |"
+eight=$(value users $eight_name invoices_a_minute); one=$(value users $one_name invoices_a_minute)
+commits=$(value users $commits_name commits_a_second)
+if [ -n "$flushes" ]; then
+  per_invoice=$(fmt %.1f a/16 "$flushes")
+  commit_floor="; the disk's durable commits (plain SQLite, one row each): $(fmt %.0f a "$commits") a second$(spread users $commits_name commits_a_second %.0f a), and the programs make $per_invoice durable flushes (\`fsync\`) an invoice (counted by \`strace\` in one more run of one user), so one writer at a time can post at most $(fmt %.0f "a * 60 / b" "$commits" "$per_invoice") invoices a minute"
+else
+  commit_floor="; the disk's durable commits (plain SQLite, one row each): $(fmt %.0f a "$commits") a second$(spread users $commits_name commits_a_second %.0f a)"
+fi
+echo "| eight users entering, printing and posting at once, two invoices each (\`users_bench\`) | $(fmt %.0f a "$eight") invoices a minute$(spread users $eight_name invoices_a_minute %.0f a) | one user doing the same work: $(fmt %.0f a "$one") a minute$(spread users $one_name invoices_a_minute %.0f a); ratio (eight users / one) $(fmt %.2f a/b "$eight" "$one")$commit_floor | |"
 echo
-echo "The record manager against plain prepared SQLite statements doing the same work in the same run (\`recman_bench\`; records of 100 bytes with two keys; both sides interleaved in a random order, medians of three runs each):"
+echo "The record manager against plain prepared SQLite statements doing the same work in the same run (\`recman_bench\`; records of 100 bytes with two keys; both sides interleaved in a random order, medians of three rounds each):"
 echo
 echo "| work | record manager | plain SQLite | ratio | a plain SQLite cursor stepping the same index |"
 echo "|---|---|---|---|---|"
 # per_record <benchmark name> <divisor>: µs a record
 per_record() {
-  t=$(value recman "$1_median" 3); u=$(value recman "$1_median" 5)
+  t=$(value recman "$1" 3); u=$(awk -F, -v n="\"$1\"" '$1 == n { print $5; exit }' "$out/recman.csv")
   fmt %.6f "a * (b == \"ms\" ? 1000 : 0.001) / $2" "$t" "$u"
 }
 # row <what> <recman name> <plain name> <divisor to µs per record> [<cursor name>]

@@ -48,7 +48,7 @@ void ReturnRecord(const OpenFile& f, std::string& data_buffer) {
 
 }  // namespace
 
-void SetCurrent(OpenFile& f, int key, const StoredRecord& record) {
+void SetCurrent(OpenFile& f, int key, StoredRecord& record) {
   Currency& c = f.currency;
   c.key_path = key;
   c.has_position = true;
@@ -56,7 +56,7 @@ void SetCurrent(OpenFile& f, int key, const StoredRecord& record) {
   c.position = record.position;
   c.version = record.version;
   c.order = record.order > 0 ? record.order : -1;
-  c.data = record.data;
+  c.data.swap(record.data);
   c.sortable_key = SortableRecordKey(f.file.layout.keys[key], c.data);
 }
 
@@ -68,7 +68,9 @@ void ReturnKey(const OpenFile& f, std::string& key_buffer) {
 
 LockResult RecordManager::Impl::TakeSingleLock(OpenFile& f, std::uint32_t position, bool wait) {
   if (f.locked_record == position) return LockResult::kTaken;
-  LockResult result = f.locks->LockRecord(f.file.id, position);
+  // A record this transaction wrote is locked already.
+  LockResult result = f.transaction_locks.count(position) != 0 ? LockResult::kTaken
+                                                               : f.locks->LockRecord(f.file.id, position);
   if (wait) {
     const auto until = std::chrono::steady_clock::now() +
                        std::chrono::milliseconds(options.busy_timeout_ms);
@@ -98,7 +100,8 @@ int RecordManager::Impl::Get(OpenFile& f, int operation, int lock_bias, std::str
   if (!KeyInRange(f, key_number)) return status::kBadKeyNumber;
   const KeySpec& key = f.file.layout.keys[key_number];
   Seek seek = SeekOf(operation);
-  std::string value;
+  std::string own_value;
+  std::string_view value;  // the current record's key, or own_value
   std::int64_t after = 0;
   if (seek == Seek::kNext || seek == Seek::kPrevious) {
     const Currency& c = f.currency;
@@ -107,7 +110,8 @@ int RecordManager::Impl::Get(OpenFile& f, int operation, int lock_bias, std::str
       value = c.sortable_key;
     } else {
       if (!c.record_present) return status::kInvalidPositioning;
-      value = SortableRecordKey(key, c.data);
+      own_value = SortableRecordKey(key, c.data);
+      value = own_value;
     }
     after = c.position;
     if (key.duplicates) {
@@ -120,7 +124,8 @@ int RecordManager::Impl::Get(OpenFile& f, int operation, int lock_bias, std::str
       }
     }
   } else if (seek != Seek::kFirst && seek != Seek::kLast) {
-    value = SortableKey(key, BufferKey(key, key_buffer));
+    own_value = SortableKey(key, BufferKey(key, key_buffer));
+    value = own_value;
   }
   for (int attempt = 0; attempt < kLockedReadTries; ++attempt) {
     StoredRecord record;

@@ -181,7 +181,7 @@ struct Fixture {
   }
 };
 
-// Made at the first benchmark, ended (its folder removed) by main.
+// Made and ended (its folder removed) by main.
 std::unique_ptr<Fixture> shared_fixture;
 
 Fixture& Shared() {
@@ -342,6 +342,9 @@ BENCHMARK(PlainUpdate)->Arg(1)->Arg(1000);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // Made before the first benchmark, so that no benchmark's call holds its
+  // making (an instruction count of one benchmark would).
+  recman::Shared();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   recman::shared_fixture.reset();

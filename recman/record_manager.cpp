@@ -79,7 +79,10 @@ RecordManager::~RecordManager() {
 int RecordManager::Call(int operation, std::string& key_buffer, int key_number,
                         std::string& data_buffer, int file_number) {
   if (!impl_->store) return status::kIoError;
-  if (impl_->store->Health(Changes(operation)) == StoreCode::kLost) return status::kServerLost;
+  // Inside a transaction a write is kept only by its end, which looks at
+  // the store thoroughly; the writes before it look as reads do.
+  const bool thorough = Changes(operation) && (!impl_->in_transaction || operation == op::kEndTransaction);
+  if (impl_->store->Health(thorough) == StoreCode::kLost) return status::kServerLost;
   return impl_->Dispatch(operation, key_buffer, key_number, data_buffer, file_number);
 }
 

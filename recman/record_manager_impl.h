@@ -86,7 +86,8 @@ struct RecordManager::Impl {
 };
 
 // Makes record the handle's current record on key path key.
-void SetCurrent(OpenFile& f, int key, const StoredRecord& record);
+// Takes the record's data (leaving it the former current data).
+void SetCurrent(OpenFile& f, int key, StoredRecord& record);
 
 // The key buffer after a get or insert: the current record's key on the
 // key path, blank-filled to the buffer's former length.

@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,6 +56,7 @@ enum StatementKind {
   kUpdateRecord,
   kDeleteRecord,
   kFetchRecord,
+  kFetchKeys,  // a record's version and stored keys
   kOrderOf,
   kCountRecords,
   kSeekEqual,
@@ -73,6 +75,10 @@ enum StatementKind {
   kWalkBeyondDown,
   kKindCount,
 };
+
+// Statements are kept by file, kind and key: a key number, or for an
+// update the set of keys it sets (a file has at most 24 keys).
+constexpr std::int64_t kKeySpace = std::int64_t{1} << 24;
 
 // The format of the tables below; Upgrade brings older stores to it.
 constexpr char kFormat[] = "2";
@@ -159,7 +165,7 @@ class SqliteStore : public Store {
         path_(std::move(path)),
         dev_(dev),
         ino_(ino),
-        check_interval_(std::chrono::milliseconds(check_interval_ms)) {}
+        check_interval_ms_(check_interval_ms) {}
   ~SqliteStore() override {
     if (shm_) ::munmap(const_cast<unsigned char*>(shm_), 4096);
     for (auto& [key, s] : statements_) sqlite3_finalize(s);
@@ -174,9 +180,13 @@ class SqliteStore : public Store {
   // writing a database file that was removed.
   StoreCode Health(bool thorough) override {
     if (lost_) return StoreCode::kLost;
-    const auto now = std::chrono::steady_clock::now();
-    if (!thorough && now < next_check_) return StoreCode::kOk;
-    next_check_ = now + check_interval_;
+    // The coarse clock is cheap enough to read at every call, and fine
+    // enough for the interval.
+    struct timespec clock {};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &clock);
+    const std::int64_t now_ms = std::int64_t{clock.tv_sec} * 1000 + clock.tv_nsec / 1000000;
+    if (!thorough && now_ms < next_check_ms_) return StoreCode::kOk;
+    next_check_ms_ = now_ms + check_interval_ms_;
     return CheckPath();
   }
 
@@ -336,17 +346,45 @@ class SqliteStore : public Store {
                    std::int64_t* new_version) override {
     Turn turn(this);
     if (!turn.ok()) return StoreCode::kBusy;
-    sqlite3_stmt* s = Statement(file, kUpdateRecord, 0);
+    // Only the keys whose values change are set, so that SQLite leaves the
+    // indexes of the others as they are.
+    std::uint32_t changed = 0;
+    const StoreCode code = ChangedKeys(file, position, version, keys, &changed);
+    if (code != StoreCode::kOk) return code;
+    sqlite3_stmt* s = Statement(file, kUpdateRecord, static_cast<int>(changed));
     if (!s) return Failure();
     ResetOnExit reset(s);
     BindBlob(s, 1, data);
     sqlite3_bind_int64(s, 2, position);
     sqlite3_bind_int64(s, 3, version);
-    for (std::size_t k = 0; k < keys.size(); ++k) BindBlob(s, static_cast<int>(k) + 4, keys[k]);
+    for (std::size_t k = 0; k < keys.size(); ++k)
+      if (changed & (1u << k)) BindBlob(s, static_cast<int>(k) + 4, keys[k]);
     const int rc = sqlite3_step(s);
     if (rc != SQLITE_DONE) return Map(rc);
     if (sqlite3_changes(db_) == 0) return StoreCode::kConflict;
     *new_version = version + 1;
+    return StoreCode::kOk;
+  }
+
+  // The keys of the record at position (still at version) that differ from
+  // keys, one bit a key; kConflict when the record is gone or changed.
+  StoreCode ChangedKeys(const FileEntry& file, std::uint32_t position, std::int64_t version,
+                        const std::vector<std::string>& keys, std::uint32_t* changed) {
+    sqlite3_stmt* s = Statement(file, kFetchKeys, 0);
+    if (!s) return Failure();
+    ResetOnExit reset(s);
+    sqlite3_bind_int64(s, 1, position);
+    const StoreCode code = StepToRow(s);
+    if (code == StoreCode::kNotFound) return StoreCode::kConflict;
+    if (code != StoreCode::kOk) return code;
+    if (sqlite3_column_int64(s, 0) != version) return StoreCode::kConflict;
+    *changed = 0;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      const int column = static_cast<int>(k) + 1;
+      const auto* stored = static_cast<const char*>(sqlite3_column_blob(s, column));
+      const std::string_view now(stored ? stored : "", static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
+      if (now != keys[k]) *changed |= 1u << k;
+    }
     return StoreCode::kOk;
   }
 
@@ -900,6 +938,15 @@ class SqliteStore : public Store {
     return *header == second;
   }
 
+  // Whether SQLite publishes header still, both copies alike; compared in
+  // place, in the order ReadHeader reads them.
+  bool HeaderIs(const WalHeader& header) const {
+    __atomic_thread_fence(__ATOMIC_SEQ_CST);
+    const bool first = std::memcmp(shm_, header.bytes, sizeof header.bytes) == 0;
+    __atomic_thread_fence(__ATOMIC_SEQ_CST);
+    return first && std::memcmp(shm_ + sizeof header.bytes, header.bytes, sizeof header.bytes) == 0;
+  }
+
   // The walk of one key of one file in one direction.
   Walk& WalkOf(std::int64_t file_id, int key, bool forward) {
     const std::int64_t id = (file_id * 64 + key) * 2 + (forward ? 1 : 0);
@@ -910,10 +957,9 @@ class SqliteStore : public Store {
   StoreCode WalkOn(const FileEntry& file, int key, bool forward, std::string_view value,
                    std::int64_t after, StoredRecord* record) {
     Walk& w = WalkOf(file.id, key, forward);
-    WalHeader now;
     const bool same = w.valid && w.file_id == file.id && w.key == key && w.forward == forward &&
                       w.value == value && w.after == after && w.writes == writes_ &&
-                      ReadHeader(&now) && now == w.header;
+                      HeaderIs(w.header);
     if (!same) w.batch = 0;
     if (!same || w.next == w.rows.size()) {
       if (same && w.exhausted) return StoreCode::kNotFound;
@@ -921,10 +967,11 @@ class SqliteStore : public Store {
       if (code != StoreCode::kOk) return code;
       if (w.rows.empty()) return StoreCode::kNotFound;
     }
+    // A row is handed out once: its bytes move on.
     WalkRow& row = w.rows[w.next++];
-    w.value = row.key;
+    w.value = std::move(row.key);
     w.after = row.record.order;
-    *record = row.record;
+    *record = std::move(row.record);
     if (!file.layout.keys[key].duplicates) record->order = 0;
     return StoreCode::kOk;
   }
@@ -982,7 +1029,7 @@ class SqliteStore : public Store {
 
   sqlite3_stmt* Statement(std::int64_t id, StatementKind kind, int key,
                           const FileLayout* layout = nullptr) {
-    const std::int64_t cache_key = (id * kKindCount + kind) * 64 + key;
+    const std::int64_t cache_key = (id * kKindCount + kind) * kKeySpace + key;
     auto found = statements_.find(cache_key);
     if (found != statements_.end()) return found->second;
     static const FileLayout kNoLayout;
@@ -1000,7 +1047,7 @@ class SqliteStore : public Store {
   void ForgetStatements(std::int64_t id) {
     walks_.clear();
     for (auto it = statements_.begin(); it != statements_.end();) {
-      if (it->first / (kKindCount * 64) == id) {
+      if (it->first / (kKindCount * kKeySpace) == id) {
         sqlite3_finalize(it->second);
         it = statements_.erase(it);
       } else {
@@ -1067,10 +1114,11 @@ class SqliteStore : public Store {
         }
         return "INSERT INTO " + t + "(" + columns + ") VALUES(" + values + ")";
       }
-      case kUpdateRecord: {
+      case kUpdateRecord: {  // key: the keys set, one bit a key
         std::string sets = "ver = ver + 1, data = ?1";
         for (std::size_t i = 0; i < keys; ++i) {
           const int n = static_cast<int>(i);
+          if (!(static_cast<std::uint32_t>(key) & (1u << i))) continue;
           const std::string value = "?" + std::to_string(i + 4);
           sets += ", " + KeyColumn(n) + " = " + value;
           if (layout.keys[i].duplicates)
@@ -1085,6 +1133,11 @@ class SqliteStore : public Store {
         return "DELETE FROM " + t + " WHERE pos = ?1 AND ver = ?2";
       case kFetchRecord:
         return "SELECT ver, data FROM " + t + " WHERE pos = ?1";
+      case kFetchKeys: {
+        std::string columns = "ver";
+        for (std::size_t i = 0; i < keys; ++i) columns += ", " + KeyColumn(static_cast<int>(i));
+        return "SELECT " + columns + " FROM " + t + " WHERE pos = ?1";
+      }
       case kCountRecords:
         return "SELECT count(*) FROM " + t;
       case kSeekEqual:
@@ -1134,8 +1187,8 @@ class SqliteStore : public Store {
   dev_t dev_;
   ino_t ino_;
   bool lost_ = false;
-  std::chrono::steady_clock::duration check_interval_;
-  std::chrono::steady_clock::time_point next_check_;
+  std::int64_t check_interval_ms_;
+  std::int64_t next_check_ms_ = 0;
   std::unordered_map<std::int64_t, sqlite3_stmt*> statements_;
   LockFileIdentity lock_identity_;
   std::string lock_fault_;

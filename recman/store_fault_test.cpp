@@ -41,6 +41,24 @@ TEST(recman_StoreFault, LostStoreGives91) {
   }
 }
 
+// Inside a transaction the writes look as reads do; its end looks at the
+// store before the commit, so a transaction never ends well on a lost store.
+TEST(recman_StoreFault, LostStoreGives91AtTheEndOfATransaction) {
+  testing::TempDir dir;
+  const std::string store = dir.path() + "/store.db";
+  StoreOptions options = testing::TestOptions(store);
+  options.store_check_interval_ms = 100000;
+  RecordManager rm(options, testing::UpperCaseLocation);
+  ASSERT_EQ(testing::MakeFile(rm, "CUST", "length 12 key 1+4"), 0);
+  ASSERT_EQ(testing::OpenAs(rm, "CUST", 1), 0);
+  ASSERT_EQ(testing::Run(rm, op::kBeginTransaction, kKey, 0, kBlanks, 0).status, 0);
+  ASSERT_EQ(testing::InsertAll(rm, 1, {"A001XYZhello"}), 0);
+  for (const char* suffix : {"", "-wal", "-shm"}) std::remove((store + suffix).c_str());
+  testing::InsertAll(rm, 1, {"A002XYZhello"});
+  EXPECT_EQ(testing::Run(rm, op::kEndTransaction, kKey, 0, kBlanks, 0).status, status::kServerLost);
+  EXPECT_EQ(testing::Run(rm, op::kGetFirst, kKey, 0, kBlanks, 1).status, status::kServerLost);
+}
+
 TEST(recman_StoreFault, DamagedOrUnreachableStoreGives2) {
   testing::TempDir dir;
   const std::string damaged = dir.path() + "/damaged.db";

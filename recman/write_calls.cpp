@@ -59,7 +59,7 @@ int RecordManager::Impl::Update(OpenFile& f, std::string& key_buffer, int key_nu
   }
   const std::uint32_t position = c.position;
   const bool held = f.locked_record == position || f.transaction_locks.count(position) != 0;
-  const LockResult locked = f.locks->LockRecord(f.file.id, position);
+  const LockResult locked = held ? LockResult::kTaken : f.locks->LockRecord(f.file.id, position);
   if (locked == LockResult::kHeldByOther) return status::kRecordInUse;
   if (locked == LockResult::kFailed) return status::kIoError;
   std::int64_t version = 0;
@@ -82,7 +82,7 @@ int RecordManager::Impl::Delete(OpenFile& f) {
   if (!c.record_present) return status::kInvalidPositioning;
   const std::uint32_t position = c.position;
   const bool held = f.locked_record == position || f.transaction_locks.count(position) != 0;
-  const LockResult locked = f.locks->LockRecord(f.file.id, position);
+  const LockResult locked = held ? LockResult::kTaken : f.locks->LockRecord(f.file.id, position);
   if (locked == LockResult::kHeldByOther) return status::kRecordInUse;
   if (locked == LockResult::kFailed) return status::kIoError;
   const StoreCode code = store->Delete(f.file, position, c.version);

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
-#include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,14 +19,39 @@
 namespace rt {
 namespace {
 
-constexpr char kMagic[8] = {'J', 'B', 'S', 'E', 'S', 'S', '0', '2'};
-constexpr size_t kHashSize = 32;
+constexpr char kMagic[8] = {'J', 'B', 'S', 'E', 'S', 'S', '0', '3'};
+constexpr size_t kHashSize = 8;
 
+// One step of the image check: a bijection of the state for each word, so
+// that a word changed alone always changes the check.
+uint64_t Mix(uint64_t state, uint64_t word) {
+  state = (state ^ word) * 0x9e3779b97f4a7c15u;
+  return state ^ (state >> 29);
+}
+
+// The check of the image against damage (a short write, a flipped byte);
+// the image lives in the user's private session folder, so it need not
+// stand against forgery. Four lanes of 8-byte words, then the length.
 std::string Hash(std::string_view body) {
-  unsigned char h[kHashSize];
-  crypto_generichash(h, sizeof h, reinterpret_cast<const unsigned char*>(body.data()),
-                     body.size(), nullptr, 0);
-  return std::string(reinterpret_cast<char*>(h), sizeof h);
+  uint64_t lane[4] = {0x243f6a8885a308d3u, 0x13198a2e03707344u, 0xa4093822299f31d0u, 0x082efa98ec4e6c89u};
+  const char* p = body.data();
+  const size_t n = body.size();
+  size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    for (int j = 0; j < 4; ++j) {
+      uint64_t word;
+      std::memcpy(&word, p + i + 8 * j, sizeof word);
+      lane[j] = Mix(lane[j], word);
+    }
+  }
+  for (int j = 0; i < n; i += 8, ++j) {
+    uint64_t word = 0;
+    std::memcpy(&word, p + i, std::min<size_t>(8, n - i));
+    lane[j] = Mix(lane[j], word);
+  }
+  uint64_t h = Mix(0, n);
+  for (uint64_t l : lane) h = Mix(h, l);
+  return std::string(reinterpret_cast<const char*>(&h), sizeof h);
 }
 
 std::string SessionBase() {
@@ -136,10 +160,6 @@ void RemoveSessionDir(const std::string& dir) {
 }
 
 bool WriteSessionImage(const std::string& dir, const SessionImage& image, std::string& error) {
-  if (sodium_init() < 0) {
-    error = "The hashing library did not start";
-    return false;
-  }
   ArchiveWriter w;
   const_cast<SessionImage&>(image).VisitFields(w);
   const std::string& body = w.bytes();
@@ -178,10 +198,6 @@ bool WriteSessionImage(const std::string& dir, const SessionImage& image, std::s
 }
 
 std::optional<SessionImage> ReadSessionImage(const std::string& dir, std::string& error) {
-  if (sodium_init() < 0) {
-    error = "The hashing library did not start";
-    return std::nullopt;
-  }
   // Read in one piece and parsed where it lies: a hand-over reads the
   // image at every start.
   std::ifstream in(SessionImagePath(dir), std::ios::binary | std::ios::ate);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 
 namespace rt {
@@ -80,6 +81,31 @@ TEST_F(SessionTest, DamagedOrMissingImageIsRefusedWhole) {
   fs::resize_file(path, size / 2);
   EXPECT_FALSE(ReadSessionImage(dir_, error));
   EXPECT_NE(error.find("damaged"), std::string::npos);
+}
+
+// Any one byte of the image changed, wherever it is, makes it refused.
+TEST_F(SessionTest, AnyChangedByteIsRefused) {
+  std::string error;
+  SessionImage img;
+  img.menu_name = "TOLVIN";
+  img.screen = std::string(100, 'x');
+  ASSERT_TRUE(WriteSessionImage(dir_, img, error));
+  const std::string path = SessionImagePath(dir_);
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  for (size_t at = 0; at < bytes.size(); ++at) {
+    for (char flip : {'\x01', '\x80'}) {
+      std::string damaged = bytes;
+      damaged[at] = static_cast<char>(damaged[at] ^ flip);
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
+      EXPECT_FALSE(ReadSessionImage(dir_, error)) << "byte " << at;
+    }
+  }
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  EXPECT_TRUE(ReadSessionImage(dir_, error)) << error;
 }
 
 }  // namespace

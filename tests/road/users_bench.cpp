@@ -5,10 +5,15 @@
 // it); what a run left behind (it ends its walk on a header another user
 // holds) one user prints and posts after them. Each side starts from a
 // fresh copy of the demo installation; the figure is invoices a minute,
-// from the first key to the last invoice posted.
+// from the first key to the last invoice posted. After each round the
+// store's floor on this disk at that time: durable commits a second of plain
+// SQLite with the store's journal settings, one row a commit, in the
+// installation's folder.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "records/receivables_records.h"
@@ -36,6 +41,29 @@ int Bills(const e2e::DemoInstallation& demo) {
   return bills;
 }
 
+double DurableCommitsASecond(const std::string& folder) {
+  constexpr int kCommits = 200;
+  const std::string path = folder + "/commit-floor.db";
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; CREATE TABLE t(x BLOB)", nullptr, nullptr,
+               nullptr);
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO t VALUES(zeroblob(100))", -1, &insert, nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kCommits; ++i) {
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_step(insert);
+    sqlite3_reset(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  sqlite3_finalize(insert);
+  sqlite3_close(db);
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+  return kCommits / seconds;
+}
+
 // Runs `work` (entering, printing and posting kInvoices invoices) once on a
 // fresh demo installation; invoices a minute as a counter.
 template <class Work>
@@ -58,6 +86,7 @@ void Measure(benchmark::State& state, Work work) {
   }
   state.counters["invoices"] = kInvoices;
   state.counters["invoices_a_minute"] = kInvoices * 60 / seconds;
+  state.counters["commits_a_second"] = DurableCommitsASecond(demo.inst().home());
 }
 
 void BM_EightUsersAtOnce(benchmark::State& state) {
