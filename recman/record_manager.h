@@ -57,6 +57,10 @@ using LocationResolver =
 
 struct StoreOptions {
   std::string database_path;          // the store's SQLite database
+  // Not empty: the store is on a PostgreSQL server, reached with these
+  // connection parameters (libpq's key=value list or URI), and
+  // database_path is not used.
+  std::string server;
   // The installation folder (absolute). When the database lies inside it,
   // a file below it is kept under its place there ("c/SUITE/DATA/ARCUST")
   // rather than its host path, so that a copied or moved installation finds
@@ -83,6 +87,10 @@ struct FileSummary {
   std::string stat;        // its stat buffer (stat_buffer.h), record count included
   bool has_owner = false;  // the name itself is never given out
 };
+
+// True when a store named on a command line is a server connection (a
+// postgresql:// URI or a key=value list) rather than a database file.
+bool IsServerConnection(const std::string& store);
 
 class RecordManager {
  public:

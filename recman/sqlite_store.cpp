@@ -32,6 +32,7 @@
 #include "recman/record_manager.h"
 #include "recman/stat_buffer.h"
 #include "recman/store.h"
+#include "recman/store_steps.h"
 
 namespace recman {
 
@@ -224,13 +225,8 @@ class SqliteStore : public Store {
                        std::int64_t replaced, FileEntry* created) override {
     WriteScope scope(this);
     if (scope.code() != StoreCode::kOk) return scope.code();
-    FileEntry old;
-    StoreCode code = FindFile(location, &old);
-    if (code == StoreCode::kOk) {
-      code = old.id == replaced ? RemoveFile(old) : StoreCode::kConflict;
-    } else if (code == StoreCode::kNotFound) {
-      code = replaced == 0 ? StoreCode::kOk : StoreCode::kConflict;
-    }
+    const auto remove = [this](const FileEntry& old) { return RemoveFile(old); };
+    StoreCode code = ClearForCreate(*this, location, replaced, remove);
     std::int64_t floor = 0;
     if (code == StoreCode::kOk) code = ReadFloor(location, &floor);
     if (code != StoreCode::kOk) return code;
@@ -269,19 +265,15 @@ class SqliteStore : public Store {
     if (rc != SQLITE_OK) return Map(rc);
     code = scope.Commit();
     if (code != StoreCode::kOk) return code;
-    created->id = id;
-    created->location = location;
-    created->layout = layout;
-    created->owner_hash.clear();
+    *created = FileEntry{id, location, layout, {}};
     return StoreCode::kOk;
   }
 
   StoreCode DropFile(const std::string& location) override {
     WriteScope scope(this);
     if (scope.code() != StoreCode::kOk) return scope.code();
-    FileEntry old;
-    StoreCode code = FindFile(location, &old);
-    if (code == StoreCode::kOk) code = RemoveFile(old);
+    StoreCode code =
+        RemoveAt(*this, location, [this](const FileEntry& old) { return RemoveFile(old); });
     if (code == StoreCode::kOk) code = scope.Commit();
     return code;
   }

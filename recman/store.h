@@ -1,7 +1,7 @@
 // The storage under the record manager. The record manager keeps the
 // currency, buffers and statuses of the programs; a store keeps the files,
-// their records, keys, record locks and transactions. The SQLite store is
-// the one there is; a store reached over a server would be a second.
+// their records, keys, record locks and transactions: the SQLite store for
+// the users of one machine, the server store for users on several.
 #pragma once
 
 #include <cstdint>
@@ -147,5 +147,12 @@ struct StoreOptions;
 // set when that fails. Health looks at the path at most once per
 // options.store_check_interval_ms (0: at every call).
 std::unique_ptr<Store> OpenSqliteStore(const StoreOptions& options, StoreCode* code);
+
+// Opens the store on the PostgreSQL server options.server names (libpq's
+// connection parameters), making its tables when options.create_missing
+// (else *code is kNotFound when the server holds no store); nullptr with
+// *code set, and *why the connection's complaint, when that fails.
+std::unique_ptr<Store> OpenServerStore(const StoreOptions& options, StoreCode* code,
+                                       std::string* why);
 
 }  // namespace recman

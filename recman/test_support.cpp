@@ -3,6 +3,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <libpq-fe.h>
+
+#include <atomic>
 #include <filesystem>
 
 #include "recman/file_description.h"
@@ -22,6 +25,62 @@ TempDir::~TempDir() {
   if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
 }
 
+const char* BackendName(Backend backend) {
+  return backend == Backend::kServer ? "Server" : "Sqlite";
+}
+
+std::vector<Backend> Backends() { return {Backend::kSqlite, Backend::kServer}; }
+
+std::string BackendTestName(const ::testing::TestParamInfo<Backend>& info) {
+  return BackendName(info.param);
+}
+
+namespace {
+
+const char* TestServer() {
+  const char* server = getenv("SUITE_TEST_SERVER");
+  return server && *server ? server : nullptr;
+}
+
+// One statement on the test server's administrative connection.
+bool AdminExec(const std::string& sql) {
+  PGconn* conn = PQconnectdb(TestServer());
+  bool ok = PQstatus(conn) == CONNECTION_OK;
+  if (ok) {
+    PGresult* r = PQexec(conn, sql.c_str());
+    ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    PQclear(r);
+  }
+  PQfinish(conn);
+  return ok;
+}
+
+}  // namespace
+
+std::string ServerMissing() {
+  if (TestServer()) return "";
+  return "no test server: SUITE_TEST_SERVER names none (./suite test starts one)";
+}
+
+TestStore::TestStore(Backend backend) {
+  if (backend == Backend::kSqlite) {
+    if (!dir_.path().empty()) name_ = dir_.path() + "/store.db";
+    return;
+  }
+  if (!TestServer()) return;
+  static std::atomic<int> made{0};
+  // Made of digits only: the name goes into the statement as it is.
+  const std::string database =
+      "rmtest_" + std::to_string(getpid()) + "_" + std::to_string(made++);
+  if (!AdminExec("CREATE DATABASE " + database)) return;
+  database_ = database;
+  name_ = std::string(TestServer()) + " dbname=" + database;
+}
+
+TestStore::~TestStore() {
+  if (!database_.empty()) AdminExec("DROP DATABASE IF EXISTS " + database_ + " WITH (FORCE)");
+}
+
 std::optional<std::string> UpperCaseLocation(const std::string& dos_path) {
   std::string location = dos_path.substr(0, dos_path.find('\0'));
   for (char& ch : location)
@@ -30,9 +89,12 @@ std::optional<std::string> UpperCaseLocation(const std::string& dos_path) {
   return location;
 }
 
-StoreOptions TestOptions(const std::string& database_path, bool faults) {
+StoreOptions TestOptions(const std::string& store, bool faults) {
   StoreOptions options;
-  options.database_path = database_path;
+  if (IsServerConnection(store))
+    options.server = store;
+  else
+    options.database_path = store;
   options.fault_injection = faults;
   options.busy_timeout_ms = 5000;
   return options;
