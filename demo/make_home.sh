@@ -1,7 +1,7 @@
 #!/bin/sh
 # Makes an installation: its settings, its directory tree and its data
 # store. Usage:
-#   make_home.sh [--replace | --new] <source demo folder> <bin folder> <installation folder> [<generated store folder>]
+#   make_home.sh [--replace | --new [--server <connection>]] <source demo folder> <bin folder> <installation folder> [<generated store folder>]
 #   make_home.sh --help
 # The generated store folder is what demo_gen wrote: the demo company's
 # files from company.toml, or with --empty every file of the system empty.
@@ -14,7 +14,9 @@
 # program table pointing at <bin folder>, the directory tree, every file of
 # the generated store folder (demo_gen --empty) and the zoom definitions;
 # none of the demo company's data. It refuses a folder that already holds
-# an installation and removes nothing.
+# an installation and removes nothing. With --server the store is made on
+# the PostgreSQL server the connection names (a libpq URI or key=value
+# list), which must hold no store's files yet, and suite.toml reaches it.
 set -eu
 mode=demo
 case "${1:-}" in
@@ -22,6 +24,8 @@ case "${1:-}" in
   --replace) mode=replace; shift ;;
   --new) mode=new; shift ;;
 esac
+server=""
+if [ "$mode" = new ] && [ "${1:-}" = --server ]; then server=$2; shift 2; fi
 src=$1
 bin=$2
 home=$3
@@ -38,7 +42,16 @@ if [ -e "$home/suite.toml" ] || [ -e "$home/store" ]; then
   esac
   echo "removing the installation in $home: its settings, its data store and every user's files"
 fi
+if [ -n "$server" ]; then
+  listed=$("$bin/recutil" --store "$server" list 2>/dev/null || true)
+  if [ -n "$listed" ]; then
+    echo "the server's store already holds files; nothing was changed" >&2
+    exit 1
+  fi
+  table=$("$bin/recutil" --store "$server" settings) || exit 1
+fi
 [ "$mode" = new ] || rm -rf "$home"
+store=${server:-$home/store/suite.db}
 mkdir -p "$home/store" "$home/users" "$home/printer"
 for d in DATA WORK UTIL RESOURCE INIT; do mkdir -p "$home/c/SUITE/$d"; done
 if [ "$mode" = new ]; then
@@ -46,6 +59,11 @@ if [ "$mode" = new ]; then
     echo "# demo's settings; set the dictionary owner name of your own below."
     sed "s|^bin = .*|bin = \"$bin\"|" "$src/suite.toml"
   } > "$home/suite.toml"
+  if [ -n "$server" ]; then
+    sed -i 's|^\[store\]$|[store]\nbackend = "postgresql"|' "$home/suite.toml"
+    printf '\n# The data store'"'"'s server (no password here: see the README).\n%s\n' "$table" \
+      >> "$home/suite.toml"
+  fi
 else
   cp "$src/suite.toml" "$home/suite.toml"
 fi
@@ -75,9 +93,9 @@ load_folder() {
     loc=$(head -n 1 "$desc" | sed -n 's/^# location: *//p')
     [ -n "$loc" ] || { echo "$desc: first line must be '# location: <place>'" >&2; exit 1; }
     # shellcheck disable=SC2046
-    "$bin/recutil" --store "$home/store/suite.db" create "$home/$loc" $(tail -n +2 "$desc")
+    "$bin/recutil" --store "$store" --home "$home" create "$home/$loc" $(tail -n +2 "$desc")
     if [ -e "$1/$name.rec" ]; then
-      "$bin/recutil" --store "$home/store/suite.db" load $2 "$home/$loc" "$1/$name.rec"
+      "$bin/recutil" --store "$store" --home "$home" load $2 "$home/$loc" "$1/$name.rec"
     fi
   done
 }
@@ -91,8 +109,8 @@ for zoom in "$src"/zoom/*.zoom; do
   name=$(basename "$zoom" .zoom)
   zdf="$home/c/SUITE/RESOURCE/$name.ZDF"
   "$bin/zdfutil" "$zoom" "$home/store/$name.zdf.rec"
-  "$bin/recutil" --store "$home/store/suite.db" create "$zdf" length 1008 key 1+21
-  "$bin/recutil" --store "$home/store/suite.db" load "$zdf" "$home/store/$name.zdf.rec"
+  "$bin/recutil" --store "$store" --home "$home" create "$zdf" length 1008 key 1+21
+  "$bin/recutil" --store "$store" --home "$home" load "$zdf" "$home/store/$name.zdf.rec"
   rm -f "$home/store/$name.zdf.rec"
 done
 if [ "$mode" = new ]; then echo "installation ready in $home"; else echo "demo installation ready in $home"; fi

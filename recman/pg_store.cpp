@@ -24,6 +24,7 @@
 #include <arpa/inet.h>
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -59,11 +60,8 @@ const char* kSchema =
     " remaining integer NOT NULL,"
     " UNIQUE(location, operation));";
 
-std::string TableName(std::int64_t id) { return "rm_rec_" + std::to_string(id); }
 std::string PositionSequence(std::int64_t id) { return "rm_pos_" + std::to_string(id); }
 std::string OrderSequence(std::int64_t id) { return "rm_ord_" + std::to_string(id); }
-std::string KeyColumn(int key) { return "k" + std::to_string(key); }
-std::string OrderColumn(int key) { return "o" + std::to_string(key); }
 
 std::uint64_t Network64(std::int64_t value) {
   const auto v = static_cast<std::uint64_t>(value);
@@ -266,6 +264,7 @@ class ServerLockOwner : public LockOwner {
 
 enum Kind {
   kInsertRecord,
+  kInsertAt,  // a copied record at its position, with its orders
   kUpdateRecord,
   kDeleteRecord,
   kFetchRecord,
@@ -428,6 +427,47 @@ class PgStore : public Store {
     stored->version = 1;
     stored->data.assign(data);
     return StoreCode::kOk;
+  }
+
+  StoreCode HighestPosition(const FileEntry& file, std::uint32_t* position) override {
+    Result r = Exec(("SELECT CASE WHEN is_called THEN last_value ELSE last_value - 1 END FROM " +
+                     PositionSequence(file.id)).c_str(),
+                    Params());
+    if (!Ok(r) || r.rows() != 1) return Fault(r);
+    *position = static_cast<std::uint32_t>(r.Int(0, 0));
+    return StoreCode::kOk;
+  }
+
+  StoreCode InsertAt(const FileEntry& file, std::uint32_t position, std::string_view data,
+                     const std::vector<std::string>& keys,
+                     const std::vector<std::int64_t>& orders) override {
+    Params p;
+    p.Int(position).Bytes(data);
+    for (const std::string& key : keys) p.Bytes(key);
+    for (std::size_t k = 0; k < keys.size(); ++k)
+      if (file.layout.keys[k].duplicates) p.Int(orders.at(k));
+    Result r = Prepared(file, kInsertAt, 0, p, true);
+    return Ok(r) ? StoreCode::kOk : Fault(r);
+  }
+
+  // The order sequence goes above every order copied in, too.
+  StoreCode KeepPositionsAbove(const FileEntry& file, std::uint32_t position) override {
+    std::string orders = "1";
+    for (std::size_t k = 0; k < file.layout.keys.size(); ++k)
+      if (file.layout.keys[k].duplicates)
+        orders = "greatest(" + orders + ", (SELECT max(" + OrderColumn(static_cast<int>(k)) +
+                 ") FROM " + TableName(file.id) + "))";
+    std::uint32_t highest = 0;
+    StoreCode code = HighestPosition(file, &highest);
+    if (code != StoreCode::kOk) return code;
+    if (std::max(highest, position) > 0) {
+      Result set = Exec(("SELECT setval('" + PositionSequence(file.id) + "', $1)").c_str(),
+                        Params().Int(std::max(highest, position)));
+      if (!Ok(set)) return Fault(set);
+    }
+    const std::string sql = "SELECT setval('" + OrderSequence(file.id) + "', " + orders + ")";
+    Result r = Exec(sql.c_str(), Params());
+    return Ok(r) ? StoreCode::kOk : Fault(r);
   }
 
   StoreCode Update(const FileEntry& file, std::uint32_t position, std::int64_t version,
@@ -712,6 +752,8 @@ class PgStore : public Store {
         }
         return "INSERT INTO " + t + "(" + columns + ") VALUES(" + values + ") RETURNING pos";
       }
+      case kInsertAt:
+        return InsertAtSql(file.id, layout, "$");
       case kUpdateRecord: {
         std::string sets = "ver = ver + 1, data = $1";
         for (std::size_t i = 0; i < keys; ++i) {

@@ -147,6 +147,11 @@ class RecordManager {
   // Converts the files kept under host paths below folder (the folder an
   // installation had before it moved) to places of this installation.
   int TakeOverPlaces(const std::string& folder);
+  // Copies every file of this store into target, an empty store (else
+  // 59), in one transaction: the records at their positions, duplicates in
+  // their order, owner names, and no position handed out again. Files are
+  // copied under the names this store keeps them by (their places).
+  int CopyInto(RecordManager& target);
   // The path of the last successful set directory ("" before one).
   const std::string& Directory() const;
 

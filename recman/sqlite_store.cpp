@@ -53,6 +53,7 @@ enum StatementKind {
   kCountFault,
   kArmFault,
   kInsertRecord,
+  kInsertAt,  // a copied record at its position, with its orders
   kUpdateRecord,
   kDeleteRecord,
   kFetchRecord,
@@ -78,11 +79,8 @@ enum StatementKind {
 // The format of the tables below; Upgrade brings older stores to it.
 constexpr char kFormat[] = "2";
 
-std::string TableName(std::int64_t id) { return "rm_rec_" + std::to_string(id); }
 
-std::string KeyColumn(int key) { return "k" + std::to_string(key); }
 
-std::string OrderColumn(int key) { return "o" + std::to_string(key); }
 
 std::string DuplicateIndex(std::int64_t id, int key) {
   const std::string table = TableName(id);
@@ -320,6 +318,50 @@ class SqliteStore : public Store {
     stored->position = static_cast<std::uint32_t>(position);
     stored->version = 1;
     stored->data.assign(data);
+    return StoreCode::kOk;
+  }
+
+  StoreCode HighestPosition(const FileEntry& file, std::uint32_t* position) override {
+    std::int64_t highest = 0;
+    const StoreCode code = ReadSequence(file.id, &highest);
+    *position = static_cast<std::uint32_t>(highest);
+    return code;
+  }
+
+  StoreCode InsertAt(const FileEntry& file, std::uint32_t position, std::string_view data,
+                     const std::vector<std::string>& keys,
+                     const std::vector<std::int64_t>& orders) override {
+    Turn turn(this);
+    if (!turn.ok()) return StoreCode::kBusy;
+    sqlite3_stmt* s = Statement(file, kInsertAt, 0);
+    if (!s) return Failure();
+    ResetOnExit reset(s);
+    sqlite3_bind_int64(s, 1, position);
+    BindBlob(s, 2, data);
+    int n = 3;
+    for (const std::string& key : keys) BindBlob(s, n++, key);
+    for (std::size_t k = 0; k < keys.size(); ++k)
+      if (file.layout.keys[k].duplicates) sqlite3_bind_int64(s, n++, orders.at(k));
+    const int rc = sqlite3_step(s);
+    return rc == SQLITE_DONE ? StoreCode::kOk : Map(rc);
+  }
+
+  StoreCode KeepPositionsAbove(const FileEntry& file, std::uint32_t position) override {
+    Turn turn(this);
+    if (!turn.ok()) return StoreCode::kBusy;
+    for (const char* sql : {"UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1",
+                            "INSERT INTO sqlite_sequence(name, seq) SELECT ?1, ?2"
+                            " WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ?1)"}) {
+      sqlite3_stmt* s = nullptr;
+      int rc = sqlite3_prepare_v2(db_, sql, -1, &s, nullptr);
+      if (rc == SQLITE_OK) {
+        BindText(s, 1, TableName(file.id));
+        sqlite3_bind_int64(s, 2, position);
+        rc = sqlite3_step(s);
+      }
+      sqlite3_finalize(s);
+      if (rc != SQLITE_DONE) return Map(rc);
+    }
     return StoreCode::kOk;
   }
 
@@ -1059,6 +1101,8 @@ class SqliteStore : public Store {
         }
         return "INSERT INTO " + t + "(" + columns + ") VALUES(" + values + ")";
       }
+      case kInsertAt:
+        return InsertAtSql(id, layout, "?");
       case kUpdateRecord: {
         std::string sets = "ver = ver + 1, data = ?1";
         for (std::size_t i = 0; i < keys; ++i) {

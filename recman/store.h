@@ -115,6 +115,16 @@ class Store {
   virtual StoreCode OrderOf(const FileEntry& file, int key, std::uint32_t position,
                             std::int64_t* order) = 0;
 
+  // Copying a store (recutil copy). The highest position the file has
+  // handed out; a record put at its position with its place among its
+  // value of each key with duplicates (orders, one per key; the others are
+  // ignored); and the file made to hand out only positions above position.
+  virtual StoreCode HighestPosition(const FileEntry& file, std::uint32_t* position) = 0;
+  virtual StoreCode InsertAt(const FileEntry& file, std::uint32_t position, std::string_view data,
+                             const std::vector<std::string>& keys,
+                             const std::vector<std::int64_t>& orders) = 0;
+  virtual StoreCode KeepPositionsAbove(const FileEntry& file, std::uint32_t position) = 0;
+
   // One transaction across every file of the store.
   virtual StoreCode Begin() = 0;
   virtual StoreCode Commit() = 0;
