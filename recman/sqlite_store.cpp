@@ -79,9 +79,6 @@ enum StatementKind {
 // The format of the tables below; Upgrade brings older stores to it.
 constexpr char kFormat[] = "2";
 
-
-
-
 std::string DuplicateIndex(std::int64_t id, int key) {
   const std::string table = TableName(id);
   return "CREATE INDEX " + table + "_" + KeyColumn(key) + " ON " + table + "(" + KeyColumn(key) +
