@@ -19,41 +19,12 @@ namespace {
 const std::string kKey(30, ' ');
 constexpr int kLines = 5;
 
-// A cluster of this test's own, which it stops and starts.
-class OwnServer {
- public:
-  OwnServer() { connection_ = Run("start"); }
-  ~OwnServer() { Run("stop"); }
-  OwnServer(const OwnServer&) = delete;
-  OwnServer& operator=(const OwnServer&) = delete;
-  const std::string& connection() const { return connection_; }
-  void Crash() { Run("stop", "immediate"); }
-  void Start() { Run("start"); }
-
- private:
-  std::string Run(const std::string& command, const std::string& mode = "") {
-    const std::string line = std::string(RECMAN_TEST_SERVER_SCRIPT) + " " + command + " '" +
-                             dir_.path() + "' " + mode + " 2>&1";
-    std::string out;
-    if (FILE* p = popen(line.c_str(), "r")) {
-      char buf[256];
-      while (fgets(buf, sizeof buf, p)) out += buf;
-      pclose(p);
-    }
-    while (!out.empty() && out.back() == '\n') out.pop_back();
-    return out;
-  }
-
-  testing::TempDir dir_;
-  std::string connection_;
-};
-
 // Invoice n: a head record "H" + n and kLines line records "L" + n + line.
 std::string Number(int n) { return std::to_string(100000 + n).substr(1); }
 
 TEST(recman_LostServer, StoppedMidTransactionGives91AndLeavesEachWholeOrGone) {
   RECMAN_SKIP_WITHOUT_SERVER(testing::Backend::kServer);
-  OwnServer server;
+  testing::OwnServer server;
   ASSERT_NE(server.connection().find("host="), std::string::npos) << server.connection();
   {
     RecordManager rm(testing::TestOptions(server.connection()), testing::UpperCaseLocation);
@@ -105,6 +76,13 @@ TEST(recman_LostServer, StoppedMidTransactionGives91AndLeavesEachWholeOrGone) {
     lines_of.erase(head.substr(1, 5));
   }
   EXPECT_TRUE(lines_of.empty()) << "lines without their invoice: " << lines_of.size();
+
+  // A program that starts while the server is stopped meets the loss too.
+  server.Crash();
+  RecordManager late(testing::TestOptions(server.connection()), testing::UpperCaseLocation);
+  EXPECT_NE(late.StoreFault(), "");
+  EXPECT_EQ(testing::OpenAs(late, "HEAD", 1), status::kServerLost);
+  server.Start();
 }
 
 }  // namespace

@@ -839,7 +839,11 @@ std::unique_ptr<Store> OpenServerStore(const StoreOptions& options, StoreCode* c
   if (session->conn == nullptr || PQstatus(session->conn) != CONNECTION_OK) {
     *why = session->conn ? PQerrorMessage(session->conn) : "out of memory";
     while (!why->empty() && (why->back() == '\n' || why->back() == ' ')) why->pop_back();
-    *code = StoreCode::kIoError;
+    // Parameters libpq cannot read are a fault of the settings; any other
+    // failure is the server's or the network's.
+    PQconninfoOption* parsed = PQconninfoParse(options.server.c_str(), nullptr);
+    *code = parsed ? StoreCode::kLost : StoreCode::kIoError;
+    PQconninfoFree(parsed);
     return nullptr;
   }
   auto store = std::make_unique<PgStore>(session);

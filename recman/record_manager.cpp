@@ -49,6 +49,7 @@ RecordManager::RecordManager(StoreOptions options, LocationResolver resolver)
     code = impl_->store->PlacesBelow(impl_->home, true);
     if (code != StoreCode::kOk) impl_->store.reset();
   }
+  impl_->server_unreachable = !impl_->store && server && code == StoreCode::kLost;
   if (!impl_->store && server)
     impl_->store_fault = code == StoreCode::kNotFound
                              ? "no data store on the server"
@@ -88,7 +89,7 @@ RecordManager::~RecordManager() {
 
 int RecordManager::Call(int operation, std::string& key_buffer, int key_number,
                         std::string& data_buffer, int file_number) {
-  if (!impl_->store) return status::kIoError;
+  if (!impl_->store) return impl_->server_unreachable ? status::kServerLost : status::kIoError;
   if (impl_->store->Health(Changes(operation)) == StoreCode::kLost) return status::kServerLost;
   return impl_->Dispatch(operation, key_buffer, key_number, data_buffer, file_number);
 }

@@ -35,7 +35,7 @@
 // see create above, 80 the record changed under this handle, 84 record
 // locked by another handle, 85 file in use by another handle, or the
 // store kept busy by another user's transaction past the busy wait, 91
-// the store went away.
+// the store went away (or its server cannot be reached).
 #pragma once
 
 #include <cstdint>

@@ -161,7 +161,8 @@ std::unique_ptr<Store> OpenSqliteStore(const StoreOptions& options, StoreCode* c
 // Opens the store on the PostgreSQL server options.server names (libpq's
 // connection parameters), making its tables when options.create_missing
 // (else *code is kNotFound when the server holds no store); nullptr with
-// *code set, and *why the connection's complaint, when that fails.
+// *code set, and *why the connection's complaint, when that fails (kLost:
+// the server cannot be reached).
 std::unique_ptr<Store> OpenServerStore(const StoreOptions& options, StoreCode* code,
                                        std::string* why);
 

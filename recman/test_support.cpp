@@ -6,6 +6,7 @@
 #include <libpq-fe.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 
 #include "recman/file_description.h"
@@ -42,9 +43,9 @@ const char* TestServer() {
   return server && *server ? server : nullptr;
 }
 
-// One statement on the test server's administrative connection.
-bool AdminExec(const std::string& sql) {
-  PGconn* conn = PQconnectdb(TestServer());
+// One statement on a server's administrative connection.
+bool AdminExec(const std::string& sql, const char* server = TestServer()) {
+  PGconn* conn = PQconnectdb(server);
   bool ok = PQstatus(conn) == CONNECTION_OK;
   if (ok) {
     PGresult* r = PQexec(conn, sql.c_str());
@@ -79,6 +80,33 @@ TestStore::TestStore(Backend backend) {
 
 TestStore::~TestStore() {
   if (!database_.empty()) AdminExec("DROP DATABASE IF EXISTS " + database_ + " WITH (FORCE)");
+}
+
+OwnServer::OwnServer() { connection_ = Script("start"); }
+
+OwnServer::~OwnServer() { Script("stop"); }
+
+std::string OwnServer::NewDatabase() {
+  const std::string database = "own_" + std::to_string(++databases_);
+  if (!AdminExec("CREATE DATABASE " + database, connection_.c_str())) return "";
+  return connection_ + " dbname=" + database;
+}
+
+void OwnServer::Crash() { Script("stop", "immediate"); }
+
+void OwnServer::Start() { Script("start"); }
+
+std::string OwnServer::Script(const std::string& command, const std::string& mode) {
+  const std::string line = std::string(RECMAN_TEST_SERVER_SCRIPT) + " " + command + " '" +
+                           dir_.path() + "' " + mode + " 2>&1";
+  std::string out;
+  if (FILE* p = popen(line.c_str(), "r")) {
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
 }
 
 std::optional<std::string> UpperCaseLocation(const std::string& dos_path) {

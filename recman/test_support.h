@@ -96,6 +96,28 @@ std::string PositionOf(RecordManager& rm, int file_number);
 // The records of a file in the order of key, read with get first / next.
 std::vector<std::string> Walk(RecordManager& rm, int file_number, int key, int record_length);
 
+// A PostgreSQL cluster of the test's own (test_server.sh), which it may
+// stop as if its machine died and start again; stopped with the object.
+class OwnServer {
+ public:
+  OwnServer();
+  ~OwnServer();
+  OwnServer(const OwnServer&) = delete;
+  OwnServer& operator=(const OwnServer&) = delete;
+  // Its administrative connection ("" when it could not be started).
+  const std::string& connection() const { return connection_; }
+  // A fresh database of its own: its connection ("" when it cannot be made).
+  std::string NewDatabase();
+  void Crash();
+  void Start();
+
+ private:
+  std::string Script(const std::string& command, const std::string& mode = "");
+  TempDir dir_;
+  std::string connection_;
+  int databases_ = 0;
+};
+
 // The folder of the programs (SUITE_BIN), or the test's own folder's
 // sibling bin folder when it is not set.
 std::string ProgramDir();
