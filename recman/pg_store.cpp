@@ -201,9 +201,13 @@ struct Session {
     auto mine = h.owners.find(owner);
     if (mine != h.owners.end() && (mine->second == exclusive || position != 0))
       return LockResult::kTaken;
-    if (mine != h.owners.end()) {  // an open mark changes kind: let go, then take anew
+    if (mine != h.owners.end()) {
+      // An open mark changes kind: let go, take anew, and keep the old kind
+      // when the new one is refused.
       Give(owner, file_id, position);
-      return Take(owner, file_id, position, exclusive);
+      const LockResult changed = Take(owner, file_id, position, exclusive);
+      if (changed != LockResult::kTaken) Take(owner, file_id, position, !exclusive);
+      return changed;
     }
     const bool others = !h.owners.empty();
     if (others && (exclusive || h.exclusive_on_server)) return LockResult::kHeldByOther;
