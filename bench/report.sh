@@ -96,5 +96,5 @@ if [ -n "$server" ]; then
   row "read and update, one transaction each" RecmanUpdate/1 PlainUpdate/1 1
   row "read and update, 1,000 a transaction, per record" RecmanUpdate/1000 PlainUpdate/1000 1
   echo
-  echo "On the server a get next is one statement a record: a batch read ahead could not know of other users' commits without asking the server, which costs the round trip it would save. A write inside a transaction runs under a savepoint, and an update takes and ends the record's lock (session advisory locks), each a round trip of its own."
+  echo "On the server a get next is one statement a record: a batch read ahead could not know of other users' commits without asking the server, which costs the round trip it would save. A write inside a transaction runs under a savepoint sent with it in one round trip; an update also takes and ends the record's lock (session advisory locks), a round trip each."
 fi

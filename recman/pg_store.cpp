@@ -723,11 +723,39 @@ class PgStore : public Store {
     if (!write || !in_transaction_)
       return Result(PQexecPrepared(s_->conn, found->second.c_str(), p.count(), values.data(),
                                    p.lengths(), p.formats(), 1));
-    Guard guard(this);
-    Result r(PQexecPrepared(s_->conn, found->second.c_str(), p.count(), values.data(),
-                            p.lengths(), p.formats(), 1));
-    guard.Done(Ok(r));
-    return r;
+    return UnderSavepoint(found->second, p);
+  }
+
+  // A write inside a transaction: the savepoint, the statement and its
+  // release sent at once (one round trip); a refused statement is then
+  // undone alone.
+  Result UnderSavepoint(const std::string& name, const Params& p) {
+    PGconn* c = s_->conn;
+    const std::vector<const char*> values = p.Pointers();
+    if (PQenterPipelineMode(c) != 1) return Result();
+    const bool sent =
+        PQsendQueryParams(c, "SAVEPOINT rm_write", 0, nullptr, nullptr, nullptr, nullptr, 0) ==
+            1 &&
+        PQsendQueryPrepared(c, name.c_str(), p.count(), values.data(), p.lengths(), p.formats(),
+                            1) == 1 &&
+        PQsendQueryParams(c, "RELEASE rm_write", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
+        PQpipelineSync(c) == 1;
+    Result statement;
+    bool savepoint = false;
+    for (int query = 0; sent && query < 3 && !s_->Bad(); ++query) {
+      while (PGresult* r = PQgetResult(c)) {
+        if (query == 0) savepoint = PQresultStatus(r) == PGRES_COMMAND_OK;
+        if (query == 1 && !statement.r)
+          statement = Result(r);
+        else
+          PQclear(r);
+      }
+    }
+    if (sent && !s_->Bad()) PQclear(PQgetResult(c));  // the pipeline's sync
+    PQexitPipelineMode(c);
+    if (savepoint && !Ok(statement) && !s_->Bad())
+      Result undone = Plain("ROLLBACK TO rm_write; RELEASE rm_write");
+    return statement;
   }
 
   static std::string Sql(const FileEntry& file, Kind kind, int key) {
