@@ -36,7 +36,7 @@ TEST(recman_LostServer, StoppedMidTransactionGives91AndLeavesEachWholeOrGone) {
   int next = 0;
   for (int round = 0; round < 6; ++round) {
     SCOPED_TRACE(round);
-    std::atomic<int> failed{-1};
+    std::atomic<int> failed{-1}, later{-1};
     std::thread writer([&] {
       RecordManager rm(testing::TestOptions(server.connection()), testing::UpperCaseLocation);
       if (testing::OpenAs(rm, "HEAD", 1) != 0 || testing::OpenAs(rm, "LINE", 2) != 0) return;
@@ -50,9 +50,7 @@ TEST(recman_LostServer, StoppedMidTransactionGives91AndLeavesEachWholeOrGone) {
         if (status != 0) {
           failed = status;
           // Every later call meets the loss too.
-          if (testing::Run(rm, op::kGetFirst, kKey, 0, std::string(8, ' '), 1).status !=
-              status::kServerLost)
-            failed = -2;
+          later = testing::Run(rm, op::kGetFirst, kKey, 0, std::string(8, ' '), 1).status;
           return;
         }
       }
@@ -61,6 +59,7 @@ TEST(recman_LostServer, StoppedMidTransactionGives91AndLeavesEachWholeOrGone) {
     server.Crash();
     writer.join();
     EXPECT_EQ(failed.load(), status::kServerLost);
+    EXPECT_EQ(later.load(), status::kServerLost);
     server.Start();
   }
   RecordManager rm(testing::TestOptions(server.connection()), testing::UpperCaseLocation);

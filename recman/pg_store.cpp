@@ -650,6 +650,9 @@ class PgStore : public Store {
 
   // What a failed result means.
   StoreCode Fault(const Result& r) {
+    // What the server sent last (its farewell, the connection's end) is
+    // read before the failure is judged.
+    if (!s_->Bad()) PQconsumeInput(s_->conn);
     if (s_->Bad()) return StoreCode::kLost;
     const char* state = r.r ? PQresultErrorField(r.r, PG_DIAG_SQLSTATE) : nullptr;
     const std::string code = state ? state : "";
@@ -740,19 +743,26 @@ class PgStore : public Store {
                             1) == 1 &&
         PQsendQueryParams(c, "RELEASE rm_write", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
         PQpipelineSync(c) == 1;
-    Result statement;
+    Result statement, first_error;
     bool savepoint = false;
     for (int query = 0; sent && query < 3 && !s_->Bad(); ++query) {
       while (PGresult* r = PQgetResult(c)) {
-        if (query == 0) savepoint = PQresultStatus(r) == PGRES_COMMAND_OK;
-        if (query == 1 && !statement.r)
+        const ExecStatusType status = PQresultStatus(r);
+        if (query == 0) savepoint = status == PGRES_COMMAND_OK;
+        if (query == 1 && !statement.r) {
           statement = Result(r);
-        else
+        } else if (!first_error.r &&
+                   (status == PGRES_FATAL_ERROR || status == PGRES_NONFATAL_ERROR)) {
+          first_error = Result(r);
+        } else {
           PQclear(r);
+        }
       }
     }
     if (sent && !s_->Bad()) PQclear(PQgetResult(c));  // the pipeline's sync
-    PQexitPipelineMode(c);
+    // A pipeline that cannot be left is a connection that cannot be used.
+    if (PQexitPipelineMode(c) != 1) s_->lost = true;
+    if (!statement.r) return first_error;  // it says why, the server's going among others
     if (savepoint && !Ok(statement) && !s_->Bad())
       Result undone = Plain("ROLLBACK TO rm_write; RELEASE rm_write");
     return statement;
