@@ -56,7 +56,8 @@ enum class LockResult { kTaken, kHeldByOther, kFailed };
 
 // The locks of one open file handle. Every lock ends when the owner is
 // destroyed, when the process that holds it ends, and when it execs
-// another program.
+// another program (a server store's with its connection, which the server
+// sees closed a moment later: a program ends its store before it execs).
 class LockOwner {
  public:
   virtual ~LockOwner() = default;
