@@ -66,6 +66,14 @@ if command -v strace >/dev/null 2>&1; then
       done | awk '{ s += $1 } END { print s + 0 }')
   fi
 fi
+# The server store against plain libpq, on the server SUITE_TEST_SERVER
+# names (./suite bench starts one).
+server=""
+if [ -n "${SUITE_TEST_SERVER:-}" ]; then
+  # shellcheck disable=SC2046
+  run_csv "$build/bin/recman_server_bench" server $(rounds 3)
+  server=yes
+fi
 
 handover=$(sed -n 's/^hand-over .*: \([0-9.]*\) ms each.*/\1/p' "$out/handover.txt")
 handover_spread=$(sed -n 's/^hand-over .*: [0-9.]* ms each (\([0-9.-]*\)) over [0-9]*, median of \([0-9]*\) rounds.*/ (\1, \2 rounds)/p' "$out/handover.txt")
@@ -101,9 +109,10 @@ echo "The record manager against plain prepared SQLite statements doing the same
 echo
 echo "| work | record manager | plain SQLite | ratio | a plain SQLite cursor stepping the same index |"
 echo "|---|---|---|---|---|"
-# per_record <benchmark name> <divisor>: µs a record
+# per_record <benchmark name> <divisor>: µs a record, from the run $csv
+csv=recman
 per_record() {
-  t=$(value recman "$1" 3); u=$(awk -F, -v n="\"$1\"" '$1 == n { print $5; exit }' "$out/recman.csv")
+  t=$(value $csv "$1" 3); u=$(awk -F, -v n="\"$1\"" '$1 == n { print $5; exit }' "$out/$csv.csv")
   fmt %.6f "a * (b == \"ms\" ? 1000 : 0.001) / $2" "$t" "$u"
 }
 # row <what> <recman name> <plain name> <divisor to µs per record> [<cursor name>]
@@ -127,3 +136,19 @@ row "read and update, 1,000 a transaction, per record" RecmanUpdate/1000 PlainUp
 echo
 gathering=$(fmt %.2f "1e6 / a" "$(value billing BM_ComputeBill/100000 7)")
 echo "Get next reads the records after the current one in batches and hands them out while nothing was written to the store; no read transaction outlives a call, so the WAL can be checkpointed during key waits and hand-overs, and a change by anyone between two calls is seen as by a fresh seek. Writes include the turn in the writers' queue. In the same run the billing engine's bill over 100,000 transactions (\`billingengine_bench\`) took $gathering µs a transaction."
+if [ -n "$server" ]; then
+  csv=server
+  echo
+  echo "The record manager on the server store against plain libpq prepared statements doing the same work on the same kind of table in the same database, in the same run (\`recman_server_bench\`; the test server on a Unix socket; a file of 10,000 records of 100 bytes with two keys; interleaved, medians of three runs each; aim: within 1.3 times plain):"
+  echo
+  echo "| work | record manager | plain libpq | ratio | |"
+  echo "|---|---|---|---|---|"
+  row "get equal" RecmanGetEqual PlainGetEqual 1
+  row "get next over a scan of 1000 records, per record (plain: a seek a record)" RecmanScan/1000 PlainSeekScan/1000 1000
+  row "insert, one transaction each" RecmanInsert/1 PlainInsert/1 1
+  row "insert, 1,000 a transaction, per record" RecmanInsert/1000 PlainInsert/1000 1
+  row "read and update, one transaction each" RecmanUpdate/1 PlainUpdate/1 1
+  row "read and update, 1,000 a transaction, per record" RecmanUpdate/1000 PlainUpdate/1000 1
+  echo
+  echo "On the server a get next is one statement a record: a batch read ahead could not know of other users' commits without asking the server, which costs the round trip it would save. A write inside a transaction runs under a savepoint sent with it in one round trip; an update also takes and ends the record's lock (session advisory locks), a round trip each."
+fi

@@ -9,7 +9,7 @@ every_file_opens() {
   found=0
   for desc in "$4"/*.desc; do
     loc=$(head -n 1 "$desc" | sed -n 's/^# location: *//p')
-    out=$("$1" --store "$2" stat "$3/$loc") || fail "$loc does not open"
+    out=$("$1" --store "$2" --home "$3" stat "$3/$loc") || fail "$loc does not open"
     echo "$loc $(echo "$out" | sed -n 's/^records //p')"
     found=1
   done

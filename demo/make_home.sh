@@ -1,7 +1,7 @@
 #!/bin/sh
 # Makes an installation: its settings, its directory tree and its data
 # store. Usage:
-#   make_home.sh [--replace | --new [--company <file>]] <source demo folder> <bin folder> <installation folder> [<generated store folder>]
+#   make_home.sh [--replace | --new [--company <file>] [--server <connection>]] <source demo folder> <bin folder> <installation folder> [<generated store folder>]
 #   make_home.sh --help
 # The generated store folder is what demo_gen wrote: the demo company's
 # files from company.toml, or with --empty every file of the system empty.
@@ -14,9 +14,12 @@
 # program table pointing at <bin folder>, the directory tree, every file of
 # the generated store folder (demo_gen --empty) and the zoom definitions;
 # none of the demo company's data. It refuses a folder that already holds
-# an installation and removes nothing. With --company it then loads the
-# company's description (demo/company-format.md) into it; a description
-# that does not fit its layouts is refused before anything is made.
+# an installation and removes nothing. With --server the store is made on
+# the PostgreSQL server the connection names (a libpq URI or key=value
+# list), which must hold no store's files yet, and suite.toml reaches it.
+# With --company it then loads the company's description
+# (demo/company-format.md) into it; a description that does not fit its
+# layouts is refused before anything is made.
 set -eu
 mode=demo
 case "${1:-}" in
@@ -24,8 +27,14 @@ case "${1:-}" in
   --replace) mode=replace; shift ;;
   --new) mode=new; shift ;;
 esac
-company=""
-if [ "$mode" = new ] && [ "${1:-}" = --company ]; then company=$2; shift 2; fi
+company="" server=""
+while [ "$mode" = new ]; do
+  case "${1:-}" in
+    --company) company=$2; shift 2 ;;
+    --server) server=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
 src=$1
 bin=$(cd "$2" && pwd)
 home=$3
@@ -48,7 +57,16 @@ company_load=$bin/../tools/company_load
 if [ -n "$company" ]; then
   "$company_load" --check "$company" || { echo "no installation was made in $home" >&2; exit 1; }
 fi
+if [ -n "$server" ]; then
+  listed=$("$bin/recutil" --store "$server" list 2>/dev/null || true)
+  if [ -n "$listed" ]; then
+    echo "the server's store already holds files; nothing was changed" >&2
+    exit 1
+  fi
+  table=$("$bin/recutil" --store "$server" settings) || exit 1
+fi
 [ "$mode" = new ] || rm -rf "$home"
+store=${server:-$home/store/suite.db}
 mkdir -p "$home/store" "$home/users" "$home/printer"
 for d in DATA WORK UTIL RESOURCE INIT; do mkdir -p "$home/c/SUITE/$d"; done
 # The program table names the programs by their folder's full path, so
@@ -58,6 +76,11 @@ if [ "$mode" = new ]; then
     echo "# demo's settings; set the dictionary owner name of your own below."
     sed "s|^bin = .*|bin = \"$bin\"|" "$src/suite.toml"
   } > "$home/suite.toml"
+  if [ -n "$server" ]; then
+    sed -i 's|^\[store\]$|[store]\nbackend = "postgresql"|' "$home/suite.toml"
+    printf '\n# The data store'"'"'s server (no password here: see the README).\n%s\n' "$table" \
+      >> "$home/suite.toml"
+  fi
 else
   sed "s|^bin = .*|bin = \"$bin\"|" "$src/suite.toml" > "$home/suite.toml"
 fi
@@ -93,9 +116,9 @@ load_folder() {
     loc=$(head -n 1 "$desc" | sed -n 's/^# location: *//p')
     [ -n "$loc" ] || { echo "$desc: first line must be '# location: <place>'" >&2; exit 1; }
     # shellcheck disable=SC2046
-    "$bin/recutil" --store "$home/store/suite.db" create "$home/$loc" $(tail -n +2 "$desc")
+    "$bin/recutil" --store "$store" --home "$home" create "$home/$loc" $(tail -n +2 "$desc")
     if [ -e "$1/$name.rec" ]; then
-      "$bin/recutil" --store "$home/store/suite.db" load $2 "$home/$loc" "$1/$name.rec" >/dev/null
+      "$bin/recutil" --store "$store" --home "$home" load $2 "$home/$loc" "$1/$name.rec" >/dev/null
       loaded "$1/$name.rec"
     fi
   done
@@ -110,8 +133,8 @@ for zoom in "$src"/zoom/*.zoom; do
   name=$(basename "$zoom" .zoom)
   zdf="$home/c/SUITE/RESOURCE/$name.ZDF"
   "$bin/zdfutil" "$zoom" "$home/store/$name.zdf.rec"
-  "$bin/recutil" --store "$home/store/suite.db" create "$zdf" length 1008 key 1+21
-  "$bin/recutil" --store "$home/store/suite.db" load "$zdf" "$home/store/$name.zdf.rec" >/dev/null
+  "$bin/recutil" --store "$store" --home "$home" create "$zdf" length 1008 key 1+21
+  "$bin/recutil" --store "$store" --home "$home" load "$zdf" "$home/store/$name.zdf.rec" >/dev/null
   loaded "$home/store/$name.zdf.rec"
   rm -f "$home/store/$name.zdf.rec"
 done

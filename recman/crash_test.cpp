@@ -15,9 +15,13 @@ const std::string kKey(30, ' ');
 
 std::string PathOf(const std::string& location) { return location + '\0'; }
 
-TEST(recman_Crash, KilledInsideATransactionLeavesNothing) {
-  testing::TempDir dir;
-  const std::string store = dir.path() + "/store.db";
+class recman_Crash : public ::testing::TestWithParam<testing::Backend> {};
+
+TEST_P(recman_Crash, KilledInsideATransactionLeavesNothing) {
+  RECMAN_SKIP_WITHOUT_SERVER(GetParam());
+  testing::TestStore test_store(GetParam());
+  const std::string store = test_store.name();
+  ASSERT_NE(store, "");
   std::vector<std::string> before_cust, before_line;
   {
     RecordManager rm(testing::TestOptions(store), testing::UpperCaseLocation);
@@ -58,6 +62,9 @@ TEST(recman_Crash, KilledInsideATransactionLeavesNothing) {
   ASSERT_EQ(rm.ListFiles(&files), 0);
   EXPECT_EQ(files.size(), 2u);
 }
+
+INSTANTIATE_TEST_SUITE_P(recman, recman_Crash, ::testing::ValuesIn(testing::Backends()),
+                         testing::BackendTestName);
 
 }  // namespace
 }  // namespace recman

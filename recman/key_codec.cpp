@@ -81,4 +81,11 @@ std::string SortableRecordKey(const KeySpec& key, std::string_view record) {
   return out;
 }
 
+std::vector<std::string> SortableKeys(const FileLayout& layout, std::string_view record) {
+  std::vector<std::string> keys;
+  keys.reserve(layout.keys.size());
+  for (const KeySpec& key : layout.keys) keys.push_back(SortableRecordKey(key, record));
+  return keys;
+}
+
 }  // namespace recman

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "recman/file_layout.h"
 
@@ -27,5 +28,8 @@ std::string SortableKey(const KeySpec& key, std::string_view value);
 
 // SortableKey(RecordKey(...)).
 std::string SortableRecordKey(const KeySpec& key, std::string_view record);
+
+// The sortable form of every key of the record, in key order.
+std::vector<std::string> SortableKeys(const FileLayout& layout, std::string_view record);
 
 }  // namespace recman

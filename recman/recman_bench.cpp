@@ -13,29 +13,19 @@
 #include <random>
 #include <string>
 
+#include "recman/bench_records.h"
 #include "recman/status_codes.h"
 #include "recman/test_support.h"
 
 namespace recman {
 namespace {
 
-constexpr int kRecordLength = 100;
+using bench::KeyOf;
+using bench::kRecordLength;
+using bench::Record;
+
 constexpr int kBigFile = 100000;
 const std::string kKey(30, ' ');
-
-std::string Record(int i) {
-  char head[32];
-  std::snprintf(head, sizeof head, "%08d%06d", i, i % 1000);
-  std::string r(kRecordLength, '.');
-  r.replace(0, 14, head);
-  return r;
-}
-
-std::string KeyOf(int i) {
-  char key[16];
-  std::snprintf(key, sizeof key, "%08d", i);
-  return key;
-}
 
 // The plain side: one table like the store's, its own prepared statements.
 class Plain {

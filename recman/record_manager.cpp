@@ -36,15 +36,26 @@ RecordManager::RecordManager(StoreOptions options, LocationResolver resolver)
   impl_->resolver = std::move(resolver);
   std::string home = impl_->options.installation_home;
   while (home.size() > 1 && home.back() == '/') home.pop_back();
-  if (home.size() > 1 && impl_->options.database_path.rfind(home + "/", 0) == 0)
+  const bool server = !impl_->options.server.empty();
+  // A server store is shared by installations on several machines: it
+  // knows every file below an installation by its place there.
+  if (home.size() > 1 && (server || impl_->options.database_path.rfind(home + "/", 0) == 0))
     impl_->home = home;
   StoreCode code;
-  impl_->store = OpenSqliteStore(impl_->options, &code);
+  std::string why;
+  impl_->store = server ? OpenServerStore(impl_->options, &code, &why)
+                        : OpenSqliteStore(impl_->options, &code);
   if (impl_->store && !impl_->home.empty()) {
     code = impl_->store->PlacesBelow(impl_->home, true);
     if (code != StoreCode::kOk) impl_->store.reset();
   }
-  if (!impl_->store)
+  impl_->server_unreachable = !impl_->store && server && code == StoreCode::kLost;
+  if (!impl_->store && server)
+    impl_->store_fault = code == StoreCode::kNotFound
+                             ? "no data store on the server"
+                             : "cannot open the data store on the server" +
+                                   (why.empty() ? std::string() : ": " + why);
+  else if (!impl_->store)
     impl_->store_fault = (code == StoreCode::kNotFound ? "no data store at "
                                                         : "cannot open the data store ") +
                          impl_->options.database_path;
@@ -78,7 +89,7 @@ RecordManager::~RecordManager() {
 
 int RecordManager::Call(int operation, std::string& key_buffer, int key_number,
                         std::string& data_buffer, int file_number) {
-  if (!impl_->store) return status::kIoError;
+  if (!impl_->store) return impl_->server_unreachable ? status::kServerLost : status::kIoError;
   // Inside a transaction a write is kept only by its end, which looks at
   // the store thoroughly; the writes before it look as reads do.
   const bool thorough = Changes(operation) && (!impl_->in_transaction || operation == op::kEndTransaction);

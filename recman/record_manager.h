@@ -35,7 +35,7 @@
 // see create above, 80 the record changed under this handle, 84 record
 // locked by another handle, 85 file in use by another handle, or the
 // store kept busy by another user's transaction past the busy wait, 91
-// the store went away.
+// the store went away (or its server cannot be reached).
 #pragma once
 
 #include <cstdint>
@@ -57,6 +57,10 @@ using LocationResolver =
 
 struct StoreOptions {
   std::string database_path;          // the store's SQLite database
+  // Not empty: the store is on a PostgreSQL server, reached with these
+  // connection parameters (libpq's key=value list or URI), and
+  // database_path is not used.
+  std::string server;
   // The installation folder (absolute). When the database lies inside it,
   // a file below it is kept under its place there ("c/SUITE/DATA/ARCUST")
   // rather than its host path, so that a copied or moved installation finds
@@ -83,6 +87,10 @@ struct FileSummary {
   std::string stat;        // its stat buffer (stat_buffer.h), record count included
   bool has_owner = false;  // the name itself is never given out
 };
+
+// True when a store named on a command line is a server connection (a
+// postgresql:// URI or a key=value list) rather than a database file.
+bool IsServerConnection(const std::string& store);
 
 class RecordManager {
  public:
@@ -139,6 +147,11 @@ class RecordManager {
   // Converts the files kept under host paths below folder (the folder an
   // installation had before it moved) to places of this installation.
   int TakeOverPlaces(const std::string& folder);
+  // Copies every file of this store into target, an empty store (else
+  // 59), in one transaction: the records at their positions, duplicates in
+  // their order, owner names, and no position handed out again. Files are
+  // copied under the names this store keeps them by (their places).
+  int CopyInto(RecordManager& target);
   // The path of the last successful set directory ("" before one).
   const std::string& Directory() const;
 

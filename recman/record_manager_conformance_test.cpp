@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "recman/little_endian.h"
@@ -242,18 +243,24 @@ const std::vector<Case>& Cases() {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-class Conformance : public ::testing::TestWithParam<Case> {};
+using testing::Backend;
+
+// Every case runs on each store.
+class Conformance : public ::testing::TestWithParam<std::tuple<Case, Backend>> {};
 
 TEST_P(Conformance, Steps) {
-  testing::TempDir dir;
-  RecordManager rm(testing::TestOptions(dir.path() + "/store.db"), testing::UpperCaseLocation);
+  const Backend backend = std::get<1>(GetParam());
+  RECMAN_SKIP_WITHOUT_SERVER(backend);
+  testing::TestStore store(backend);
+  ASSERT_NE(store.name(), "");
+  RecordManager rm(testing::TestOptions(store.name()), testing::UpperCaseLocation);
   ASSERT_EQ(testing::MakeFile(rm, kFile, "length 12 key 1+4 key 5+3 dup mod"), 0);
   ASSERT_EQ(testing::OpenAs(rm, kFile, 1), 0);
   ASSERT_EQ(testing::InsertAll(rm, 1, {"A001XYZhello", "A003ABCworld", "A002XYZthird",
                                        "A004ABCfours"}),
             0);
   int n = 0;
-  for (const Step& step : GetParam().steps) {
+  for (const Step& step : std::get<0>(GetParam()).steps) {
     ++n;
     const Result r = testing::Run(rm, step.op, step.key, step.key_number,
                                   step.data.value_or(std::string(12, ' ')), step.file);
@@ -263,9 +270,13 @@ TEST_P(Conformance, Steps) {
   }
 }
 
-TEST(recman_Positions, NeverHandedOutTwiceAcrossDeleteAndCreate) {
-  testing::TempDir dir;
-  RecordManager rm(testing::TestOptions(dir.path() + "/store.db"), testing::UpperCaseLocation);
+class recman_Positions : public ::testing::TestWithParam<Backend> {};
+
+TEST_P(recman_Positions, NeverHandedOutTwiceAcrossDeleteAndCreate) {
+  RECMAN_SKIP_WITHOUT_SERVER(GetParam());
+  testing::TestStore store(GetParam());
+  ASSERT_NE(store.name(), "");
+  RecordManager rm(testing::TestOptions(store.name()), testing::UpperCaseLocation);
   ASSERT_EQ(testing::MakeFile(rm, kFile, "length 12 key 1+4"), 0);
   ASSERT_EQ(testing::OpenAs(rm, kFile, 1), 0);
   ASSERT_EQ(testing::InsertAll(rm, 1, {"A001XYZhello", "A002XYZhello"}), 0);
@@ -278,10 +289,16 @@ TEST(recman_Positions, NeverHandedOutTwiceAcrossDeleteAndCreate) {
   EXPECT_GT(GetU32(testing::PositionOf(rm, 1).data()), GetU32(before.data()));
 }
 
-INSTANTIATE_TEST_SUITE_P(recman, Conformance, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                           return std::string(info.param.name);
+INSTANTIATE_TEST_SUITE_P(recman, Conformance,
+                         ::testing::Combine(::testing::ValuesIn(Cases()),
+                                            ::testing::ValuesIn(testing::Backends())),
+                         [](const ::testing::TestParamInfo<std::tuple<Case, Backend>>& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  testing::BackendName(std::get<1>(info.param));
                          });
+
+INSTANTIATE_TEST_SUITE_P(recman, recman_Positions, ::testing::ValuesIn(testing::Backends()),
+                         testing::BackendTestName);
 
 }  // namespace
 }  // namespace recman

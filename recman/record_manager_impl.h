@@ -19,6 +19,7 @@ struct RecordManager::Impl {
   LocationResolver resolver;
   std::unique_ptr<Store> store;  // null when the store could not be opened
   std::string store_fault;       // why it could not
+  bool server_unreachable = false;  // because its server cannot be reached
   std::map<int, OpenFile> files;
   // Handles closed inside a transaction that wrote records: their locks
   // hold those records until the transaction ends.

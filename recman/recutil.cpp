@@ -12,6 +12,13 @@
 //   recutil --store DB fault LOCATION|* OPERATION STATUS [--count N]
 //   recutil --store DB relock
 //   recutil --store DB rehome FORMER_FOLDER
+//   recutil --store DB copy TARGET
+//   recutil --store SERVER settings
+//
+// DB is a SQLite database file, or a server store's connection: a libpq
+// URI (postgresql://...) or key=value list. --home FOLDER names the
+// installation whose files the store keeps by their place (for a server
+// store, which lies in no installation folder).
 //
 // A store inside an installation (a folder above it holds suite.toml)
 // keeps the files below that folder by their place in it, so that the
@@ -24,12 +31,15 @@
 // Descriptions: file_description.h; record lines: record_text.h.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
+
+#include <libpq-fe.h>
 
 #include "recman/file_description.h"
 #include "recman/little_endian.h"
@@ -86,12 +96,22 @@ std::string InstallationOf(const std::string& store) {
   return "";
 }
 
+// --home: the installation folder, when given.
+std::string given_home;
+
 recman::StoreOptions Options(const std::string& store, bool create_missing) {
   recman::StoreOptions options;
   std::error_code ec;
-  options.database_path = std::filesystem::absolute(store, ec).lexically_normal().string();
-  if (ec) options.database_path = store;
-  options.installation_home = InstallationOf(store);
+  if (recman::IsServerConnection(store)) {
+    options.server = store;
+  } else {
+    options.database_path = std::filesystem::absolute(store, ec).lexically_normal().string();
+    if (ec) options.database_path = store;
+  }
+  options.installation_home =
+      !given_home.empty() ? std::filesystem::absolute(given_home, ec).lexically_normal().string()
+      : options.server.empty() ? InstallationOf(store)
+                               : "";
   options.create_missing = create_missing;
   return options;
 }
@@ -323,13 +343,84 @@ int Fault(const std::string& store, const std::string& file, int operation, int 
   return status == 0 ? 0 : Fail("cannot arm the fault", status);
 }
 
+int Copy(const std::string& store, const std::string& target) {
+  Session from(store);
+  if (!from.Ready()) return 1;
+  Session to(target, true);
+  if (!to.Ready()) return 1;
+  const int status = from.rm.CopyInto(to.rm);
+  if (status == recman::status::kFileExists)
+    return Fail("the target store already holds files; nothing was copied");
+  return status == 0 ? 0 : Fail("cannot copy the store", status);
+}
+
+// A TOML basic string of an ASCII text.
+std::optional<std::string> TomlText(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f)
+      return std::nullopt;
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+// The [store.server] table of suite.toml for a server connection. The
+// password is never one of its settings.
+int Settings(const std::string& store) {
+  char* error = nullptr;
+  PQconninfoOption* options = PQconninfoParse(store.c_str(), &error);
+  if (!options) {
+    const std::string why = error ? error : "out of memory";
+    PQfreemem(error);
+    return Fail("not a server connection: " + why);
+  }
+  const std::vector<std::pair<std::string, std::string>> kept = {
+      {"host", "host"}, {"port", "port"}, {"dbname", "database"}, {"user", "user"},
+      {"sslmode", "sslmode"}};
+  std::string table = "[store.server]\n";
+  int fault = 0;
+  for (PQconninfoOption* o = options; o->keyword && fault == 0; ++o) {
+    if (!o->val) continue;
+    const std::string keyword = o->keyword;
+    if (keyword == "password") {
+      fault = Fail("a password is never kept in suite.toml: give it in the user's password "
+                   "file (PGPASSFILE, mode 0600) or use the server's peer or certificate "
+                   "authentication");
+      break;
+    }
+    auto found = std::find_if(kept.begin(), kept.end(),
+                              [&](const auto& k) { return k.first == keyword; });
+    const std::optional<std::string> value = TomlText(o->val);
+    if (found == kept.end())
+      fault = Fail("the connection parameter " + keyword + " is not a setting of [store.server]");
+    else if (!value)
+      fault = Fail("the connection parameter " + keyword + " is not plain ASCII text");
+    else if (keyword == "port")
+      table += found->second + " = " + std::string(o->val) + "\n";
+    else
+      table += found->second + " = " + *value + "\n";
+  }
+  PQconninfoFree(options);
+  if (fault) return fault;
+  std::cout << table;
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Makes, fills, shows and removes record-manager files of a data store.", "recutil"};
   app.require_subcommand(1);
   std::string store;
-  app.add_option("--store", store, "the data store (SQLite database file)")->required();
+  app.add_option("--store", store,
+                 "the data store: a SQLite database file, or a server's connection "
+                 "(postgresql://... or key=value ...)")
+      ->required();
+  app.add_option("--home", given_home,
+                 "the installation folder (default: the nearest folder above a database "
+                 "file that holds suite.toml)");
 
   std::string file, input, owner_file;
   std::vector<std::string> words;
@@ -383,6 +474,15 @@ int main(int argc, char** argv) {
   fault->add_option("status", status_code, "the status to give")->required();
   fault->add_option("--count", count, "how many calls meet it (default 1, 0 disarms)");
 
+  std::string target;
+  CLI::App* copy = app.add_subcommand(
+      "copy", "copy every file into an empty store, the other kind or the same, positions kept");
+  copy->add_option("target", target, "the store to copy into (made when it is not there)")
+      ->required();
+
+  CLI::App* settings = app.add_subcommand(
+      "settings", "print the [store.server] table of suite.toml for the server store");
+
   if (const int status = tools::ParseCommandLine(app, argc, argv); status >= 0) return status;
 
   if (create->parsed()) return Create(store, file, words, replace);
@@ -395,5 +495,7 @@ int main(int argc, char** argv) {
   if (relock->parsed()) return Relock(store);
   if (rehome->parsed()) return Rehome(store, old_home);
   if (fault->parsed()) return Fault(store, file, operation, status_code, count);
+  if (copy->parsed()) return Copy(store, target);
+  if (settings->parsed()) return Settings(store);
   return 1;
 }

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "recman/little_endian.h"
+#include "recman/status_codes.h"
 #include "recman/test_support.h"
 
 namespace recman {
@@ -18,9 +20,10 @@ struct Outcome {
 
 class recman_Recutil : public ::testing::Test {
  protected:
-  Outcome Run(const std::string& args) {
-    const std::string command = testing::ProgramDir() + "/recutil --store '" + dir_.path() +
-                                "/s.db' " + args + " 2>&1";
+  Outcome Run(const std::string& args) { return RunOn(dir_.path() + "/s.db", args); }
+  Outcome RunOn(const std::string& store, const std::string& args) {
+    const std::string command =
+        testing::ProgramDir() + "/recutil --store '" + store + "' " + args + " 2>&1";
     Outcome o;
     FILE* p = popen(command.c_str(), "r");
     if (!p) return o;
@@ -53,6 +56,47 @@ TEST_F(recman_Recutil, CreateLoadDumpStatListDelete) {
   EXPECT_EQ(Run("load 'C:\\DATA\\CUST' --hex " + hex).exit, 0);
   EXPECT_EQ(Run("delete 'C:\\DATA\\CUST'").exit, 0);
   EXPECT_EQ(Run("list").out, "");
+}
+
+// A store copied to the server and back: every record at its position,
+// duplicates in the order they arrived (also one updated into its group),
+// owner names kept, and no position handed out again (also not that of a
+// record deleted before the copy).
+TEST_F(recman_Recutil, CopyToTheServerAndBackKeepsEveryRecordAndPosition) {
+  RECMAN_SKIP_WITHOUT_SERVER(testing::Backend::kServer);
+  const std::string original = dir_.path() + "/s.db";
+  {
+    RecordManager rm(testing::TestOptions(original), testing::UpperCaseLocation);
+    ASSERT_EQ(testing::MakeFile(rm, "CUST", "length 12 key 1+4 key 5+3 dup mod"), 0);
+    ASSERT_EQ(testing::MakeFile(rm, "EMPTY", "length 8 key 1+8"), 0);
+    ASSERT_EQ(testing::OpenAs(rm, "CUST", 1), 0);
+    ASSERT_EQ(testing::InsertAll(rm, 1, {"A001XYZhello", "A002ABCworld", "A003XYZthird",
+                                         "A004XYZgone."}),
+              0);
+    ASSERT_EQ(testing::Run(rm, op::kDelete, "", 0, "", 1).status, 0);
+    ASSERT_EQ(testing::Run(rm, op::kGetEqual, "A002", 0, std::string(12, ' '), 1).status, 0);
+    ASSERT_EQ(testing::Run(rm, op::kUpdate, "", 0, "A002XYZmoved", 1).status, 0);
+    ASSERT_EQ(testing::Run(rm, op::kGetEqual, "A001", 0, std::string(12, ' '), 1).status, 0);
+    ASSERT_EQ(testing::Run(rm, op::kUpdate, "", 0, "A001XYZhallo", 1).status, 0);
+    ASSERT_EQ(rm.SetOwnerName("EMPTY", "secret", ""), 0);
+  }
+  testing::TestStore server(testing::Backend::kServer);
+  ASSERT_NE(server.name(), "");
+  const std::string back = dir_.path() + "/back.db";
+  ASSERT_EQ(RunOn(original, "copy '" + server.name() + "'").out, "");
+  ASSERT_EQ(RunOn(server.name(), "copy '" + back + "'").out, "");
+  const std::string want = "1 A001XYZhallo\n3 A003XYZthird\n2 A002XYZmoved\n";
+  for (const std::string& store : {server.name(), back}) {
+    SCOPED_TRACE(store);
+    EXPECT_EQ(RunOn(store, "dump CUST --key 1 --positions").out, want);
+    EXPECT_EQ(RunOn(store, "stat EMPTY").exit, 1) << "its owner name came along";
+    RecordManager rm(testing::TestOptions(store), testing::UpperCaseLocation);
+    ASSERT_EQ(testing::OpenAs(rm, "CUST", 1), 0);
+    ASSERT_EQ(testing::InsertAll(rm, 1, {"A005XYZnewer"}), 0);
+    EXPECT_EQ(GetU32(testing::PositionOf(rm, 1).data()), 5u);
+  }
+  EXPECT_NE(RunOn(original, "copy '" + back + "'").out.find("already holds files"),
+            std::string::npos);
 }
 
 TEST_F(recman_Recutil, FaultsGiveMessagesAndExit1) {

@@ -33,6 +33,7 @@
 #include "recman/record_manager.h"
 #include "recman/stat_buffer.h"
 #include "recman/store.h"
+#include "recman/store_steps.h"
 
 namespace recman {
 
@@ -53,6 +54,7 @@ enum StatementKind {
   kCountFault,
   kArmFault,
   kInsertRecord,
+  kInsertAt,  // a copied record at its position, with its orders
   kUpdateRecord,
   kDeleteRecord,
   kFetchRecord,
@@ -82,12 +84,6 @@ constexpr std::int64_t kKeySpace = std::int64_t{1} << 24;
 
 // The format of the tables below; Upgrade brings older stores to it.
 constexpr char kFormat[] = "2";
-
-std::string TableName(std::int64_t id) { return "rm_rec_" + std::to_string(id); }
-
-std::string KeyColumn(int key) { return "k" + std::to_string(key); }
-
-std::string OrderColumn(int key) { return "o" + std::to_string(key); }
 
 std::string DuplicateIndex(std::int64_t id, int key) {
   const std::string table = TableName(id);
@@ -234,13 +230,8 @@ class SqliteStore : public Store {
                        std::int64_t replaced, FileEntry* created) override {
     WriteScope scope(this);
     if (scope.code() != StoreCode::kOk) return scope.code();
-    FileEntry old;
-    StoreCode code = FindFile(location, &old);
-    if (code == StoreCode::kOk) {
-      code = old.id == replaced ? RemoveFile(old) : StoreCode::kConflict;
-    } else if (code == StoreCode::kNotFound) {
-      code = replaced == 0 ? StoreCode::kOk : StoreCode::kConflict;
-    }
+    const auto remove = [this](const FileEntry& old) { return RemoveFile(old); };
+    StoreCode code = ClearForCreate(*this, location, replaced, remove);
     std::int64_t floor = 0;
     if (code == StoreCode::kOk) code = ReadFloor(location, &floor);
     if (code != StoreCode::kOk) return code;
@@ -279,19 +270,15 @@ class SqliteStore : public Store {
     if (rc != SQLITE_OK) return Map(rc);
     code = scope.Commit();
     if (code != StoreCode::kOk) return code;
-    created->id = id;
-    created->location = location;
-    created->layout = layout;
-    created->owner_hash.clear();
+    *created = FileEntry{id, location, layout, {}};
     return StoreCode::kOk;
   }
 
   StoreCode DropFile(const std::string& location) override {
     WriteScope scope(this);
     if (scope.code() != StoreCode::kOk) return scope.code();
-    FileEntry old;
-    StoreCode code = FindFile(location, &old);
-    if (code == StoreCode::kOk) code = RemoveFile(old);
+    StoreCode code =
+        RemoveAt(*this, location, [this](const FileEntry& old) { return RemoveFile(old); });
     if (code == StoreCode::kOk) code = scope.Commit();
     return code;
   }
@@ -338,6 +325,50 @@ class SqliteStore : public Store {
     stored->position = static_cast<std::uint32_t>(position);
     stored->version = 1;
     stored->data.assign(data);
+    return StoreCode::kOk;
+  }
+
+  StoreCode HighestPosition(const FileEntry& file, std::uint32_t* position) override {
+    std::int64_t highest = 0;
+    const StoreCode code = ReadSequence(file.id, &highest);
+    *position = static_cast<std::uint32_t>(highest);
+    return code;
+  }
+
+  StoreCode InsertAt(const FileEntry& file, std::uint32_t position, std::string_view data,
+                     const std::vector<std::string>& keys,
+                     const std::vector<std::int64_t>& orders) override {
+    Turn turn(this);
+    if (!turn.ok()) return StoreCode::kBusy;
+    sqlite3_stmt* s = Statement(file, kInsertAt, 0);
+    if (!s) return Failure();
+    ResetOnExit reset(s);
+    sqlite3_bind_int64(s, 1, position);
+    BindBlob(s, 2, data);
+    int n = 3;
+    for (const std::string& key : keys) BindBlob(s, n++, key);
+    for (std::size_t k = 0; k < keys.size(); ++k)
+      if (file.layout.keys[k].duplicates) sqlite3_bind_int64(s, n++, orders.at(k));
+    const int rc = sqlite3_step(s);
+    return rc == SQLITE_DONE ? StoreCode::kOk : Map(rc);
+  }
+
+  StoreCode KeepPositionsAbove(const FileEntry& file, std::uint32_t position) override {
+    Turn turn(this);
+    if (!turn.ok()) return StoreCode::kBusy;
+    for (const char* sql : {"UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1",
+                            "INSERT INTO sqlite_sequence(name, seq) SELECT ?1, ?2"
+                            " WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ?1)"}) {
+      sqlite3_stmt* s = nullptr;
+      int rc = sqlite3_prepare_v2(db_, sql, -1, &s, nullptr);
+      if (rc == SQLITE_OK) {
+        BindText(s, 1, TableName(file.id));
+        sqlite3_bind_int64(s, 2, position);
+        rc = sqlite3_step(s);
+      }
+      sqlite3_finalize(s);
+      if (rc != SQLITE_DONE) return Map(rc);
+    }
     return StoreCode::kOk;
   }
 
@@ -1114,6 +1145,8 @@ class SqliteStore : public Store {
         }
         return "INSERT INTO " + t + "(" + columns + ") VALUES(" + values + ")";
       }
+      case kInsertAt:
+        return InsertAtSql(id, layout, "?");
       case kUpdateRecord: {  // key: the keys set, one bit a key
         std::string sets = "ver = ver + 1, data = ?1";
         for (std::size_t i = 0; i < keys; ++i) {

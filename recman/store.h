@@ -1,7 +1,7 @@
 // The storage under the record manager. The record manager keeps the
 // currency, buffers and statuses of the programs; a store keeps the files,
-// their records, keys, record locks and transactions. The SQLite store is
-// the one there is; a store reached over a server would be a second.
+// their records, keys, record locks and transactions: the SQLite store for
+// the users of one machine, the server store for users on several.
 #pragma once
 
 #include <cstdint>
@@ -56,7 +56,8 @@ enum class LockResult { kTaken, kHeldByOther, kFailed };
 
 // The locks of one open file handle. Every lock ends when the owner is
 // destroyed, when the process that holds it ends, and when it execs
-// another program.
+// another program (a server store's with its connection, which the server
+// sees closed a moment later: a program ends its store before it execs).
 class LockOwner {
  public:
   virtual ~LockOwner() = default;
@@ -115,6 +116,16 @@ class Store {
   virtual StoreCode OrderOf(const FileEntry& file, int key, std::uint32_t position,
                             std::int64_t* order) = 0;
 
+  // Copying a store (recutil copy). The highest position the file has
+  // handed out; a record put at its position with its place among its
+  // value of each key with duplicates (orders, one per key; the others are
+  // ignored); and the file made to hand out only positions above position.
+  virtual StoreCode HighestPosition(const FileEntry& file, std::uint32_t* position) = 0;
+  virtual StoreCode InsertAt(const FileEntry& file, std::uint32_t position, std::string_view data,
+                             const std::vector<std::string>& keys,
+                             const std::vector<std::int64_t>& orders) = 0;
+  virtual StoreCode KeepPositionsAbove(const FileEntry& file, std::uint32_t position) = 0;
+
   // One transaction across every file of the store.
   virtual StoreCode Begin() = 0;
   virtual StoreCode Commit() = 0;
@@ -147,5 +158,13 @@ struct StoreOptions;
 // set when that fails. Health looks at the path at most once per
 // options.store_check_interval_ms (0: at every call).
 std::unique_ptr<Store> OpenSqliteStore(const StoreOptions& options, StoreCode* code);
+
+// Opens the store on the PostgreSQL server options.server names (libpq's
+// connection parameters), making its tables when options.create_missing
+// (else *code is kNotFound when the server holds no store); nullptr with
+// *code set, and *why the connection's complaint, when that fails (kLost:
+// the server cannot be reached).
+std::unique_ptr<Store> OpenServerStore(const StoreOptions& options, StoreCode* code,
+                                       std::string* why);
 
 }  // namespace recman

@@ -3,6 +3,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <libpq-fe.h>
+
+#include <atomic>
+#include <cstdio>
 #include <filesystem>
 
 #include "recman/file_description.h"
@@ -22,6 +26,89 @@ TempDir::~TempDir() {
   if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
 }
 
+const char* BackendName(Backend backend) {
+  return backend == Backend::kServer ? "Server" : "Sqlite";
+}
+
+std::vector<Backend> Backends() { return {Backend::kSqlite, Backend::kServer}; }
+
+std::string BackendTestName(const ::testing::TestParamInfo<Backend>& info) {
+  return BackendName(info.param);
+}
+
+namespace {
+
+const char* TestServer() {
+  const char* server = getenv("SUITE_TEST_SERVER");
+  return server && *server ? server : nullptr;
+}
+
+// One statement on a server's administrative connection.
+bool AdminExec(const std::string& sql, const char* server = TestServer()) {
+  PGconn* conn = PQconnectdb(server);
+  bool ok = PQstatus(conn) == CONNECTION_OK;
+  if (ok) {
+    PGresult* r = PQexec(conn, sql.c_str());
+    ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    PQclear(r);
+  }
+  PQfinish(conn);
+  return ok;
+}
+
+}  // namespace
+
+std::string ServerMissing() {
+  if (TestServer()) return "";
+  return "no test server: SUITE_TEST_SERVER names none (./suite test starts one)";
+}
+
+TestStore::TestStore(Backend backend) {
+  if (backend == Backend::kSqlite) {
+    if (!dir_.path().empty()) name_ = dir_.path() + "/store.db";
+    return;
+  }
+  if (!TestServer()) return;
+  static std::atomic<int> made{0};
+  // Made of digits only: the name goes into the statement as it is.
+  const std::string database =
+      "rmtest_" + std::to_string(getpid()) + "_" + std::to_string(made++);
+  if (!AdminExec("CREATE DATABASE " + database)) return;
+  database_ = database;
+  name_ = std::string(TestServer()) + " dbname=" + database;
+}
+
+TestStore::~TestStore() {
+  if (!database_.empty()) AdminExec("DROP DATABASE IF EXISTS " + database_ + " WITH (FORCE)");
+}
+
+OwnServer::OwnServer() { connection_ = Script("start"); }
+
+OwnServer::~OwnServer() { Script("stop"); }
+
+std::string OwnServer::NewDatabase() {
+  const std::string database = "own_" + std::to_string(++databases_);
+  if (!AdminExec("CREATE DATABASE " + database, connection_.c_str())) return "";
+  return connection_ + " dbname=" + database;
+}
+
+void OwnServer::Crash() { Script("stop", "immediate"); }
+
+void OwnServer::Start() { Script("start"); }
+
+std::string OwnServer::Script(const std::string& command, const std::string& mode) {
+  const std::string line = std::string(RECMAN_TEST_SERVER_SCRIPT) + " " + command + " '" +
+                           dir_.path() + "' " + mode + " 2>&1";
+  std::string out;
+  if (FILE* p = popen(line.c_str(), "r")) {
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
 std::optional<std::string> UpperCaseLocation(const std::string& dos_path) {
   std::string location = dos_path.substr(0, dos_path.find('\0'));
   for (char& ch : location)
@@ -30,9 +117,12 @@ std::optional<std::string> UpperCaseLocation(const std::string& dos_path) {
   return location;
 }
 
-StoreOptions TestOptions(const std::string& database_path, bool faults) {
+StoreOptions TestOptions(const std::string& store, bool faults) {
   StoreOptions options;
-  options.database_path = database_path;
+  if (IsServerConnection(store))
+    options.server = store;
+  else
+    options.database_path = store;
   options.fault_injection = faults;
   options.busy_timeout_ms = 5000;
   return options;

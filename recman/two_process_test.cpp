@@ -28,10 +28,17 @@ const std::string kPath = std::string(kFile) + '\0';
 const std::string kBlanks(12, ' ');
 const std::string kKey(30, ' ');
 
-class recman_TwoProcesses : public ::testing::Test {
+// Two processes on one store; the store is the SQLite one unless a
+// parameterised suite names another.
+class TwoProcessFixture : public ::testing::Test {
  protected:
+  virtual testing::Backend StoreBackend() const { return testing::Backend::kSqlite; }
+
   void SetUp() override {
-    store_ = dir_.path() + "/store.db";
+    RECMAN_SKIP_WITHOUT_SERVER(StoreBackend());
+    test_store_ = std::make_unique<testing::TestStore>(StoreBackend());
+    store_ = test_store_->name();
+    ASSERT_NE(store_, "");
     rm_ = std::make_unique<RecordManager>(testing::TestOptions(store_),
                                           testing::UpperCaseLocation);
     ASSERT_EQ(testing::MakeFile(*rm_, kFile, "length 12 key 1+4 key 5+3 dup mod"), 0);
@@ -49,13 +56,23 @@ class recman_TwoProcesses : public ::testing::Test {
     return peer_->Call(operation, key, 0, data, 1).status;
   }
 
-  testing::TempDir dir_;
+  std::unique_ptr<testing::TestStore> test_store_;
   std::string store_;
   std::unique_ptr<RecordManager> rm_;
   std::unique_ptr<PeerProcess> peer_;
 };
 
-TEST_F(recman_TwoProcesses, LockedRecordGives84AtOnceToOthers) {
+// The cases every store passes alike.
+class recman_TwoProcesses : public TwoProcessFixture,
+                            public ::testing::WithParamInterface<testing::Backend> {
+ protected:
+  testing::Backend StoreBackend() const override { return GetParam(); }
+};
+
+// The lock side file of the SQLite store.
+class recman_TwoProcessesOnFile : public TwoProcessFixture {};
+
+TEST_P(recman_TwoProcesses, LockedRecordGives84AtOnceToOthers) {
   ASSERT_EQ(There(205, "A001"), 0);
   EXPECT_EQ(Here(205, "A001"), status::kRecordInUse);
   EXPECT_EQ(Here(op::kGetEqual, "A001"), 0) << "a read without a lock is not refused";
@@ -64,7 +81,7 @@ TEST_F(recman_TwoProcesses, LockedRecordGives84AtOnceToOthers) {
   EXPECT_EQ(Here(205, "A002"), 0) << "other records stay free";
 }
 
-TEST_F(recman_TwoProcesses, LockDiesWithItsHolder) {
+TEST_P(recman_TwoProcesses, LockDiesWithItsHolder) {
   ASSERT_EQ(There(205, "A001"), 0);
   ASSERT_EQ(Here(205, "A001"), status::kRecordInUse);
   peer_->Kill();
@@ -77,7 +94,7 @@ struct Release {
   int then_status;  // of this side's locked read of A001 afterwards
 };
 
-TEST_F(recman_TwoProcesses, LockEndsWithEachReleasingCall) {
+TEST_P(recman_TwoProcesses, LockEndsWithEachReleasingCall) {
   const std::vector<Release> releases = {
       {"unlock", [](PeerProcess& p) { return p.Call(27, kKey, 0, kBlanks, 1).status; }, 0},
       {"next locked read",
@@ -99,7 +116,7 @@ TEST_F(recman_TwoProcesses, LockEndsWithEachReleasingCall) {
   }
 }
 
-TEST_F(recman_TwoProcesses, FileInUseGives85AndIsNeverWiped) {
+TEST_P(recman_TwoProcesses, FileInUseGives85AndIsNeverWiped) {
   std::string stat(400, ' ');
   ASSERT_EQ(testing::Run(*rm_, op::kStat, std::string(64, ' '), 0, stat, 1).status, 0);
   stat = testing::Run(*rm_, op::kStat, std::string(64, ' '), 0, std::string(400, ' '), 1).data;
@@ -120,7 +137,7 @@ TEST_F(recman_TwoProcesses, FileInUseGives85AndIsNeverWiped) {
   EXPECT_EQ(testing::Walk(*rm_, 1, 0, 12).size(), 3u) << "no record was lost";
 }
 
-TEST_F(recman_TwoProcesses, ChangeByAnotherSinceTheReadGives80) {
+TEST_P(recman_TwoProcesses, ChangeByAnotherSinceTheReadGives80) {
   ASSERT_EQ(Here(op::kGetEqual, "A001"), 0);
   ASSERT_EQ(There(op::kGetEqual, "A001"), 0);
   ASSERT_EQ(There(op::kUpdate, kKey, "A001XYZtheirs"), 0);
@@ -131,7 +148,7 @@ TEST_F(recman_TwoProcesses, ChangeByAnotherSinceTheReadGives80) {
   EXPECT_EQ(There(op::kDelete, kKey), status::kConflict) << "and now the peer is behind";
 }
 
-TEST_F(recman_TwoProcesses, DeleteByAnotherGives80) {
+TEST_P(recman_TwoProcesses, DeleteByAnotherGives80) {
   ASSERT_EQ(Here(op::kGetEqual, "A002"), 0);
   ASSERT_EQ(There(op::kGetEqual, "A002"), 0);
   ASSERT_EQ(There(op::kDelete, kKey), 0);
@@ -139,7 +156,7 @@ TEST_F(recman_TwoProcesses, DeleteByAnotherGives80) {
   EXPECT_EQ(Here(op::kGetNext, kKey), 0) << "currency survives the other's delete";
 }
 
-TEST_F(recman_TwoProcesses, RecordsChangedInAnOpenTransactionAreInUse) {
+TEST_P(recman_TwoProcesses, RecordsChangedInAnOpenTransactionAreInUse) {
   ASSERT_EQ(There(op::kBeginTransaction, kKey), 0);
   ASSERT_EQ(There(op::kGetEqual, "A003"), 0);
   ASSERT_EQ(There(op::kUpdate, kKey, "A003XYZuncomm"), 0);
@@ -152,7 +169,7 @@ TEST_F(recman_TwoProcesses, RecordsChangedInAnOpenTransactionAreInUse) {
 
 // A walk reads ahead, yet every get next sees what others changed since
 // the last call, as a fresh seek from the current record would.
-TEST_F(recman_TwoProcesses, AWalkSeesEveryChangeMadeBetweenItsSteps) {
+TEST_P(recman_TwoProcesses, AWalkSeesEveryChangeMadeBetweenItsSteps) {
   ASSERT_EQ(testing::OpenAs(*rm_, kFile, 2), 0);
   const auto next = [this] { return testing::Run(*rm_, op::kGetNext, kKey, 0, kBlanks, 1); };
   ASSERT_EQ(testing::Run(*rm_, op::kGetFirst, kKey, 0, kBlanks, 1).data, "A001XYZhello");
@@ -176,7 +193,7 @@ mode_t ModeOf(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
 }
 
-TEST_F(recman_TwoProcesses, LockFileIsTheOwnersOrItsGroupsAlone) {
+TEST_F(recman_TwoProcessesOnFile, LockFileIsTheOwnersOrItsGroupsAlone) {
   EXPECT_EQ(ModeOf(store_ + "-rmlock"), 0600u);
   testing::TempDir shared_dir;
   StoreOptions shared = testing::TestOptions(shared_dir.path() + "/shared.db");
@@ -190,7 +207,7 @@ TEST_F(recman_TwoProcesses, LockFileIsTheOwnersOrItsGroupsAlone) {
 // Whatever happens to the lock file while the peer holds a lock, no other
 // handle is granted that lock or an open mark on a second file; once the
 // holders are gone, relock takes the new file on.
-TEST_F(recman_TwoProcesses, ALockFileRemovedOrReplacedGrantsNothingTwice) {
+TEST_F(recman_TwoProcessesOnFile, ALockFileRemovedOrReplacedGrantsNothingTwice) {
   const std::string lock_file = store_ + "-rmlock";
   const std::vector<std::pair<const char*, std::function<void()>>> mishaps = {
       {"removed", [&] { ::unlink(lock_file.c_str()); }},
@@ -228,7 +245,7 @@ TEST_F(recman_TwoProcesses, ALockFileRemovedOrReplacedGrantsNothingTwice) {
 // descriptions) re-creates a file over and over while this one opens and
 // reads it: an open meets the old file or the new one, never a file that
 // is going away.
-TEST_F(recman_TwoProcesses, OpenWhileAnotherReCreatesNeverMeetsAVanishedFile) {
+TEST_P(recman_TwoProcesses, OpenWhileAnotherReCreatesNeverMeetsAVanishedFile) {
   const std::string race = "C:\\DATA\\RACE";
   const std::string description = "length 12 key 1+4";
   ASSERT_EQ(testing::MakeFile(*rm_, race, description), 0);
@@ -249,6 +266,9 @@ TEST_F(recman_TwoProcesses, OpenWhileAnotherReCreatesNeverMeetsAVanishedFile) {
     EXPECT_TRUE(status_code == status::kEndOfFile || status_code == status::kFileInUse)
         << "status " << status_code << " seen " << count << " times";
 }
+
+INSTANTIATE_TEST_SUITE_P(recman, recman_TwoProcesses, ::testing::ValuesIn(testing::Backends()),
+                         testing::BackendTestName);
 
 }  // namespace
 }  // namespace recman

@@ -7,13 +7,6 @@ namespace recman {
 
 namespace {
 
-std::vector<std::string> SortableKeys(const FileLayout& layout, std::string_view record) {
-  std::vector<std::string> keys;
-  keys.reserve(layout.keys.size());
-  for (const KeySpec& key : layout.keys) keys.push_back(SortableRecordKey(key, record));
-  return keys;
-}
-
 int KeyPathFor(const OpenFile& f, int key_number) {
   if (key_number >= 0 && key_number < static_cast<int>(f.file.layout.keys.size()))
     return key_number;

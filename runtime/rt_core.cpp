@@ -313,6 +313,7 @@ void RtHandOver(const std::string& program_name) {
   rt::ShutdownScreen();
   std::fflush(nullptr);
   st.random_files().CloseAll();
+  st.CloseStore();
   const char* argv[] = {canonical.c_str(), nullptr};
   ::execv(path.c_str(), const_cast<char* const*>(argv));
   std::fprintf(stderr, "Cannot start %s: %s\n", canonical.c_str(), std::strerror(errno));

@@ -71,6 +71,7 @@ recman::RecordManager& RuntimeState::record_manager() {
   if (!record_manager_) {
     recman::StoreOptions options;
     options.database_path = settings_->store_path;
+    options.server = settings_->store_server;
     options.fault_injection = settings_->fault_injection;
     options.create_missing = false;
     options.group_shared = settings_->store_group_shared;

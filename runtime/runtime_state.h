@@ -33,6 +33,10 @@ class RuntimeState {
   // REQUIRES: LoadInstallation has run.
   DosPathMapper& mapper();
   recman::RecordManager& record_manager();
+  // Ends the record manager: its locks and its store connection go now, so
+  // that the next program of a hand-over never meets them (a server sees a
+  // dropped connection only a moment later).
+  void CloseStore() { record_manager_.reset(); }
   RandomFiles& random_files() { return random_files_; }
   SessionImage& image() { return image_; }
 

@@ -68,6 +68,13 @@ const std::vector<Rule>& Rules() {
   static const std::vector<Rule> rules = {
       {"store", "database", Kind::kText},
       {"store", "group_shared", Kind::kBoolean},
+      {"store", "backend", Kind::kText, 0, 0, {"sqlite", "postgresql"}},
+      {"store.server", "host", Kind::kText},
+      {"store.server", "port", Kind::kInteger, 1, 65535},
+      {"store.server", "database", Kind::kText},
+      {"store.server", "user", Kind::kText},
+      {"store.server", "sslmode", Kind::kText, 0, 0,
+       {"disable", "allow", "prefer", "require", "verify-ca", "verify-full"}},
       {"drives", "*", Kind::kDrive},
       {"drives.*", "dir", Kind::kText},
       {"drives.*", "per_user", Kind::kBoolean},
@@ -97,6 +104,34 @@ const std::vector<Rule>& Rules() {
       {"test", "fault_injection", Kind::kBoolean},
   };
   return rules;
+}
+
+// libpq's connection parameters from [store.server]: each value quoted,
+// so that no value adds a parameter. The password is never one of them:
+// it comes from the user's password file or the server's own
+// authentication. False without a database.
+bool ServerConnection(const toml::table& store, std::string& connection) {
+  const toml::table* server = store["server"].as_table();
+  if (!server || !(*server)["database"].is_string()) return false;
+  connection.clear();
+  for (const auto& [key, name] : {std::pair{"host", "host"}, {"port", "port"},
+                                  {"database", "dbname"}, {"user", "user"},
+                                  {"sslmode", "sslmode"}}) {
+    std::string value;
+    if (auto n = (*server)[key].value<std::int64_t>(); n && !(*server)[key].is_string())
+      value = std::to_string(*n);
+    else if (!(*server)[key].is_string())
+      continue;
+    else
+      value = *(*server)[key].value<std::string>();
+    std::string quoted;
+    for (char c : value) {
+      if (c == '\\' || c == '\'') quoted += '\\';
+      quoted += c;
+    }
+    connection += std::string(connection.empty() ? "" : " ") + name + "='" + quoted + "'";
+  }
+  return true;
 }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
@@ -427,6 +462,13 @@ std::optional<Settings> ParseSettings(std::string_view text, const std::string& 
     Take(*store, "database", db);
     s.store_path = FromHome(home, db);
     Take(*store, "group_shared", s.store_group_shared);
+    std::string backend = "sqlite";
+    Take(*store, "backend", backend);
+    if (backend == "postgresql" && !ServerConnection(*store, s.store_server)) {
+      error = "Settings file " + file + ": [store] backend \"postgresql\" needs [store.server]"
+              " with at least its database";
+      return std::nullopt;
+    }
   } else {
     s.store_path = FromHome(home, "store/suite.db");
   }

@@ -27,6 +27,10 @@ struct Settings {
   std::string home;                       // installation folder (absolute)
   std::string store_path;                 // SQLite database of the data store
   bool store_group_shared = false;        // the store's files writable by its group
+  // [store] backend "postgresql": the server's connection parameters
+  // (libpq's key='value' list, from [store.server]); "" for the SQLite
+  // store at store_path.
+  std::string store_server;
   std::map<char, DriveMapping> drives;    // upper-case drive letter
   std::vector<std::string> module_codes;  // order of the drive table; first = own
   std::map<std::string, ModuleDrives> modules;  // "AR", "JC", ..., "LOW"

@@ -56,6 +56,19 @@ TEST(Settings, PrinterPortsPrintToAFileADeviceOrTheSpooler) {
   EXPECT_FALSE(plain->network_queues);
 }
 
+TEST(Settings, TheServerStoreIsReachedWithQuotedConnectionParameters) {
+  std::string error;
+  auto s = Parse(std::string(kMinimal) + "[store]\nbackend = \"postgresql\"\n[store.server]\n"
+                 "host = \"db.example\"\nport = 5433\ndatabase = \"suite x' host=evil\"\n"
+                 "user = \"clerk\"\nsslmode = \"verify-full\"\n", error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_EQ(s->store_server, "host='db.example' port='5433' dbname='suite x\\' host=evil' "
+                             "user='clerk' sslmode='verify-full'");
+  auto plain = Parse(kMinimal, error);
+  ASSERT_TRUE(plain) << error;
+  EXPECT_EQ(plain->store_server, "") << "the SQLite store is the default";
+}
+
 struct BadSetting {
   const char* name;
   std::string text;
@@ -123,6 +136,14 @@ const BadSetting kBadSettings[] = {
      "line 5: a character other than ASCII"},
     {"NonAsciiInAMultiLineLiteral", "[security]\ndictionary_owner = \'\'\'\nA\n  # \xC3\xA9\'\'\'\n",
      "line 6: a character other than ASCII"},
+    {"StoreBackendUnknown", "[store]\nbackend = \"mysql\"\n",
+     "store.backend is \"mysql\"; allowed: \"sqlite\" or \"postgresql\""},
+    {"ServerPasswordIsNoSetting", "[store]\nbackend = \"postgresql\"\n[store.server]\n"
+     "database = \"suite\"\npassword = \"x\"\n", "line 7: unknown setting store.server.password"},
+    {"ServerWithoutDatabase", "[store]\nbackend = \"postgresql\"\n[store.server]\nhost = \"db\"\n",
+     "[store] backend \"postgresql\" needs [store.server]"},
+    {"ServerPortOutOfRange", "[store.server]\nport = 0\n", "store.server.port is 0"},
+    {"ServerSslModeUnknown", "[store.server]\nsslmode = \"maybe\"\n", "store.server.sslmode is"},
 };
 
 class SettingsRefused : public ::testing::TestWithParam<BadSetting> {};

@@ -164,9 +164,42 @@ Installation::Installation(const std::string& extra_settings) {
   programs += "HOA = \"" SUITE_TEST_BIN_DIR "/HOA\"\nHOB = \"" SUITE_TEST_BIN_DIR "/HOB\"\n";
   WriteFile(home_ + "/suite.toml", std::string(kSettings) + extra_settings + "\n" + programs);
   // The programs never make a store; an installation comes with its own.
+  store_ = home_ + "/store/suite.db";
   recman::StoreOptions store;
-  store.database_path = home_ + "/store/suite.db";
+  store.database_path = store_;
   recman::RecordManager made(store, nullptr);
+}
+
+// Everything of the first machine's folder but its store folder, its
+// users' files and its temporary files.
+Installation::Installation(SecondMachine machine) : store_(machine.first.store_) {
+  std::string tmpl = (fs::temp_directory_path() / "suite-e2e-XXXXXX").string();
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back('\0');
+  home_ = ::mkdtemp(buf.data());
+  for (const fs::directory_entry& entry : fs::directory_iterator(machine.first.home_)) {
+    const std::string name = entry.path().filename().string();
+    if (name == "store" || name == "users" || name == "tmp" || name.rfind("run", 0) == 0) continue;
+    fs::copy(entry.path(), home_ + "/" + name, fs::copy_options::recursive);
+  }
+  for (const char* d : {"store", "users", "tmp"}) fs::create_directories(home_ + "/" + d);
+}
+
+bool Installation::MoveStoreToServer(const std::string& connection) {
+  int status = -1;
+  Recutil("copy '" + connection + "'", &status);
+  if (status != 0) return false;
+  const std::string table =
+      Output(SUITE_BIN_DIR "/recutil --store '" + connection + "' settings", &status);
+  if (status != 0) return false;
+  const std::string settings = ReadFile(Path("suite.toml"));
+  if (settings.find("[store]\n") == std::string::npos) return false;
+  WriteFile(Path("suite.toml"),
+            Replaced(settings, "[store]\n", "[store]\nbackend = \"postgresql\"\n") + "\n" + table);
+  for (const char* suffix : {"", "-wal", "-shm", "-rmlock"})
+    fs::remove(Path("store/suite.db") + suffix);
+  store_ = connection;
+  return true;
 }
 
 Installation::~Installation() {
@@ -179,11 +212,12 @@ void Installation::ChangeSetting(const std::string& from, const std::string& to)
 }
 
 std::string Installation::Recutil(const std::string& args, int* status) const {
-  return Output(SUITE_BIN_DIR "/recutil --store " + Path("store/suite.db") + " " + args, status);
+  return Output(SUITE_BIN_DIR "/recutil --store '" + store_ + "' --home " + home_ + " " + args, status);
 }
 
 int Installation::RecutilStatus(const std::string& args) const {
-  const std::string cmd = SUITE_BIN_DIR "/recutil --store " + Path("store/suite.db") + " " + args + " >/dev/null";
+  const std::string cmd =
+      SUITE_BIN_DIR "/recutil --store '" + store_ + "' --home " + home_ + " " + args + " >/dev/null";
   return std::system(cmd.c_str());
 }
 

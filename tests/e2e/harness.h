@@ -21,6 +21,13 @@ class Installation {
   // Makes the folder with suite.toml (the demo's layout; programs from the
   // build; extra lines appended to the settings) and its drive folders.
   explicit Installation(const std::string& extra_settings = "");
+  // A second machine of `first`, which keeps its store on a server: a
+  // folder of its own with first's settings and text files (not its users'
+  // files), on the same server store.
+  struct SecondMachine {
+    const Installation& first;
+  };
+  explicit Installation(SecondMachine machine);
   ~Installation();
   Installation(const Installation&) = delete;
   Installation& operator=(const Installation&) = delete;
@@ -43,9 +50,16 @@ class Installation {
   // recutil over the store with its output dropped; system()'s status
   // (0: it succeeded).
   int RecutilStatus(const std::string& args) const;
+  // Moves the store onto the empty server store `connection` names: every
+  // file copied (recutil copy), suite.toml set to reach the server, the
+  // database file removed. False when that fails.
+  bool MoveStoreToServer(const std::string& connection);
+  // The store as recutil's --store takes it.
+  const std::string& store() const { return store_; }
 
  private:
   std::string home_;
+  std::string store_;
 };
 
 // The screens of a run's log, in order (each 25 lines of UTF-8 text).

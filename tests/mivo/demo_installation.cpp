@@ -4,8 +4,13 @@
 
 namespace e2e {
 
-DemoInstallation::DemoInstallation(const std::string& billing_program) {
+DemoInstallation::DemoInstallation(const std::string& billing_program,
+                                   recman::testing::Backend backend) {
   EXPECT_TRUE(MakeDemoHome(inst_, {.honour_faults = false}));
+  if (backend == recman::testing::Backend::kServer && recman::testing::ServerMissing().empty()) {
+    server_ = std::make_unique<recman::testing::TestStore>(backend);
+    EXPECT_TRUE(inst_.MoveStoreToServer(server_->name()));
+  }
   if (!billing_program.empty())
     inst_.ChangeSetting("MIVOBILL = \"MIVOBILL\"", "MIVOBILL = \"" + billing_program + "\"");
 }

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "recman/test_support.h"
 #include "records/invoice_record.h"
 #include "tests/e2e/harness.h"
 
@@ -14,8 +16,10 @@ namespace e2e {
 class DemoInstallation {
  public:
   // `billing_program`, when given, is the program started in MIVOBILL's
-  // place (a full path).
-  explicit DemoInstallation(const std::string& billing_program = "");
+  // place (a full path). With `backend` kServer the store is moved onto a
+  // database of its own on the test server (none: the test is to skip).
+  explicit DemoInstallation(const std::string& billing_program = "",
+                            recman::testing::Backend backend = recman::testing::Backend::kSqlite);
 
   // The host path of data file `name` of the demo company.
   std::string Data(const std::string& name) const { return inst_.Path("c/SUITE/DATA/" + name); }
@@ -35,6 +39,7 @@ class DemoInstallation {
   const Installation& inst() const { return inst_; }
 
  private:
+  std::unique_ptr<recman::testing::TestStore> server_;  // outlives every program of inst_
   Installation inst_;
 };
 

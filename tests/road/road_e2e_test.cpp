@@ -13,8 +13,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "recman/record_text.h"
@@ -54,8 +56,13 @@ std::map<std::string, Record> ByKey(const std::vector<std::string>& records, std
   return out;
 }
 
+using recman::testing::Backend;
+
 class Road : public ::testing::Test {
  protected:
+  explicit Road(Backend backend = Backend::kSqlite) : demo("", backend), backend_(backend) {}
+  void SetUp() override { RECMAN_SKIP_WITHOUT_SERVER(backend_); }
+
   e2e::RunResult Menu(const std::string& menu, const std::string& keys,
                       const std::vector<std::string>& env = {}) const {
     return demo.inst().Run(menu, keys, {}, env);
@@ -69,9 +76,16 @@ class Road : public ::testing::Test {
   std::string Util(const std::string& name) const { return demo.inst().Path("c/SUITE/UTIL/" + name); }
 
   e2e::DemoInstallation demo;
+  Backend backend_;
 };
 
-TEST_F(Road, TwoInvoicesEnteredPrintedWithDetailPagesAndPosted) {
+// The roads that run on each store: the SQLite one and the server's.
+class RoadOnEachStore : public Road, public ::testing::WithParamInterface<Backend> {
+ protected:
+  RoadOnEachStore() : Road(GetParam()) {}
+};
+
+TEST_P(RoadOnEachStore, TwoInvoicesEnteredPrintedWithDetailPagesAndPosted) {
   // The demo's invoice 00042 of job OAKS03 is held ("H") and stays.
   ASSERT_EQ(Headers().size(), 1u);
   e2e::RunResult r = Menu("TOLVIN", std::string("1") + kHillcrest + kRiverside + "<Esc><Esc>");
@@ -220,7 +234,7 @@ TEST_F(Road, TwoUsersPrintingToTheScreenAtOnceEachSeeTheirOwnScreenFile) {
   EXPECT_FALSE(fs::exists(alices_file));
 }
 
-TEST_F(Road, EightUsersMeetingAHeldCounterLockAreToldAndEnterNothing) {
+TEST_P(RoadOnEachStore, EightUsersMeetingAHeldCounterLockAreToldAndEnterNothing) {
   // This process, as another user of the store, holds the lock of the
   // TRANS counter (ARONE "R9") that entry takes when it adds an invoice.
   auto call = [&](int operation, const std::string& key) { return road::OtherUserCall(demo.inst(), operation, key); };
@@ -248,22 +262,53 @@ TEST_F(Road, EightUsersMeetingAHeldCounterLockAreToldAndEnterNothing) {
   call(recman::op::kClose, counter);
 }
 
+INSTANTIATE_TEST_SUITE_P(Stores, RoadOnEachStore, ::testing::ValuesIn(recman::testing::Backends()),
+                         recman::testing::BackendTestName);
+
+// Where the users work: on one store of each kind, or at two machines (two
+// installation folders, each with users of its own) on one server store.
+struct Placement {
+  const char* name;
+  Backend backend;
+  int machines;
+};
+
 // Eight users at once on one store, each in a session of their own: all
 // enter an invoice for the same job and customer, then all print and post
 // at once. The frame waits out the record locks of entry (the installation
 // retries long enough); a print run that meets a header another run holds
 // says so with the record manager's status and ends its walk.
-class ManyUsers : public Road {
+class ManyUsers : public Road, public ::testing::WithParamInterface<Placement> {
  protected:
   static constexpr int kUsers = 8;
-  void SetUp() override { ASSERT_TRUE(road::RetryLongEnough(demo.inst())); }
-  // Runs `keys` in every user's menu at once; their results.
-  std::vector<e2e::RunResult> AllAtOnce(const std::string& keys) {
-    return road::AllAtOnce(demo.inst(), kUsers, keys);
+  ManyUsers() : Road(GetParam().backend) {}
+  void SetUp() override {
+    Road::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_TRUE(road::RetryLongEnough(demo.inst()));
+    if (GetParam().machines == 2) second_ = std::make_unique<e2e::Installation>(e2e::Installation::SecondMachine{demo.inst()});
   }
+  // Runs `keys` in every user's menu at once, the users shared out over
+  // the machines; their results.
+  std::vector<e2e::RunResult> AllAtOnce(const std::string& keys) {
+    if (!second_) return road::AllAtOnce(demo.inst(), kUsers, keys);
+    std::vector<e2e::RunResult> there;
+    std::thread at_second([&] { there = road::AllAtOnce(*second_, kUsers / 2, keys); });
+    std::vector<e2e::RunResult> here = road::AllAtOnce(demo.inst(), kUsers - kUsers / 2, keys);
+    at_second.join();
+    here.insert(here.end(), there.begin(), there.end());
+    return here;
+  }
+  std::unique_ptr<e2e::Installation> second_;
 };
 
-TEST_F(ManyUsers, EveryInvoiceEnteredIsPostedOnceAndTheTotalsAddUp) {
+INSTANTIATE_TEST_SUITE_P(Stores, ManyUsers,
+                         ::testing::Values(Placement{"Sqlite", Backend::kSqlite, 1},
+                                           Placement{"Server", Backend::kServer, 1},
+                                           Placement{"ServerAtTwoMachines", Backend::kServer, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(ManyUsers, EveryInvoiceEnteredIsPostedOnceAndTheTotalsAddUp) {
   std::vector<e2e::RunResult> runs = AllAtOnce(std::string("1") + kHillcrest + "<Esc><Esc>");
   for (const auto& r : runs) EXPECT_EQ(r.exit_code, 0) << r.screen;
   auto headers = Headers();
