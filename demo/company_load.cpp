@@ -19,6 +19,7 @@
 #include "recman/tool_cli.h"
 #include "runtime/dos_path.h"
 #include "runtime/settings.h"
+#include "runtime/store_options.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ class Store {
   explicit Store(const rt::Settings& settings)
       : mapper_(settings, rt::CurrentUserName()),
         data_dir_("C:" + settings.root_path + settings.data_subdir + "\\"),
-        rm_(Options(settings), [](const std::string& path) { return std::optional<std::string>(path); }) {}
+        rm_(rt::StoreOptionsFor(settings), [](const std::string& path) { return std::optional<std::string>(path); }) {}
 
   const std::string& Fault() const { return rm_.StoreFault(); }
 
@@ -116,15 +117,6 @@ class Store {
   }
 
  private:
-  static recman::StoreOptions Options(const rt::Settings& settings) {
-    recman::StoreOptions options;
-    options.database_path = settings.store_path;
-    options.installation_home = settings.home;
-    options.create_missing = false;
-    options.group_shared = settings.store_group_shared;
-    return options;
-  }
-
   rt::DosPathMapper mapper_;
   std::string data_dir_;
   recman::RecordManager rm_;

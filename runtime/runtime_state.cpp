@@ -10,6 +10,7 @@
 
 #include "runtime/failure_log.h"
 #include "runtime/rt_screen.h"
+#include "runtime/store_options.h"
 
 namespace rt {
 
@@ -69,15 +70,8 @@ DosPathMapper& RuntimeState::mapper() {
 
 recman::RecordManager& RuntimeState::record_manager() {
   if (!record_manager_) {
-    recman::StoreOptions options;
-    options.database_path = settings_->store_path;
-    options.server = settings_->store_server;
-    options.fault_injection = settings_->fault_injection;
-    options.create_missing = false;
-    options.group_shared = settings_->store_group_shared;
-    options.installation_home = settings_->home;
     record_manager_ = std::make_unique<recman::RecordManager>(
-        options, [this](const std::string& dos) { return mapper().ToHost(dos); });
+        StoreOptionsFor(*settings_), [this](const std::string& dos) { return mapper().ToHost(dos); });
     if (!record_manager_->StoreFault().empty()) {
       std::fprintf(stderr, "%s\n", record_manager_->StoreFault().c_str());
       LogFailure(record_manager_->StoreFault());

@@ -202,6 +202,17 @@ bool Installation::MoveStoreToServer(const std::string& connection) {
   return true;
 }
 
+bool Installation::MakeNewFromCompany(const std::string& description, const std::string& server) {
+  fs::remove(Path("suite.toml"));
+  fs::remove_all(Path("store"));
+  const std::string cmd = DEMO_SOURCE_DIR "/make_home.sh --new --company '" + description + "'" +
+                          (server.empty() ? "" : " --server '" + server + "'") +
+                          " " DEMO_SOURCE_DIR " " SUITE_BIN_DIR " " + home_ + " " EMPTY_STORE_DIR " >/dev/null";
+  if (std::system(cmd.c_str()) != 0) return false;
+  if (!server.empty()) store_ = server;
+  return true;
+}
+
 Installation::~Installation() {
   std::error_code ec;
   fs::remove_all(home_, ec);

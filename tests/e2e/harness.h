@@ -56,6 +56,13 @@ class Installation {
   bool MoveStoreToServer(const std::string& connection);
   // The store as recutil's --store takes it.
   const std::string& store() const { return store_; }
+  // Makes this a new installation of one's own from a company's
+  // description, as ./suite new-installation --company does (make_home.sh
+  // --new over the build's empty store), in place of the test settings and
+  // store made here: its store on the server store that `server` names
+  // (an empty one), or without it in its database file. Returns whether
+  // make_home.sh succeeded.
+  bool MakeNewFromCompany(const std::string& description, const std::string& server = "");
 
  private:
   std::string home_;
