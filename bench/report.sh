@@ -104,6 +104,11 @@ else
   commit_floor="; the disk's durable commits (plain SQLite, one row each): $(fmt %.0f a "$commits") a second$(spread users $commits_name commits_a_second %.0f a)"
 fi
 echo "| eight users entering, printing and posting at once, two invoices each (\`users_bench\`) | $(fmt %.0f a "$eight") invoices a minute$(spread users $eight_name invoices_a_minute %.0f a) | one user doing the same work: $(fmt %.0f a "$one") a minute$(spread users $one_name invoices_a_minute %.0f a); ratio (eight users / one) $(fmt %.2f a/b "$eight" "$one")$commit_floor | |"
+if [ -n "$server" ]; then
+  server_eight_name=BM_EightUsersOnTheServer/iterations:1/real_time; server_one_name=BM_OneUserOnTheServer/iterations:1/real_time
+  server_eight=$(value users $server_eight_name invoices_a_minute); server_one=$(value users $server_one_name invoices_a_minute)
+  echo "| the same on the server store: eight users at once, the installation's store on the test server (a Unix socket) (\`users_bench\`) | $(fmt %.0f a "$server_eight") invoices a minute$(spread users $server_eight_name invoices_a_minute %.0f a) | one user on the server store: $(fmt %.0f a "$server_one") a minute$(spread users $server_one_name invoices_a_minute %.0f a); ratio (eight users / one) $(fmt %.2f a/b "$server_eight" "$server_one"); server / SQLite store in the same run: eight users $(fmt %.2f a/b "$server_eight" "$eight"), one user $(fmt %.2f a/b "$server_one" "$one") | |"
+fi
 echo
 echo "The record manager against plain prepared SQLite statements doing the same work in the same run (\`recman_bench\`; records of 100 bytes with two keys; both sides interleaved in a random order, medians of three rounds each):"
 echo
