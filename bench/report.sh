@@ -168,5 +168,9 @@ if [ -n "$server" ]; then
   row "read and update, one transaction each" RecmanUpdate/1 PlainUpdate/1 1
   row "read and update, 1,000 a transaction, per record" RecmanUpdate/1000 PlainUpdate/1000 1
   echo
+  if [ -n "$open_server" ]; then
+    echo "A hand-over on the server store costs what a program's start costs there: the run-time loads libpq with the libraries it needs (TLS, Kerberos, LDAP), the server starts a process for the new connection, and the store's settings, the open files and their locks take a round trip each."
+    echo
+  fi
   echo "On the server a get next is one statement a record: a batch read ahead could not know of other users' commits without asking the server, which costs the round trip it would save. A write inside a transaction runs under a savepoint sent with it in one round trip; an update also takes and ends the record's lock (session advisory locks), a round trip each."
 fi
