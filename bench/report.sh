@@ -40,7 +40,8 @@ spread() {
 # fmt <printf format> <awk expression over a and b> <a> [<b>]
 fmt() { awk -v a="$3" -v b="${4:-1}" "BEGIN { printf \"$1\", $2 }"; }
 
-"$build/bench/handover_bench" > "$out/handover.txt" || { echo "report.sh: handover_bench failed" >&2; exit 1; }
+"$build/bench/handover_bench" > "$out/handover.txt" || {
+  echo "report.sh: handover_bench failed:" >&2; tail -5 "$out/handover.txt" >&2; exit 1; }
 run_csv "$build/bench/screen_bench" screen
 run_csv "$build/bin/formula_bench" formula
 run_csv "$build/bin/billingengine_bench" billing
@@ -79,6 +80,13 @@ handover=$(sed -n 's/^hand-over .*: \([0-9.]*\) ms each.*/\1/p' "$out/handover.t
 handover_spread=$(sed -n 's/^hand-over .*: [0-9.]* ms each (\([0-9.-]*\)) over [0-9]*, median of \([0-9]*\) rounds.*/ (\1, \2 rounds)/p' "$out/handover.txt")
 floor=$(sed -n 's/^floor .*: \([0-9.]*\) ms each.*/\1/p' "$out/handover.txt")
 floor_spread=$(sed -n 's/^floor .*: [0-9.]* ms each (\([0-9.-]*\)).*/ (\1)/p' "$out/handover.txt")
+# ms_each <line start>: the median of that line of handover.txt, and its spread
+ms_each() { sed -n "s/^$1: \([0-9.]*\) ms each.*/\1/p" "$out/handover.txt"; }
+ms_spread() { sed -n "s/^$1: [0-9.]* ms each (\([0-9.-]*\)).*/ (\1)/p" "$out/handover.txt"; }
+open_sqlite=$(ms_each "with the store open (MIVO's five files), SQLite store")
+open_sqlite_spread=$(ms_spread "with the store open (MIVO's five files), SQLite store")
+open_server=$(ms_each "with the store open (MIVO's five files), server store")
+open_server_spread=$(ms_spread "with the store open (MIVO's five files), server store")
 post=BM_PostInvoices/10000/iterations:1; post_plain=BM_PlainSameWrites/10000/iterations:1
 print=BM_PrintToDisk/10000/iterations:1/real_time; print_plain=BM_PlainSameWork/10000/iterations:1/real_time
 print_small=BM_PrintToDisk/1000/iterations:1/real_time
@@ -90,6 +98,11 @@ echo
 echo "| what | figure | measured against, in the same run | aim |"
 echo "|---|---|---|---|"
 echo "| one hand-over: save the session image, exec the next program, restore it (\`handover_bench\`, 200 hand-overs, a full hand-over area) | $handover ms$handover_spread | the floor, \`HOFLOOR\` (a static program that only reads, writes and execs the same image): $floor ms$floor_spread; hand-over / floor $(fmt %.2f a/b "$handover" "$floor") | under 5 ms; within 1.5 times the floor |"
+if [ -n "$open_server" ]; then
+  echo "| one hand-over with the store on the server: every program of the chain connects to the test server (a Unix socket) and opens MIVO's five files again (\`handover_bench\`, a copy of the demo installation with \`[store] backend = \"postgresql\"\`) | $open_server ms$open_server_spread | the same chain on the SQLite store (a copy of the demo installation): $open_sqlite ms$open_sqlite_spread; server / SQLite $(fmt %.2f a/b "$open_server" "$open_sqlite") | within 2 times the SQLite hand-over |"
+elif [ -n "$open_sqlite" ]; then
+  echo "| one hand-over with the store open: every program of the chain opens the SQLite store and MIVO's five files again (\`handover_bench\`, a copy of the demo installation) | $open_sqlite ms$open_sqlite_spread | the hand-over above: $handover ms | |"
+fi
 echo "| bytes written to the terminal when one character of a field changes (\`screen_bench\`) | $(fmt %.1f a "$(value screen BM_BytesPerFieldCharacter 11)") bytes | the same change with the cursor standing elsewhere: $(fmt %.1f a "$(value screen BM_BytesPerCharacterAwayFromCursor 11)") bytes | under 64 |"
 echo "| billing formulas: 14 formulas over 34 variables evaluated (\`formula_bench\`) | $(fmt %.1f a/1e6 "$(value formula BM_EvaluateFourteenFormulas 7)") million a second | compiling them: $(fmt %.2f a/1e6 "$(value formula BM_CompileFourteenFormulas 7)") million formulas a second | over a million evaluations |"
 echo "| a new bill for a job of 100,000 cost transactions: gathering and the 14 formulas (\`billingengine_bench\`) | $(fmt %.0f a/1000 "$(value billing BM_ComputeBill/100000 7)") thousand transactions a second | a job of 1,000 transactions: $(fmt %.0f a/1000 "$(value billing BM_ComputeBill/1000 7)") thousand a second; with detail lines, 100,000: $(fmt %.0f a/1000 "$(value billing BM_ComputeBillWithDetailLines/100000 7)") thousand | |"
@@ -104,6 +117,11 @@ else
   commit_floor="; the disk's durable commits (plain SQLite, one row each): $(fmt %.0f a "$commits") a second$(spread users $commits_name commits_a_second %.0f a)"
 fi
 echo "| eight users entering, printing and posting at once, two invoices each (\`users_bench\`) | $(fmt %.0f a "$eight") invoices a minute$(spread users $eight_name invoices_a_minute %.0f a) | one user doing the same work: $(fmt %.0f a "$one") a minute$(spread users $one_name invoices_a_minute %.0f a); ratio (eight users / one) $(fmt %.2f a/b "$eight" "$one")$commit_floor | |"
+if [ -n "$server" ]; then
+  server_eight_name=BM_EightUsersOnTheServer/iterations:1/real_time; server_one_name=BM_OneUserOnTheServer/iterations:1/real_time
+  server_eight=$(value users $server_eight_name invoices_a_minute); server_one=$(value users $server_one_name invoices_a_minute)
+  echo "| the same on the server store: eight users at once, the installation's store on the test server (a Unix socket) (\`users_bench\`) | $(fmt %.0f a "$server_eight") invoices a minute$(spread users $server_eight_name invoices_a_minute %.0f a) | one user on the server store: $(fmt %.0f a "$server_one") a minute$(spread users $server_one_name invoices_a_minute %.0f a); ratio (eight users / one) $(fmt %.2f a/b "$server_eight" "$server_one"); server / SQLite store in the same run: eight users $(fmt %.2f a/b "$server_eight" "$eight"), one user $(fmt %.2f a/b "$server_one" "$one") | |"
+fi
 echo
 echo "The record manager against plain prepared SQLite statements doing the same work in the same run (\`recman_bench\`; records of 100 bytes with two keys; both sides interleaved in a random order, medians of three rounds each):"
 echo
@@ -150,5 +168,9 @@ if [ -n "$server" ]; then
   row "read and update, one transaction each" RecmanUpdate/1 PlainUpdate/1 1
   row "read and update, 1,000 a transaction, per record" RecmanUpdate/1000 PlainUpdate/1000 1
   echo
+  if [ -n "$open_server" ]; then
+    echo "A hand-over on the server store costs what a program's start costs there: the run-time loads libpq with the libraries it needs (TLS, Kerberos, LDAP), the server starts a process for the new connection, and the store's settings, the open files and their locks take a round trip each."
+    echo
+  fi
   echo "On the server a get next is one statement a record: a batch read ahead could not know of other users' commits without asking the server, which costs the round trip it would save. A write inside a transaction runs under a savepoint sent with it in one round trip; an update also takes and ends the record's lock (session advisory locks), a round trip each."
 fi

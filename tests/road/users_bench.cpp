@@ -8,7 +8,8 @@
 // from the first key to the last invoice posted. After each round the
 // store's floor on this disk at that time: durable commits a second of plain
 // SQLite with the store's journal settings, one row a commit, in the
-// installation's folder.
+// installation's folder. Where SUITE_TEST_SERVER names a test server, the
+// same two again with the demo installation's store on that server.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <string>
 
+#include "recman/test_support.h"
 #include "records/receivables_records.h"
 #include "tests/mivo/demo_installation.h"
 #include "tests/road/road_support.h"
@@ -65,10 +67,10 @@ double DurableCommitsASecond(const std::string& folder) {
 }
 
 // Runs `work` (entering, printing and posting kInvoices invoices) once on a
-// fresh demo installation; invoices a minute as a counter.
+// fresh demo installation on `backend`; invoices a minute as a counter.
 template <class Work>
-void Measure(benchmark::State& state, Work work) {
-  e2e::DemoInstallation demo;
+void Measure(benchmark::State& state, recman::testing::Backend backend, Work work) {
+  e2e::DemoInstallation demo("", backend);
   if (!road::RetryLongEnough(demo.inst())) {
     state.SkipWithError("the installation's settings hold no retry limit");
     return;
@@ -89,24 +91,42 @@ void Measure(benchmark::State& state, Work work) {
   state.counters["commits_a_second"] = DurableCommitsASecond(demo.inst().home());
 }
 
-void BM_EightUsersAtOnce(benchmark::State& state) {
-  Measure(state, [](const e2e::Installation& inst) {
+void EightUsersAtOnce(benchmark::State& state, recman::testing::Backend backend) {
+  Measure(state, backend, [](const e2e::Installation& inst) {
     road::AllAtOnce(inst, kUsers, Enter(kEach));
     road::AllAtOnce(inst, kUsers, road::PrintInTurnAndPost("OUT"));
     inst.Run("TOLVIN", road::PrintAndPost("REST"), {}, {road::Session(inst, "USER1", "TOLVIN")});
   });
 }
 
-void BM_OneUserAlone(benchmark::State& state) {
-  Measure(state, [](const e2e::Installation& inst) {
+void OneUserAlone(benchmark::State& state, recman::testing::Backend backend) {
+  Measure(state, backend, [](const e2e::Installation& inst) {
     inst.Run("TOLVIN", Enter(kInvoices), {}, {road::Session(inst, "USER1", "TOLVIN")});
     inst.Run("TOLVIN", road::PrintAndPost("OUT"), {}, {road::Session(inst, "USER1", "TOLVIN")});
   });
 }
 
-BENCHMARK(BM_EightUsersAtOnce)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OneUserAlone)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+void Register(const char* name, void (*work)(benchmark::State&, recman::testing::Backend),
+              recman::testing::Backend backend) {
+  benchmark::RegisterBenchmark(name, work, backend)
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  using recman::testing::Backend;
+  Register("BM_EightUsersAtOnce", EightUsersAtOnce, Backend::kSqlite);
+  Register("BM_OneUserAlone", OneUserAlone, Backend::kSqlite);
+  if (recman::testing::ServerMissing().empty()) {
+    Register("BM_EightUsersOnTheServer", EightUsersAtOnce, Backend::kServer);
+    Register("BM_OneUserOnTheServer", OneUserAlone, Backend::kServer);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
