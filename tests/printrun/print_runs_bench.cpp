@@ -84,13 +84,17 @@ void BM_PlainSameWork(benchmark::State& state) {
     std::string data;
     state.ResumeTiming();
     for (int i = 0; i < count; ++i) {
+      // One transaction an invoice, as the run gives its number, header
+      // and list entry together.
       const std::string key = std::to_string(100000 + i);
+      plain->Exec("BEGIN");
       plain->Read(kHeaders, key, &data);
       plain->Change(kControl, "R9", 255);
       plain->Change(kHeaders, key, 1200);
       for (int k = 0; k < 8; ++k) plain->Read(kLookUps, std::to_string(k), &data);
       std::fwrite(page.data(), 1, page.size(), out);
       std::fflush(out);
+      plain->Exec("COMMIT");
     }
     state.PauseTiming();
     std::fclose(out);
@@ -98,6 +102,9 @@ void BM_PlainSameWork(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * count);
+  // Every run of a file reports the same counters (the CSV report needs
+  // them in each): the floor numbers every invoice.
+  state.counters["numbered"] = count;
 }
 
 BENCHMARK(BM_PrintToDisk)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime()
