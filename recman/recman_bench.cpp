@@ -181,13 +181,7 @@ Fixture& Shared() {
 
 void RecmanGetEqual(benchmark::State& state) {
   Fixture& f = Shared();
-  std::mt19937 random(1);
-  std::string data(kRecordLength, ' ');
-  for (auto _ : state) {
-    std::string key = KeyOf(2 * static_cast<int>(random() % kBigFile));
-    if (f.rm->Call(op::kGetEqual, key, 0, data, f.file_number[kBigFile]) != 0)
-      state.SkipWithError("get equal failed");
-  }
+  bench::RecordManagerSide(*f.rm, f.file_number[kBigFile], kBigFile).GetEqual(state);
 }
 
 void PlainGetEqual(benchmark::State& state) {
@@ -203,19 +197,11 @@ void PlainGetEqual(benchmark::State& state) {
 }
 
 void RecmanScan(benchmark::State& state) {
+  // The first `size` records, as the plain side reads them: the insert
+  // benchmarks may have added records to the big file in the meantime.
   Fixture& f = Shared();
   const int size = static_cast<int>(state.range(0));
-  std::string data(kRecordLength, ' ');
-  for (auto _ : state) {
-    std::string key = kKey;
-    int n = 0;
-    // The first `size` records, as the plain side reads them: the insert
-    // benchmarks may have added records to the big file in the meantime.
-    int status = f.rm->Call(op::kGetFirst, key, 0, data, f.file_number[size]);
-    while (status == 0 && ++n < size) status = f.rm->Call(op::kGetNext, key, 0, data, f.file_number[size]);
-    if (n != size) state.SkipWithError("scan fell short");
-  }
-  state.SetItemsProcessed(state.iterations() * size);
+  bench::RecordManagerSide(*f.rm, f.file_number[size], size).Scan(state);
 }
 
 void PlainSeekScan(benchmark::State& state) {
@@ -240,80 +226,42 @@ void PlainCursorScan(benchmark::State& state) {
 // on its own), 1000 for writes grouped a thousand to a transaction.
 void RecmanInsert(benchmark::State& state) {
   Fixture& f = Shared();
-  const int group = static_cast<int>(state.range(0));
   static int next = 1;
-  std::string key = kKey, none;
-  int in_group = 0;
-  for (auto _ : state) {
-    if (group > 1 && in_group == 0) f.rm->Call(op::kBeginTransaction, key, 0, none, 0);
-    std::string r = Record(2 * (kBigFile + next++) + 1);
-    if (f.rm->Call(op::kInsert, key, 0, r, f.file_number[kBigFile]) != 0)
-      state.SkipWithError("insert failed");
-    if (group > 1 && ++in_group == group) {
-      f.rm->Call(op::kEndTransaction, key, 0, none, 0);
-      in_group = 0;
-    }
-  }
-  if (in_group > 0) f.rm->Call(op::kEndTransaction, key, 0, none, 0);
+  bench::RecordManagerSide(*f.rm, f.file_number[kBigFile], kBigFile).Insert(state, next);
 }
 
 void PlainInsert(benchmark::State& state) {
   Fixture& f = Shared();
-  const int group = static_cast<int>(state.range(0));
   static int next = 1;
-  int in_group = 0;
-  for (auto _ : state) {
-    if (group > 1 && in_group == 0) f.plain[kBigFile]->Exec("BEGIN IMMEDIATE");
-    f.plain[kBigFile]->Insert(Record(2 * (kBigFile + next++) + 1));
-    if (group > 1 && ++in_group == group) {
-      f.plain[kBigFile]->Exec("COMMIT");
-      in_group = 0;
-    }
-  }
-  if (in_group > 0) f.plain[kBigFile]->Exec("COMMIT");
+  Plain& plain = *f.plain[kBigFile];
+  bench::Writes(
+      state, [&] { plain.Exec("BEGIN IMMEDIATE"); },
+      [&](int) {
+        plain.Insert(Record(2 * (kBigFile + next++) + 1));
+        return true;
+      },
+      [&] { plain.Exec("COMMIT"); });
 }
 
 void RecmanUpdate(benchmark::State& state) {
   Fixture& f = Shared();
-  const int group = static_cast<int>(state.range(0));
-  std::mt19937 random(2);
-  std::string key = kKey, none, data(kRecordLength, ' ');
-  int in_group = 0;
-  for (auto _ : state) {
-    if (group > 1 && in_group == 0) f.rm->Call(op::kBeginTransaction, key, 0, none, 0);
-    const int i = 2 * static_cast<int>(random() % kBigFile);
-    key = KeyOf(i);
-    f.rm->Call(op::kGetEqual, key, 0, data, f.file_number[kBigFile]);
-    data[50] = static_cast<char>('A' + in_group % 26);
-    if (f.rm->Call(op::kUpdate, key, 0, data, f.file_number[kBigFile]) != 0)
-      state.SkipWithError("update failed");
-    if (group > 1 && ++in_group == group) {
-      f.rm->Call(op::kEndTransaction, key, 0, none, 0);
-      in_group = 0;
-    }
-  }
-  if (in_group > 0) f.rm->Call(op::kEndTransaction, key, 0, none, 0);
+  bench::RecordManagerSide(*f.rm, f.file_number[kBigFile], kBigFile).Update(state);
 }
 
 void PlainUpdate(benchmark::State& state) {
   Fixture& f = Shared();
-  const int group = static_cast<int>(state.range(0));
+  Plain& plain = *f.plain[kBigFile];
   std::mt19937 random(2);
   std::string data;
   std::int64_t pos = 0, ver = 0;
-  int in_group = 0;
-  for (auto _ : state) {
-    if (group > 1 && in_group == 0) f.plain[kBigFile]->Exec("BEGIN IMMEDIATE");
-    const int i = 2 * static_cast<int>(random() % kBigFile);
-    f.plain[kBigFile]->Equal(KeyOf(i), &pos, &ver, &data);
-    data[50] = static_cast<char>('A' + in_group % 26);
-    if (!f.plain[kBigFile]->Update(pos, ver, data)) state.SkipWithError("update failed");
-    if (group > 1 && ++in_group == group) {
-      f.plain[kBigFile]->Exec("COMMIT");
-      in_group = 0;
-    }
-  }
-  if (in_group > 0) f.plain[kBigFile]->Exec("COMMIT");
+  bench::Writes(
+      state, [&] { plain.Exec("BEGIN IMMEDIATE"); },
+      [&](int in_group) {
+        plain.Equal(KeyOf(2 * static_cast<int>(random() % kBigFile)), &pos, &ver, &data);
+        data[50] = static_cast<char>('A' + in_group % 26);
+        return plain.Update(pos, ver, data);
+      },
+      [&] { plain.Exec("COMMIT"); });
 }
 
 BENCHMARK(RecmanGetEqual);

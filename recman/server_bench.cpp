@@ -163,13 +163,7 @@ Fixture& Shared() {
 
 void RecmanGetEqual(benchmark::State& state) {
   Fixture& f = Shared();
-  std::mt19937 random(1);
-  std::string data(kRecordLength, ' ');
-  for (auto _ : state) {
-    std::string key = KeyOf(2 * static_cast<int>(random() % kFileSize));
-    if (f.rm->Call(op::kGetEqual, key, 0, data, Fixture::kFile) != 0)
-      state.SkipWithError("get equal failed");
-  }
+  bench::RecordManagerSide(*f.rm, Fixture::kFile, kFileSize).GetEqual(state);
 }
 
 void PlainGetEqual(benchmark::State& state) {
@@ -184,16 +178,7 @@ void PlainGetEqual(benchmark::State& state) {
 
 void RecmanScan(benchmark::State& state) {
   Fixture& f = Shared();
-  const int size = static_cast<int>(state.range(0));
-  std::string data(kRecordLength, ' ');
-  for (auto _ : state) {
-    std::string key = kKey;
-    int n = 0;
-    int status = f.rm->Call(op::kGetFirst, key, 0, data, Fixture::kFile);
-    while (status == 0 && ++n < size) status = f.rm->Call(op::kGetNext, key, 0, data, Fixture::kFile);
-    if (n != size) state.SkipWithError("scan fell short");
-  }
-  state.SetItemsProcessed(state.iterations() * size);
+  bench::RecordManagerSide(*f.rm, Fixture::kFile, kFileSize).Scan(state);
 }
 
 void PlainSeekScan(benchmark::State& state) {
@@ -205,40 +190,16 @@ void PlainSeekScan(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * size);
 }
 
-// state.range(0): 1 for one transaction a write, 1000 for a thousand a
-// transaction. `write` does one write on its side.
-template <typename Begin, typename Write, typename End>
-void Writes(benchmark::State& state, Begin begin, Write write, End end) {
-  const int group = static_cast<int>(state.range(0));
-  int in_group = 0;
-  for (auto _ : state) {
-    if (group > 1 && in_group == 0) begin();
-    if (!write(in_group)) state.SkipWithError("write failed");
-    if (group > 1 && ++in_group == group) {
-      end();
-      in_group = 0;
-    }
-  }
-  if (in_group > 0) end();
-}
-
 void RecmanInsert(benchmark::State& state) {
   Fixture& f = Shared();
   static int next = 1;
-  std::string key = kKey, none;
-  Writes(
-      state, [&] { f.rm->Call(op::kBeginTransaction, key, 0, none, 0); },
-      [&](int) {
-        std::string r = Record(2 * (kFileSize + next++) + 1);
-        return f.rm->Call(op::kInsert, key, 0, r, Fixture::kFile) == 0;
-      },
-      [&] { f.rm->Call(op::kEndTransaction, key, 0, none, 0); });
+  bench::RecordManagerSide(*f.rm, Fixture::kFile, kFileSize).Insert(state, next);
 }
 
 void PlainInsert(benchmark::State& state) {
   Fixture& f = Shared();
   static int next = 1;
-  Writes(
+  bench::Writes(
       state, [&] { f.plain->Exec("BEGIN"); },
       [&](int) { return f.plain->Insert(Record(2 * (kFileSize + next++) + 1)); },
       [&] { f.plain->Exec("COMMIT"); });
@@ -246,17 +207,7 @@ void PlainInsert(benchmark::State& state) {
 
 void RecmanUpdate(benchmark::State& state) {
   Fixture& f = Shared();
-  std::mt19937 random(2);
-  std::string key = kKey, none, data(kRecordLength, ' ');
-  Writes(
-      state, [&] { f.rm->Call(op::kBeginTransaction, key, 0, none, 0); },
-      [&](int in_group) {
-        key = KeyOf(2 * static_cast<int>(random() % kFileSize));
-        f.rm->Call(op::kGetEqual, key, 0, data, Fixture::kFile);
-        data[50] = static_cast<char>('A' + in_group % 26);
-        return f.rm->Call(op::kUpdate, key, 0, data, Fixture::kFile) == 0;
-      },
-      [&] { f.rm->Call(op::kEndTransaction, key, 0, none, 0); });
+  bench::RecordManagerSide(*f.rm, Fixture::kFile, kFileSize).Update(state);
 }
 
 void PlainUpdate(benchmark::State& state) {
@@ -264,7 +215,7 @@ void PlainUpdate(benchmark::State& state) {
   std::mt19937 random(2);
   std::string data;
   std::int64_t pos = 0, ver = 0;
-  Writes(
+  bench::Writes(
       state, [&] { f.plain->Exec("BEGIN"); },
       [&](int in_group) {
         f.plain->Equal(KeyOf(2 * static_cast<int>(random() % kFileSize)), &pos, &ver, &data);
