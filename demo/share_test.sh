@@ -26,6 +26,15 @@ trap cleanup EXIT
 groupadd "$group"
 for u in ${tag}a ${tag}b; do useradd -M -N -g "$group" -d /nonexistent -s /bin/sh "$u"; done
 chmod 0755 "$work"
+# The logins run the programs from a folder they can reach: the build's own
+# may lie in a folder closed to them (a clone in a private folder).
+mkdir "$work/bin" "$work/tools"
+for p in TOLVIN MERKAS KASPEL GALVER GALVER1 DOBRELAS MIVO MIVOBILL MIVOMNT MIVOIVPT MIVOIVP1 MIVOIVP2 \
+    MIVOIVP3 MIVOPOST TEKAMNT DURAENT recutil zdfutil; do
+  cp "$bin/$p" "$work/bin/"
+done
+cp "$bin/../tools/company_load" "$work/tools/"
+bin=$work/bin
 home=$work/shared
 "$src/make_home.sh" --new --company "$src/company-start.toml" "$src" "$bin" "$home" "$empty" >/dev/null
 # Users at once wait out each other's record locks (the TRANS counter).

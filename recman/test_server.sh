@@ -12,8 +12,11 @@ set -eu
 bin=${SUITE_PG_BIN:-/usr/lib/postgresql/15/bin}
 command=$1
 folder=$2
+case $folder in /*) ;; *) folder=$PWD/$folder ;; esac
 if [ "$(id -u)" -eq 0 ]; then
-  as_server() { setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups "$@"; }
+  # From the root folder: the caller's folder (a clone in a private
+  # folder, say) may be closed to nobody.
+  as_server() { (cd / && setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups "$@"); }
 else
   as_server() { "$@"; }
 fi
