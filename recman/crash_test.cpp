@@ -55,7 +55,9 @@ TEST_P(recman_Crash, KilledInsideATransactionLeavesNothing) {
   EXPECT_EQ(testing::Walk(rm, 1, 0, 12), before_cust);
   EXPECT_EQ(testing::Walk(rm, 1, 1, 12).size(), before_cust.size());
   EXPECT_EQ(testing::Walk(rm, 2, 0, 8), before_line);
-  EXPECT_EQ(testing::Run(rm, 205, "A001", 0, std::string(12, ' '), 1).status, 0)
+  EXPECT_EQ(testing::AfterTheDeadLetGo(
+                [&] { return testing::Run(rm, 205, "A001", 0, std::string(12, ' '), 1).status; }),
+            0)
       << "the dead process's locks are gone";
   EXPECT_EQ(testing::InsertAll(rm, 1, {"A003NEWafter"}), 0) << "the store takes writes";
   std::vector<FileSummary> files;

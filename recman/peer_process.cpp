@@ -6,9 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 #include "recman/record_text.h"
+#include "recman/status_codes.h"
 
 extern char** environ;
 
@@ -86,6 +89,17 @@ void PeerProcess::Kill() {
   kill(pid_, SIGKILL);
   waitpid(pid_, nullptr, 0);
   pid_ = -1;
+}
+
+int AfterTheDeadLetGo(const std::function<int()>& call) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    const int got = call();
+    if ((got != status::kRecordInUse && got != status::kFileInUse) ||
+        std::chrono::steady_clock::now() > give_up)
+      return got;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 }  // namespace recman::testing

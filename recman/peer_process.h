@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 
 #include "recman/test_support.h"
@@ -32,5 +33,11 @@ class PeerProcess {
   int from_peer_ = -1;
   std::string pending_;
 };
+
+// The status of call once a killed peer's hold is gone. The SQLite store's
+// locks go with the process; the server lets a dead client's session go a
+// moment after its socket closes, so until then call may still meet the
+// peer's lock (84) or open (85). Gives up after ten seconds.
+int AfterTheDeadLetGo(const std::function<int()>& call);
 
 }  // namespace recman::testing

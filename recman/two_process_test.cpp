@@ -85,7 +85,7 @@ TEST_P(recman_TwoProcesses, LockDiesWithItsHolder) {
   ASSERT_EQ(There(205, "A001"), 0);
   ASSERT_EQ(Here(205, "A001"), status::kRecordInUse);
   peer_->Kill();
-  EXPECT_EQ(Here(205, "A001"), 0);
+  EXPECT_EQ(testing::AfterTheDeadLetGo([&] { return Here(205, "A001"); }), 0);
 }
 
 struct Release {
@@ -133,7 +133,7 @@ TEST_P(recman_TwoProcesses, FileInUseGives85AndIsNeverWiped) {
   EXPECT_EQ(testing::OpenAs(*rm_, kFile, 1), status::kFileInUse);
   EXPECT_EQ(rm_->DeleteFile(kFile, ""), status::kFileInUse);
   peer_->Kill();
-  ASSERT_EQ(testing::OpenAs(*rm_, kFile, 1), 0);
+  ASSERT_EQ(testing::AfterTheDeadLetGo([&] { return testing::OpenAs(*rm_, kFile, 1); }), 0);
   EXPECT_EQ(testing::Walk(*rm_, 1, 0, 12).size(), 3u) << "no record was lost";
 }
 
