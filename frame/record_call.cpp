@@ -119,7 +119,7 @@ void Frame::RunAttempt(const std::function<void()>& attempt) {
 // line leaves through TransferControl.
 void Frame::LockHeld() {
   int limit = common.LockRetryLimit < 0 ? 0 : common.LockRetryLimit;
-  BusyWait(common.LockDelayCount);
+  RtAwaitLockHolder(common.LockDelayCount);
   LockRetryCount = LockRetryCount + 1;
   if (LockRetryCount <= static_cast<float>(limit)) return;
   PrepareWarning();
@@ -133,7 +133,7 @@ void Frame::LockHeld() {
   MessageLineMode = 1;
   MessageLine();
   // The first call after Enter is made even with a limit of 0.
-  BusyWait(common.LockDelayCount);
+  RtAwaitLockHolder(common.LockDelayCount);
   LockRetryCount = LockRetryCount + 1;
 }
 

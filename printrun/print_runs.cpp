@@ -7,7 +7,6 @@
 
 #include "formslib/print_routines.h"
 #include "formslib/record_layer.h"
-#include "frame/common_functions.h"
 #include "printrun/print_engine.h"
 #include "recman/status_codes.h"
 #include "records/control_records.h"
@@ -191,7 +190,7 @@ std::string Begin(forms::FormsCommon& a) {
   for (int t = 0;; ++t) {
     forms::RmBeginTransaction(a, status);
     if (!HeldByAnotherUser(status) || t >= settings.lock_retry_limit) break;
-    frame::BusyWait(settings.lock_delay_count);
+    RtAwaitLockHolder(settings.lock_delay_count);
   }
   return status == 0 ? "" : "Unable to begin storing the next invoice~~" + StatusNumber(status);
 }
@@ -238,7 +237,7 @@ Given GiveAndPrint(Run& r, bool numbering, std::string number, const std::string
       Abort(a);
       int16_t status = 0;
       forms::RmUnlock(a, a.MasterFile, status);
-      frame::BusyWait(settings.lock_delay_count);
+      RtAwaitLockHolder(settings.lock_delay_count);
       if (const std::string begun = Begin(a); !begun.empty()) return undone({false, 0, begun});
       forms::RmGetDirect(a, a.MasterFile, position, kNoWaitLock, status);
       if (status != 0) return undone({false, 0, "INVOICES IN USE BY ANOTHER USER~"});
@@ -412,7 +411,7 @@ class NumberingRun {
     for (int tries = 1;;) {
       int16_t status = status::kFileInUse;
       for (int t = 0; t < tries && status == status::kFileInUse; ++t) {
-        if (tries > 1) frame::BusyWait(settings.lock_delay_count);
+        if (tries > 1) RtAwaitLockHolder(settings.lock_delay_count);
         forms::RmOpenAlone(a_, kNumberingRunFile, records::kNumberingRunFileName, status);
       }
       if (status != status::kOk && status != status::kFileInUse) return false;

@@ -24,7 +24,40 @@ int LockStatus(LockResult result) {
   return status::kIoError;
 }
 
+// Notes the lock each refusal was, for RecordManager::AwaitLockHolder.
+class NotingLockOwner : public LockOwner {
+ public:
+  NotingLockOwner(std::unique_ptr<LockOwner> owner, std::optional<LockSpot>* refused)
+      : owner_(std::move(owner)), refused_(refused) {}
+  LockResult MarkOpen(std::int64_t file_id, bool exclusive) override {
+    return Noted(owner_->MarkOpen(file_id, exclusive), {file_id, true, exclusive, 0});
+  }
+  void ClearOpen(std::int64_t file_id) override { owner_->ClearOpen(file_id); }
+  LockResult LockRecord(std::int64_t file_id, std::uint32_t position) override {
+    return Noted(owner_->LockRecord(file_id, position), {file_id, false, true, position});
+  }
+  void UnlockRecord(std::int64_t file_id, std::uint32_t position) override {
+    owner_->UnlockRecord(file_id, position);
+  }
+  bool AwaitFree(const LockSpot& spot, int timeout_ms) override {
+    return owner_->AwaitFree(spot, timeout_ms);
+  }
+
+ private:
+  LockResult Noted(LockResult result, const LockSpot& spot) {
+    if (result == LockResult::kHeldByOther) *refused_ = spot;
+    return result;
+  }
+
+  std::unique_ptr<LockOwner> owner_;
+  std::optional<LockSpot>* refused_;
+};
+
 }  // namespace
+
+std::unique_ptr<LockOwner> RecordManager::Impl::NewLockOwner() {
+  return std::make_unique<NotingLockOwner>(store->NewLockOwner(), &refused_now);
+}
 
 int RecordManager::Impl::Open(const std::string& key_buffer, int mode,
                               const std::string& data_buffer, int file_number) {
@@ -50,7 +83,7 @@ int RecordManager::Impl::FindAndMark(const std::string& location, bool exclusive
     StoreCode code = store->FindFile(location, &f->file);
     if (code == StoreCode::kNotFound) return status::kFileNotFound;
     if (code != StoreCode::kOk) return StatusOf(code);
-    f->locks = store->NewLockOwner();
+    f->locks = NewLockOwner();
     const int marked = LockStatus(f->locks->MarkOpen(f->file.id, exclusive));
     if (marked != status::kOk) return marked;
     FileEntry now;
@@ -76,7 +109,7 @@ int RecordManager::Impl::Close(int file_number) {
 }
 
 int RecordManager::Impl::ShutOthersOut(std::int64_t file_id, std::unique_ptr<LockOwner>* probe) {
-  *probe = store->NewLockOwner();
+  *probe = NewLockOwner();
   return LockStatus((*probe)->MarkOpen(file_id, true));
 }
 

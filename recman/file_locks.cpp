@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <ctime>
 
 namespace recman {
 
@@ -43,6 +44,27 @@ class FileLockOwner : public LockOwner {
   }
   void UnlockRecord(std::int64_t file_id, std::uint32_t position) override {
     Set(FileBase(file_id) + 1 + position, F_UNLCK);
+  }
+  // The holder usually lets go within a few milliseconds, so its lock is
+  // looked at every quarter of a millisecond; a blocking wait would need
+  // a timer signal to end it.
+  bool AwaitFree(const LockSpot& spot, int timeout_ms) override {
+    if (fd_ < 0) return false;
+    const off_t start = FileBase(spot.file_id) + (spot.open_mark ? 0 : 1 + off_t{spot.position});
+    const short type = spot.open_mark && !spot.exclusive ? F_RDLCK : F_WRLCK;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+      struct flock lock = {};
+      lock.l_type = type;
+      lock.l_whence = SEEK_SET;
+      lock.l_start = start;
+      lock.l_len = 1;
+      if (::fcntl(fd_, F_OFD_GETLK, &lock) != 0 && errno != EINTR) return false;
+      if (lock.l_type == F_UNLCK) return true;
+      if (std::chrono::steady_clock::now() >= until) return false;
+      const struct timespec pause = {0, 250000};
+      ::nanosleep(&pause, nullptr);
+    }
   }
 
  private:

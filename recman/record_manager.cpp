@@ -1,5 +1,8 @@
 #include "recman/record_manager.h"
 
+#include <chrono>
+#include <thread>
+
 #include "recman/open_state.h"
 #include "recman/owner_name.h"
 #include "recman/record_manager_impl.h"
@@ -94,7 +97,20 @@ int RecordManager::Call(int operation, std::string& key_buffer, int key_number,
   // the store thoroughly; the writes before it look as reads do.
   const bool thorough = Changes(operation) && (!impl_->in_transaction || operation == op::kEndTransaction);
   if (impl_->store->Health(thorough) == StoreCode::kLost) return status::kServerLost;
-  return impl_->Dispatch(operation, key_buffer, key_number, data_buffer, file_number);
+  impl_->refused_now.reset();
+  const int result = impl_->Dispatch(operation, key_buffer, key_number, data_buffer, file_number);
+  if (result == status::kRecordInUse || result == status::kFileInUse) impl_->refused = impl_->refused_now;
+  return result;
+}
+
+void RecordManager::AwaitLockHolder(int timeout_ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  if (impl_->store && impl_->refused && timeout_ms > 0) {
+    const LockSpot spot = *impl_->refused;
+    impl_->refused.reset();
+    if (impl_->store->NewLockOwner()->AwaitFree(spot, timeout_ms)) return;
+  }
+  std::this_thread::sleep_until(until);
 }
 
 int RecordManager::Impl::Dispatch(int operation, std::string& key_buffer, int key_number,

@@ -109,6 +109,12 @@ class RecordManager {
   int Call(int operation, std::string& key_buffer, int key_number,
            std::string& data_buffer, int file_number);
 
+  // Waits, at most timeout_ms, for the user who holds the lock that made
+  // the last call give 84 or 85 to let it go, so that the call may be made
+  // again; the whole time when that call met no lock (the store was kept
+  // busy) or the lock cannot be waited for.
+  void AwaitLockHolder(int timeout_ms);
+
   // The open state of every file number (location, mode, owner accepted,
   // key path, current record), for the session image; record locks are
   // not part of it.

@@ -29,6 +29,11 @@ struct RecordManager::Impl {
   // The installation folder when the store lies inside it ("" otherwise):
   // locations below it are kept as places (the rest of the path).
   std::string home;
+  // The lock another user held that the present call was refused, and the
+  // one behind the last call that gave 84 or 85 (none when that call met
+  // no lock: a store kept busy by another writer).
+  std::optional<LockSpot> refused_now;
+  std::optional<LockSpot> refused;
 
   int Dispatch(int operation, std::string& key_buffer, int key_number, std::string& data_buffer,
                int file_number);
@@ -57,6 +62,8 @@ struct RecordManager::Impl {
   int SetDirectory(const std::string& key_buffer);
   int BeginTransaction();
   int EndTransaction(bool commit);
+  // A lock owner of the store whose refusals are noted in refused_now.
+  std::unique_ptr<LockOwner> NewLockOwner();
   // 85 while another handle has the file open (probe then holds it shut).
   int ShutOthersOut(std::int64_t file_id, std::unique_ptr<LockOwner>* probe);
 

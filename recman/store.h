@@ -54,6 +54,15 @@ enum class Seek {
 
 enum class LockResult { kTaken, kHeldByOther, kFailed };
 
+// A lock that was refused: a file's open mark, of either kind, or the lock
+// of one of its records.
+struct LockSpot {
+  std::int64_t file_id = 0;
+  bool open_mark = false;
+  bool exclusive = true;       // of an open mark; a record lock is always
+  std::uint32_t position = 0;  // of a record lock
+};
+
 // The locks of one open file handle. Every lock ends when the owner is
 // destroyed, when the process that holds it ends, and when it execs
 // another program (a server store's with its connection, which the server
@@ -68,6 +77,11 @@ class LockOwner {
   // A record lock; taking one this owner holds already succeeds.
   virtual LockResult LockRecord(std::int64_t file_id, std::uint32_t position) = 0;
   virtual void UnlockRecord(std::int64_t file_id, std::uint32_t position) = 0;
+  // Waits, at most timeout_ms, until another owner could take the lock
+  // (holding nothing afterwards): true when it came free, false when it
+  // did not, or at once when it cannot be waited for here (the caller then
+  // waits its time out itself).
+  virtual bool AwaitFree(const LockSpot& spot, int timeout_ms) = 0;
 };
 
 // Keys are passed in sortable form (key_codec.h), one per key of the

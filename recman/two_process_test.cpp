@@ -116,6 +116,51 @@ TEST_P(recman_TwoProcesses, LockEndsWithEachReleasingCall) {
   }
 }
 
+// The lock delay after a refusal waits for the holder: it ends when the
+// peer lets go (after 50 ms here), long before its bound of a minute.
+TEST_P(recman_TwoProcesses, TheLockDelayEndsWhenTheHolderLetsGo) {
+  using namespace std::chrono_literals;
+  struct Case {
+    const char* name;
+    std::function<int()> hold;     // the peer's
+    std::function<int()> refused;  // this side's call that meets it
+    std::function<int()> let_go;   // the peer's
+  };
+  const std::vector<Case> cases = {
+      {"record lock", [&] { return There(205, "A001"); }, [&] { return Here(205, "A001"); },
+       [&] { return There(op::kUnlock, kKey); }},
+      {"exclusive open",
+       [&] {
+         EXPECT_EQ(Here(op::kClose, kKey), 0);
+         EXPECT_EQ(There(op::kClose, kKey), 0);
+         return peer_->Call(op::kOpen, kPath, kOpenExclusive, std::string(1, '\0'), 1).status;
+       },
+       [&] { return testing::OpenAs(*rm_, kFile, 1); }, [&] { return There(op::kClose, kKey); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.hold(), 0);
+    const int refusal = c.refused();
+    ASSERT_TRUE(refusal == status::kRecordInUse || refusal == status::kFileInUse) << refusal;
+    std::atomic<int> released{-1};
+    std::thread holder([&] {
+      std::this_thread::sleep_for(50ms);
+      released = c.let_go();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    rm_->AwaitLockHolder(60000);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    holder.join();
+    ASSERT_EQ(released, 0);
+    EXPECT_LT(waited, 30s);
+    EXPECT_EQ(c.refused(), 0) << "the call made again";
+  }
+  // With no refusal to wait for, the delay is the whole count.
+  const auto start = std::chrono::steady_clock::now();
+  rm_->AwaitLockHolder(40);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 40ms);
+}
+
 TEST_P(recman_TwoProcesses, FileInUseGives85AndIsNeverWiped) {
   std::string stat(400, ' ');
   ASSERT_EQ(testing::Run(*rm_, op::kStat, std::string(64, ' '), 0, stat, 1).status, 0);

@@ -66,6 +66,10 @@ std::string ProgramNotInstalled(const std::string& program_name);
 void RtRecordCall(int16_t operation, int16_t& status, std::string& key_buffer,
                   int16_t key_number, std::string& data_buffer, int16_t file_number,
                   int16_t& file_state);
+// The lock delay before a refused call is made again: waits count
+// milliseconds at most, and less when the user who holds the lock the last
+// call met (status 84 or 85) lets go of it sooner.
+void RtAwaitLockHolder(int count);
 // Registers a slot's field buffer as the file's data buffer: the state
 // becomes above 1.
 void RtReattachFile(int16_t file_number, int16_t& state);

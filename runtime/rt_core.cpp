@@ -285,6 +285,12 @@ void RtRecordCall(int16_t operation, int16_t& status, std::string& key_buffer,
       st.record_manager().Call(operation, key_buffer, key_number, data_buffer, file_number));
 }
 
+void RtAwaitLockHolder(int count) {
+  rt::RuntimeState& st = rt::RuntimeState::Get();
+  st.LoadInstallation();
+  st.record_manager().AwaitLockHolder(count);
+}
+
 void RtReattachFile(int16_t /*file_number*/, int16_t& state) {
   if (state < 2) state = 2;
 }
