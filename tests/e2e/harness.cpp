@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -248,7 +249,13 @@ RunResult Installation::Run(const std::string& program, const std::string& keys,
     if (v.rfind("SUITE_", 0) == 0 || v.rfind("TMPDIR=", 0) == 0) continue;
     vars.push_back(v);
   }
-  for (const auto& v : env) vars.push_back(v);
+  // An entry of env takes the place of one of the same name.
+  for (const auto& v : env) {
+    const std::string name = v.substr(0, v.find('=') + 1);
+    auto same = std::find_if(vars.begin(), vars.end(), [&](const std::string& e) { return e.starts_with(name); });
+    if (same != vars.end()) *same = v;
+    else vars.push_back(v);
+  }
   std::vector<char*> envp;
   for (auto& v : vars) envp.push_back(v.data());
   envp.push_back(nullptr);

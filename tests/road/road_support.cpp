@@ -79,13 +79,18 @@ int16_t OtherUserCall(const e2e::Installation& inst, int operation, std::string 
   return status;
 }
 
-std::vector<e2e::RunResult> AllAtOnce(const e2e::Installation& inst, int users, const std::string& keys) {
+std::vector<e2e::RunResult> AllAtOnce(const e2e::Installation& inst, int users, const std::string& keys,
+                                      const std::vector<std::string>& env) {
   std::vector<e2e::RunResult> results(users);
   std::vector<std::string> sessions;
   for (int u = 0; u < users; ++u) sessions.push_back(Session(inst, "USER" + std::to_string(u + 1), "TOLVIN"));
   std::vector<std::thread> threads;
   for (int u = 0; u < users; ++u)
-    threads.emplace_back([&, u] { results[u] = inst.Run("TOLVIN", keys, {}, {sessions[u]}); });
+    threads.emplace_back([&, u] {
+      std::vector<std::string> own = env;
+      own.push_back(sessions[u]);
+      results[u] = inst.Run("TOLVIN", keys, {}, own);
+    });
   for (std::thread& t : threads) t.join();
   return results;
 }

@@ -58,8 +58,10 @@ bool RetryLongEnough(const e2e::Installation& inst);
 int16_t OtherUserCall(const e2e::Installation& inst, int operation, std::string key);
 
 // Runs `keys` in the menu TOLVIN of `users` users at once (USER1, USER2
-// and so on), each in a session of their own; their results.
-std::vector<e2e::RunResult> AllAtOnce(const e2e::Installation& inst, int users, const std::string& keys);
+// and so on), each in a session of their own, with env added to each
+// one's environment; their results.
+std::vector<e2e::RunResult> AllAtOnce(const e2e::Installation& inst, int users, const std::string& keys,
+                                      const std::vector<std::string>& env = {});
 
 // Whether tmux can be run here (the terminal tests are skipped otherwise).
 bool HaveTmux();

@@ -28,11 +28,22 @@ constexpr int kUsers = 8;
 constexpr int kEach = 2;  // invoices each of the eight users enters
 constexpr int kInvoices = kUsers * kEach;
 
+// The runs show their screens to no one: the screen images that the tests
+// read would cost each key a write of three files.
+const std::vector<std::string> kNoScreenFiles = {"SUITE_SCREEN="};
+
 // The menu's keys that enter `count` invoices and leave.
 std::string Enter(int count) {
   std::string keys = "1";
   for (int i = 0; i < count; ++i) keys += road::kHillcrest;
   return keys + "<Esc><Esc>";
+}
+
+// The environment of USER1's run alone.
+std::vector<std::string> Alone(const e2e::Installation& inst) {
+  std::vector<std::string> env = kNoScreenFiles;
+  env.push_back(road::Session(inst, "USER1", "TOLVIN"));
+  return env;
 }
 
 // The bills posted to receivables.
@@ -93,16 +104,16 @@ void Measure(benchmark::State& state, recman::testing::Backend backend, Work wor
 
 void EightUsersAtOnce(benchmark::State& state, recman::testing::Backend backend) {
   Measure(state, backend, [](const e2e::Installation& inst) {
-    road::AllAtOnce(inst, kUsers, Enter(kEach));
-    road::AllAtOnce(inst, kUsers, road::PrintInTurnAndPost("OUT"));
-    inst.Run("TOLVIN", road::PrintAndPost("REST"), {}, {road::Session(inst, "USER1", "TOLVIN")});
+    road::AllAtOnce(inst, kUsers, Enter(kEach), kNoScreenFiles);
+    road::AllAtOnce(inst, kUsers, road::PrintInTurnAndPost("OUT"), kNoScreenFiles);
+    inst.Run("TOLVIN", road::PrintAndPost("REST"), {}, Alone(inst));
   });
 }
 
 void OneUserAlone(benchmark::State& state, recman::testing::Backend backend) {
   Measure(state, backend, [](const e2e::Installation& inst) {
-    inst.Run("TOLVIN", Enter(kInvoices), {}, {road::Session(inst, "USER1", "TOLVIN")});
-    inst.Run("TOLVIN", road::PrintAndPost("OUT"), {}, {road::Session(inst, "USER1", "TOLVIN")});
+    inst.Run("TOLVIN", Enter(kInvoices), {}, Alone(inst));
+    inst.Run("TOLVIN", road::PrintAndPost("OUT"), {}, Alone(inst));
   });
 }
 
