@@ -45,7 +45,7 @@ struct Settings {
   std::vector<std::string> subdirs = {"DATA", "WORK", "UTIL"};
   std::string initial_files_dir = "INIT";
   std::string user_right;                 // "R" = read only, else ""
-  int lock_delay_count = 200;             // busy-wait counts (1 ms each)
+  int lock_delay_count = 200;             // the most a lock retry waits (1 ms each)
   int lock_retry_limit = 3;
   std::string dictionary_owner;           // secret; no default
   std::map<std::string, std::string> programs;  // NAME -> executable path
