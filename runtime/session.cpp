@@ -160,14 +160,20 @@ void RemoveSessionDir(const std::string& dir) {
 }
 
 bool WriteSessionImage(const std::string& dir, const SessionImage& image, std::string& error) {
-  ArchiveWriter w;
-  const_cast<SessionImage&>(image).VisitFields(w);
-  const std::string& body = w.bytes();
-  std::string out(kMagic, sizeof kMagic);
-  uint64_t len = body.size();
+  // The whole image in one buffer of its full size: magic, length, body,
+  // check.
+  ArchiveSizer sizer;
+  const_cast<SessionImage&>(image).VisitFields(sizer);
+  const uint64_t len = sizer.size();
+  std::string out;
+  out.reserve(sizeof kMagic + sizeof len + len + kHashSize);
+  out.append(kMagic, sizeof kMagic);
   out.append(reinterpret_cast<const char*>(&len), sizeof len);
-  out += body;
-  out += Hash(body);
+  ArchiveWriter w(std::move(out));
+  const_cast<SessionImage&>(image).VisitFields(w);
+  out = std::move(w).take();
+  const std::string check = Hash(std::string_view(out).substr(sizeof kMagic + sizeof len));
+  out += check;
 
   std::string path = SessionImagePath(dir);
   std::string tmp = path + ".new";
