@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string_view>
 
 #include "runtime/archive.h"
@@ -206,19 +205,26 @@ bool WriteSessionImage(const std::string& dir, const SessionImage& image, std::s
 std::optional<SessionImage> ReadSessionImage(const std::string& dir, std::string& error) {
   // Read in one piece and parsed where it lies: a hand-over reads the
   // image at every start.
-  std::ifstream in(SessionImagePath(dir), std::ios::binary | std::ios::ate);
-  if (!in) {
+  const int fd = ::open(SessionImagePath(dir).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     error = "The session image is missing";
     return std::nullopt;
   }
-  std::streamoff size = in.tellg();
-  if (size < 0) {
-    error = "The session image is damaged";
-    return std::nullopt;
+  struct stat st;
+  std::string all;
+  bool whole = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (whole) {
+    all.resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    while (whole && done < all.size()) {
+      const ssize_t n = ::read(fd, all.data() + done, all.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      whole = n > 0;
+      if (whole) done += static_cast<size_t>(n);
+    }
   }
-  std::string all(static_cast<size_t>(size), '\0');
-  in.seekg(0);
-  if (!in.read(all.data(), size)) {
+  ::close(fd);
+  if (!whole) {
     error = "The session image is damaged";
     return std::nullopt;
   }
