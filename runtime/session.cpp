@@ -163,15 +163,17 @@ bool WriteSessionImage(const std::string& dir, const SessionImage& image, std::s
   // check.
   ArchiveSizer sizer;
   const_cast<SessionImage&>(image).VisitFields(sizer);
-  const uint64_t len = sizer.size();
+  constexpr size_t kHeader = sizeof kMagic + sizeof(uint64_t);
   std::string out;
-  out.reserve(sizeof kMagic + sizeof len + len + kHashSize);
+  out.reserve(kHeader + sizer.size() + kHashSize);
   out.append(kMagic, sizeof kMagic);
-  out.append(reinterpret_cast<const char*>(&len), sizeof len);
+  out.append(sizeof(uint64_t), '\0');  // the length, set below
   ArchiveWriter w(std::move(out));
   const_cast<SessionImage&>(image).VisitFields(w);
   out = std::move(w).take();
-  const std::string check = Hash(std::string_view(out).substr(sizeof kMagic + sizeof len));
+  const uint64_t len = out.size() - kHeader;
+  std::memcpy(out.data() + sizeof kMagic, &len, sizeof len);
+  const std::string check = Hash(std::string_view(out).substr(kHeader));
   out += check;
 
   std::string path = SessionImagePath(dir);
