@@ -11,6 +11,8 @@
 // that server, against the first in the same run. Each such chain runs
 // from a driver of its own (this program started again with --store-chain
 // in that installation). Reports; asserts nothing.
+// `handover_bench --chain HOLOOP` (or HOFLOOR) runs that one chain once and
+// nothing else, for a profiler (perf stat, strace -f) to watch alone.
 #include <unistd.h>
 
 #include <algorithm>
@@ -105,6 +107,7 @@ double RunStoreChain(const std::string& home, std::string& failed) {
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--store-chain") return StoreChain();
+  const std::string only = argc > 2 && std::string(argv[1]) == "--chain" ? argv[2] : "";
   fs::path home = fs::temp_directory_path() / ("handover-bench-" + std::to_string(getpid()));
   fs::create_directories(home / "c");
   fs::create_directories(home / "store");
@@ -119,9 +122,9 @@ int main(int argc, char** argv) {
 
   // Made before this driver starts: the installations' setup runs programs
   // of its own.
-  StoreInstallation on_sqlite(recman::testing::Backend::kSqlite);
-  std::unique_ptr<StoreInstallation> on_server;
-  if (recman::testing::ServerMissing().empty())
+  std::unique_ptr<StoreInstallation> on_sqlite, on_server;
+  if (only.empty()) on_sqlite = std::make_unique<StoreInstallation>(recman::testing::Backend::kSqlite);
+  if (only.empty() && recman::testing::ServerMissing().empty())
     on_server = std::make_unique<StoreInstallation>(recman::testing::Backend::kServer);
 
   frame::JobCostArea area;
@@ -138,10 +141,19 @@ int main(int argc, char** argv) {
     auto t1 = std::chrono::steady_clock::now();
     return std::chrono::duration<double, std::milli>(t1 - t0).count() / kHandOvers;
   };
-  const int kRounds = std::getenv("ROUNDS") ? std::max(1, std::atoi(std::getenv("ROUNDS"))) : 7;
   // The floor works on the image the chain before it left, so its size is
   // the same.
   ::setenv("HOFLOOR_COUNT", std::to_string(kHandOvers).c_str(), 1);
+  if (!only.empty()) {
+    int status = 0;
+    const double ms = per_hand_over(only.c_str(), status);
+    std::printf("%s: %.3f ms each over %d\n", only.c_str(), ms, kHandOvers);
+    if (status != 0) std::printf("%s chain failed: %s\n", only.c_str(), message.c_str());
+    std::error_code ec;
+    fs::remove_all(home, ec);
+    return status == 0 ? 0 : 1;
+  }
+  const int kRounds = std::getenv("ROUNDS") ? std::max(1, std::atoi(std::getenv("ROUNDS"))) : 7;
   std::vector<double> chain, floor, sqlite_chain, server_chain;
   std::string failed;
   for (int round = 0; round < kRounds; ++round) {
@@ -152,7 +164,7 @@ int main(int argc, char** argv) {
       if (status != 0 && failed.empty()) failed = std::string(program) + " chain failed: " + message;
       (std::string(program) == "HOLOOP" ? chain : floor).push_back(ms);
     }
-    sqlite_chain.push_back(RunStoreChain(on_sqlite.demo.inst().home(), failed));
+    sqlite_chain.push_back(RunStoreChain(on_sqlite->demo.inst().home(), failed));
     if (on_server) server_chain.push_back(RunStoreChain(on_server->demo.inst().home(), failed));
   }
   // median, fastest and slowest round

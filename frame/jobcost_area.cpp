@@ -1,5 +1,7 @@
 #include "frame/jobcost_area.h"
 
+#include <memory>
+
 #include "runtime/archive.h"
 
 namespace frame {
@@ -19,20 +21,17 @@ struct JobCostParts {
 
 }  // namespace
 
-std::string JobCostArea::Save() const {
-  rt::ArchiveWriter w;
-  const_cast<JobCostCommon&>(common).VisitFields(w);
-  const_cast<MivoTail&>(mivo).VisitFields(w);
-  const_cast<DuraentTail&>(duraent).VisitFields(w);
-  return w.bytes();
-}
+std::string JobCostArea::Save() const { return rt::SaveFields(common, mivo, duraent); }
 
 bool JobCostArea::Load(const std::string& blob) {
-  JobCostParts parts;
-  if (!rt::LoadFields(parts, blob)) return false;
-  common = std::move(parts.common);
-  mivo = std::move(parts.mivo);
-  duraent = std::move(parts.duraent);
+  // The parts are read apart from the area, so that a damaged blob leaves
+  // it as it was; on the heap, where the memory they took is used again
+  // (each program restores the area at its start).
+  auto parts = std::make_unique<JobCostParts>();
+  if (!rt::ReadFields(*parts, blob)) return false;
+  common = std::move(parts->common);
+  mivo = std::move(parts->mivo);
+  duraent = std::move(parts->duraent);
   return true;
 }
 

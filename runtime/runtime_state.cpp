@@ -94,9 +94,10 @@ std::string RuntimeState::ResolveProgram(const std::string& name, std::string& c
 
 bool RuntimeState::SaveImage(std::string& error) {
   if (session_dir.empty()) return true;
-  if (area) {
-    if (area->family() == Family::kJobCost) image_.jobcost_area = area->Save();
-    if (area->family() == Family::kPrint) image_.print_area = area->Save();
+  if (area && area->family() != Family::kNone) {
+    std::string& blob = area->family() == Family::kJobCost ? image_.jobcost_area : image_.print_area;
+    std::string().swap(blob);  // the old bytes go first: the new take their memory
+    blob = area->Save();
   }
   image_.local_files.clear();
   for (const auto& [n, f] : random_files_.files())

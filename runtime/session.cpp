@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string_view>
 
 #include "runtime/archive.h"
@@ -160,14 +159,22 @@ void RemoveSessionDir(const std::string& dir) {
 }
 
 bool WriteSessionImage(const std::string& dir, const SessionImage& image, std::string& error) {
-  ArchiveWriter w;
+  // The whole image in one buffer of its full size: magic, length, body,
+  // check.
+  ArchiveSizer sizer;
+  const_cast<SessionImage&>(image).VisitFields(sizer);
+  constexpr size_t kHeader = sizeof kMagic + sizeof(uint64_t);
+  std::string out;
+  out.reserve(kHeader + sizer.size() + kHashSize);
+  out.append(kMagic, sizeof kMagic);
+  out.append(sizeof(uint64_t), '\0');  // the length, set below
+  ArchiveWriter w(std::move(out));
   const_cast<SessionImage&>(image).VisitFields(w);
-  const std::string& body = w.bytes();
-  std::string out(kMagic, sizeof kMagic);
-  uint64_t len = body.size();
-  out.append(reinterpret_cast<const char*>(&len), sizeof len);
-  out += body;
-  out += Hash(body);
+  out = std::move(w).take();
+  const uint64_t len = out.size() - kHeader;
+  std::memcpy(out.data() + sizeof kMagic, &len, sizeof len);
+  const std::string check = Hash(std::string_view(out).substr(kHeader));
+  out += check;
 
   std::string path = SessionImagePath(dir);
   std::string tmp = path + ".new";
@@ -200,19 +207,26 @@ bool WriteSessionImage(const std::string& dir, const SessionImage& image, std::s
 std::optional<SessionImage> ReadSessionImage(const std::string& dir, std::string& error) {
   // Read in one piece and parsed where it lies: a hand-over reads the
   // image at every start.
-  std::ifstream in(SessionImagePath(dir), std::ios::binary | std::ios::ate);
-  if (!in) {
+  const int fd = ::open(SessionImagePath(dir).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     error = "The session image is missing";
     return std::nullopt;
   }
-  std::streamoff size = in.tellg();
-  if (size < 0) {
-    error = "The session image is damaged";
-    return std::nullopt;
+  struct stat st;
+  std::string all;
+  bool whole = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (whole) {
+    all.resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    while (whole && done < all.size()) {
+      const ssize_t n = ::read(fd, all.data() + done, all.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      whole = n > 0;
+      if (whole) done += static_cast<size_t>(n);
+    }
   }
-  std::string all(static_cast<size_t>(size), '\0');
-  in.seekg(0);
-  if (!in.read(all.data(), size)) {
+  ::close(fd);
+  if (!whole) {
     error = "The session image is damaged";
     return std::nullopt;
   }

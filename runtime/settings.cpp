@@ -378,9 +378,11 @@ bool CheckPrograms(const toml::table& progs, const Settings& s, const std::strin
     std::string wrong;
     if (v.value<std::string>()->empty()) {
       wrong = "is empty";
-    } else if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    } else if (::stat(path.c_str(), &st) != 0) {
+      // missing: said when the program is chosen
+    } else if (S_ISDIR(st.st_mode)) {
       wrong = "names the folder " + path;
-    } else if (::stat(path.c_str(), &st) == 0 && ::access(path.c_str(), X_OK) != 0) {
+    } else if (::access(path.c_str(), X_OK) != 0) {
       wrong = "names " + path + ", which is not executable";
     }
     if (!wrong.empty()) {
@@ -594,9 +596,11 @@ std::optional<Settings> ParseSettings(std::string_view text, const std::string& 
     s.printer_dir = FromHome(home, "printer");
   }
 
-  std::string bin = ExecutableDir();
   if (auto progs = root["programs"].as_table()) {
-    if (auto b = (*progs)["bin"].value<std::string>()) bin = FromHome(home, *b);
+    // The programs' folder: bin, or where this program lies (looked up only
+    // then: every start reads the settings).
+    const auto b = (*progs)["bin"].value<std::string>();
+    const std::string bin = b ? FromHome(home, *b) : ExecutableDir();
     for (auto&& [k, v] : *progs) {
       if (k.str() == "bin") continue;
       if (auto str = v.value<std::string>())
