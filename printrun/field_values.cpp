@@ -193,6 +193,18 @@ Placement DecodePlacement(const std::string& entry) {
   return p;
 }
 
+const std::vector<Placement>& PrintEngine::Placements(int tw) {
+  const size_t w = static_cast<size_t>(std::clamp(tw, 0, forms::kWindows));
+  std::vector<Placement>& decoded = placements_[w];
+  if (!placements_decoded_[w]) {
+    const int count = w == 0 ? 0 : std::min<int>(area.FormPlacementCount[w], forms::kPlacementLimit);
+    decoded.clear();
+    for (int i = 1; i <= count; ++i) decoded.push_back(DecodePlacement(area.FormPlacement[w][static_cast<size_t>(i)]));
+    placements_decoded_[w] = true;
+  }
+  return decoded;
+}
+
 void OpenFormFiles(PrintEngine& e, int16_t& status) {
   status = 0;
   for (int w = 1; w <= forms::kDataWindows; ++w) {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "formslib/forms_area.h"
 #include "printrun/output_channel.h"
@@ -62,6 +63,13 @@ struct PrintEngine {
 
   // File number of file `file_index` (0-based) of data window `w`.
   int FileNumber(int w, int file_index) const;
+  // The placements of text window `tw` (1-3), decoded the first time the
+  // window prints: the form page stays as it is while a run prints.
+  const std::vector<Placement>& Placements(int tw);
+
+ private:
+  std::array<std::vector<Placement>, forms::kWindows + 1> placements_{};
+  std::array<bool, forms::kWindows + 1> placements_decoded_{};
 };
 
 // ---- Values --------------------------------------------------------------
