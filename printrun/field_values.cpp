@@ -133,14 +133,17 @@ void EvaluateCombine(PrintEngine& e, int w, int k, char type) {
   }
 }
 
-std::string Record(const PrintEngine& e, int w, int file_index) {
+// The current record of a file of the window, as the record layer holds
+// it (empty for a file number outside the layer's files).
+const std::string& Record(const PrintEngine& e, int w, int file_index) {
+  static const std::string kNoRecord;
   const int file = e.FileNumber(w, file_index);
-  return file >= 1 && file <= forms::kLastRmFile ? e.area.RmData[static_cast<size_t>(file)] : "";
+  return file >= 1 && file <= forms::kLastRmFile ? e.area.RmData[static_cast<size_t>(file)] : kNoRecord;
 }
 
 std::string DictionaryValue(const PrintEngine& e, int w, const std::string& name,
                             const forms::FieldDescriptor& d, const std::string& mask) {
-  const std::string record = Record(e, w, d.file_index);
+  const std::string& record = Record(e, w, d.file_index);
   if (d.type == 0) {
     const std::string text = records::GetText(record, d.start, d.length);
     if (name.find('~') == std::string::npos) return MaskText(text, mask, kFlagKeep);
@@ -161,7 +164,7 @@ double VariableValue(const PrintEngine& e, int w, const std::string& descriptor)
   const int type = static_cast<unsigned char>(descriptor[0]);
   const int start = records::GetInt16(descriptor, 2);
   const int length = records::GetInt16(descriptor, 4);
-  const std::string record = Record(e, w, records::GetInt16(descriptor, 6));
+  const std::string& record = Record(e, w, records::GetInt16(descriptor, 6));
   if (type == 0) return screen::TextValue(records::GetText(record, start, std::max(length, 0)));
   if (type == 1) return records::GetInt16(record, start);
   if (type == 9 && length == 4) return records::GetSingle(record, start);

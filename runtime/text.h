@@ -17,10 +17,20 @@ inline std::string Fit(std::string_view text, int width) {
   return out;
 }
 
-// `text` without its trailing blanks.
-inline std::string TrimRight(std::string_view text) {
+// The part of `text` before its trailing blanks, without a copy.
+inline std::string_view TrimmedRight(std::string_view text) {
   const size_t end = text.find_last_not_of(' ');
-  return std::string(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
+  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+// `text` without its trailing blanks.
+inline std::string TrimRight(std::string_view text) { return std::string(TrimmedRight(text)); }
+
+// True when `text` without its trailing blanks is `trimmed` (a text that
+// ends in no blank); a text of another beginning is told at its first
+// characters.
+inline bool IsTrimmedTo(std::string_view text, std::string_view trimmed) {
+  return text.starts_with(trimmed) && text.find_first_not_of(' ', trimmed.size()) == std::string_view::npos;
 }
 
 // True when `text` holds nothing but blanks (or nothing).
