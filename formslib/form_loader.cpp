@@ -291,7 +291,7 @@ int FindFormFieldIndex(const FormsCommon& area, int window, char kind, const std
   const int count = std::min<int>(kind == 'F' ? area.FormFormulaCount[w] : area.FormCombineCount[w], kFormulaLimit);
   const std::string_view wanted = rt::TrimmedRight(name);
   for (int i = 1; i <= count; ++i)
-    if (rt::IsTrimmedTo(names[static_cast<size_t>(i)], wanted)) return i;
+    if (rt::TrimmedRight(names[static_cast<size_t>(i)]) == wanted) return i;
   return 0;
 }
 

@@ -196,14 +196,18 @@ Placement DecodePlacement(const std::string& entry) {
   return p;
 }
 
-const std::vector<Placement>& PrintEngine::Placements(int tw) {
+const std::vector<PlacedField>& PrintEngine::Placements(int tw, int dw) {
   const size_t w = static_cast<size_t>(std::clamp(tw, 0, forms::kWindows));
-  std::vector<Placement>& decoded = placements_[w];
-  if (!placements_decoded_[w]) {
+  std::vector<PlacedField>& decoded = placements_[w];
+  if (placements_window_[w] != dw || dw == 0) {
     const int count = w == 0 ? 0 : std::min<int>(area.FormPlacementCount[w], forms::kPlacementLimit);
     decoded.clear();
-    for (int i = 1; i <= count; ++i) decoded.push_back(DecodePlacement(area.FormPlacement[w][static_cast<size_t>(i)]));
-    placements_decoded_[w] = true;
+    for (int i = 1; i <= count; ++i) {
+      PlacedField f{DecodePlacement(area.FormPlacement[w][static_cast<size_t>(i)]), dw, {}};
+      f.field = forms::FindFieldDescriptor(area, dw, f.placement.name);
+      decoded.push_back(std::move(f));
+    }
+    placements_window_[w] = dw;
   }
   return decoded;
 }
@@ -429,8 +433,12 @@ void BlankAmountWithoutDescription(const PrintEngine& e, int start, std::string&
     result.assign(result.size(), ' ');
 }
 
-std::string FieldValue(PrintEngine& e, int w, const std::string& name, const std::string& mask,
-                       const Placement* placed) {
+namespace {
+
+// FieldValue with the field's descriptor `d` (FindFieldDescriptor's for
+// `name` in window `w`), or with the descriptor looked up when it is null.
+std::string ValueOf(PrintEngine& e, int w, const std::string& name, const std::string& mask, const Placement* placed,
+                    const forms::FieldDescriptor* known) {
   if (w < 1 || w > 2) return "";
   if (!name.empty() && name[0] == kSumFieldMark) {
     if (e.summary_run || name.size() < 3) return "";
@@ -440,7 +448,8 @@ std::string FieldValue(PrintEngine& e, int w, const std::string& name, const std
         return FormatValue(e.SumTotal[static_cast<size_t>(i)], mask);
     return "";
   }
-  const forms::FieldDescriptor d = forms::FindFieldDescriptor(e.area, w, name);
+  const forms::FieldDescriptor looked_up = known ? forms::FieldDescriptor{} : forms::FindFieldDescriptor(e.area, w, name);
+  const forms::FieldDescriptor& d = known ? *known : looked_up;
   if (!name.empty() && name[0] == '@') {
     if (d.kind.empty()) return "";
     return MaskText(records::GetText(e.SystemRecord[static_cast<size_t>(w)], d.start - 1, std::max(d.length, 0)), mask,
@@ -462,6 +471,18 @@ std::string FieldValue(PrintEngine& e, int w, const std::string& name, const std
     return e.MultiLine[static_cast<size_t>(w)][static_cast<size_t>(index)][1];
   }
   return "";
+}
+
+}  // namespace
+
+std::string FieldValue(PrintEngine& e, int w, const std::string& name, const std::string& mask,
+                       const Placement* placed) {
+  return ValueOf(e, w, name, mask, placed, nullptr);
+}
+
+std::string PlacedFieldValue(PrintEngine& e, int w, const PlacedField& placed) {
+  const Placement& p = placed.placement;
+  return ValueOf(e, w, p.name, p.mask, &p, placed.data_window == w ? &placed.field : nullptr);
 }
 
 }  // namespace printrun

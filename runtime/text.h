@@ -26,13 +26,6 @@ inline std::string_view TrimmedRight(std::string_view text) {
 // `text` without its trailing blanks.
 inline std::string TrimRight(std::string_view text) { return std::string(TrimmedRight(text)); }
 
-// True when `text` without its trailing blanks is `trimmed` (a text that
-// ends in no blank); a text of another beginning is told at its first
-// characters.
-inline bool IsTrimmedTo(std::string_view text, std::string_view trimmed) {
-  return text.starts_with(trimmed) && text.find_first_not_of(' ', trimmed.size()) == std::string_view::npos;
-}
-
 // True when `text` holds nothing but blanks (or nothing).
 inline bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 

@@ -40,22 +40,5 @@ TEST(WholeNumberOfText, OnlyASignAndDecimalDigits) {
   for (const Case& c : cases) EXPECT_EQ(WholeNumberOfText(c.text, -32768, 32767), c.expected) << c.text;
 }
 
-// A name compares with a wanted name as their texts without trailing
-// blanks do.
-TEST(IsTrimmedTo, TrailingBlanksAloneAreIgnored) {
-  struct Case {
-    const char* text;
-    const char* trimmed;
-    bool expected;
-  };
-  const Case cases[] = {{"CITY", "CITY", true},     {"CITY   ", "CITY", true},  {"CITY X", "CITY", false},
-                        {"CITYX", "CITY", false},   {"CIT", "CITY", false},    {" CITY", "CITY", false},
-                        {"   ", "", true},          {"", "", true},            {"A", "", false}};
-  for (const Case& c : cases) {
-    EXPECT_EQ(IsTrimmedTo(c.text, c.trimmed), c.expected) << '"' << c.text << '"';
-    EXPECT_EQ(IsTrimmedTo(c.text, c.trimmed), TrimRight(c.text) == c.trimmed) << '"' << c.text << '"';
-  }
-}
-
 }  // namespace
 }  // namespace rt
