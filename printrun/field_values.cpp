@@ -428,7 +428,7 @@ std::string MaskText(const std::string& value, const std::string& mask, char fla
 void BlankAmountWithoutDescription(const PrintEngine& e, int start, std::string& result) {
   const int i = (start - kBillingAmountsFrom) / 8;
   const std::string& header = e.area.RmData[static_cast<size_t>(e.area.MasterFile)];
-  const records::Field& first = HeaderField("description1");
+  static const records::Field& first = HeaderField("description1");
   if (rt::IsBlank(records::GetText(header, first.pos + first.width * i, first.width)))
     result.assign(result.size(), ' ');
 }

@@ -153,7 +153,7 @@ int PrintWindow(PrintEngine& e, const std::string& title, int line_count, int te
     if (Printer(e)) {
       RETURN_IF_ERROR(PrintAttributedLine(e, line));
     } else if (e.area.OutputDevice != kDesktop) {
-      RETURN_IF_ERROR(e.channel.WriteLine(rt::TrimRight(line)));
+      RETURN_IF_ERROR(e.channel.WriteLine(rt::TrimmedRight(line)));
     }
   }
   return 0;
