@@ -207,6 +207,8 @@ const std::vector<PlacedField>& PrintEngine::Placements(int tw, int dw) {
       f.field = forms::FindFieldDescriptor(area, dw, f.placement.name);
       decoded.push_back(std::move(f));
     }
+    std::stable_sort(decoded.begin(), decoded.end(),
+                     [](const PlacedField& a, const PlacedField& b) { return a.placement.line < b.placement.line; });
     placements_window_[w] = dw;
   }
   return decoded;

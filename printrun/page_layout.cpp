@@ -135,6 +135,7 @@ int PrintWindow(PrintEngine& e, const std::string& title, int line_count, int te
   const size_t tw = static_cast<size_t>(text_window);
   const int lines = std::min(line_count, forms::kTextLineLimit - 1);
   const std::vector<PlacedField>& placements = e.Placements(text_window, data_window);
+  auto placed = placements.begin();  // the first placement not above line L
   for (int L = 1; L <= lines; ++L) {
     ShowStatus(title + " " + std::to_string(L));
     std::string line = rt::Fit(e.area.FormText[tw][static_cast<size_t>(L + 1)], kLineWidth);
@@ -142,10 +143,10 @@ int PrintWindow(PrintEngine& e, const std::string& title, int line_count, int te
       RETURN_IF_ERROR(e.channel.WriteLine(TagPrefix(e.area.WindowTag[tw]) + rt::TrimRight(line)));
     if (Printer(e)) line = AttributedText(line, e.area.WindowAttribute[tw]);
     if (place_fields) {
-      for (const PlacedField& f : placements) {
-        const Placement& p = f.placement;
-        if (p.line != L) continue;
-        const std::string value = rt::Fit(PlacedFieldValue(e, data_window, f), p.width);
+      while (placed != placements.end() && placed->placement.line < L) ++placed;
+      for (; placed != placements.end() && placed->placement.line == L; ++placed) {
+        const Placement& p = placed->placement;
+        const std::string value = rt::Fit(PlacedFieldValue(e, data_window, *placed), p.width);
         RETURN_IF_ERROR(PlaceText(e, line, p.column, p.attribute, p.tag, value));
       }
       RETURN_IF_ERROR(ContinueMultiLineFields(e, data_window, line, L));

@@ -73,9 +73,9 @@ struct PrintEngine {
   // File number of file `file_index` (0-based) of data window `w`.
   int FileNumber(int w, int file_index) const;
   // The placements of text window `tw` (1-3) with their fields in data
-  // window `dw`, decoded and looked up the first time the window prints
-  // from that data window: the form page stays as it is while a run
-  // prints.
+  // window `dw`, by line (in the form's order within a line), decoded and
+  // looked up the first time the window prints from that data window: the
+  // form page stays as it is while a run prints.
   const std::vector<PlacedField>& Placements(int tw, int dw);
 
  private:
