@@ -289,9 +289,9 @@ int FindFormFieldIndex(const FormsCommon& area, int window, char kind, const std
   const auto w = static_cast<size_t>(data_window);
   const auto& names = kind == 'F' ? area.FormFormula[w] : area.FormCombine[w];
   const int count = std::min<int>(kind == 'F' ? area.FormFormulaCount[w] : area.FormCombineCount[w], kFormulaLimit);
-  const std::string wanted = rt::TrimRight(name);
+  const std::string_view wanted = rt::TrimmedRight(name);
   for (int i = 1; i <= count; ++i)
-    if (rt::TrimRight(names[static_cast<size_t>(i)]) == wanted) return i;
+    if (rt::TrimmedRight(names[static_cast<size_t>(i)]) == wanted) return i;
   return 0;
 }
 

@@ -119,11 +119,11 @@ FieldDescriptor FindFieldDescriptor(const FormsCommon& area, int window, const s
   FieldDescriptor d;
   if (window < 1 || window > kDataWindows) return d;
   const auto w = static_cast<size_t>(window);
-  const std::string wanted = rt::TrimRight(name);
+  const std::string_view wanted = rt::TrimmedRight(name);
   const int count = std::min<int>(area.FormFieldCount[w], kFieldLimit);
   for (int i = 1; i <= count; ++i) {
     const auto at = static_cast<size_t>(i);
-    if (rt::TrimRight(area.FormFieldName[w][at]) != wanted) continue;
+    if (rt::TrimmedRight(area.FormFieldName[w][at]) != wanted) continue;
     const std::string& desc = area.FormFieldDesc[w][at];
     d.start = records::GetInt16(desc, 8) + 1;
     d.length = records::GetInt16(desc, 10);

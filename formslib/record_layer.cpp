@@ -34,14 +34,18 @@ int16_t Call(int operation, std::string& key, int16_t key_number, std::string& d
 
 int16_t LockedOp(int operation, int16_t lock) { return static_cast<int16_t>(operation + 100 * lock); }
 
-std::string RecordBlanks(const FormsCommon& area, size_t slot) {
-  return std::string(static_cast<size_t>(std::max<int16_t>(area.RmRecLen[slot], 0)), ' ');
+size_t RecordLength(const FormsCommon& area, size_t slot) {
+  return static_cast<size_t>(std::max<int16_t>(area.RmRecLen[slot], 0));
 }
+
+// The slot's record buffer as blanks of the file's record length, in the
+// buffer it already has.
+void BlankRecord(FormsCommon& area, size_t slot) { area.RmData[slot].assign(RecordLength(area, slot), ' '); }
 
 // A read that positions without a key of its own: first, last and next
 // leave "" behind when nothing is read.
 void ReadInto(FormsCommon& area, size_t slot, int operation, std::string& key, int16_t& status) {
-  area.RmData[slot] = RecordBlanks(area, slot);
+  BlankRecord(area, slot);
   status = Call(operation, key, area.RmKeyNum[slot], area.RmData[slot], static_cast<int>(slot));
 }
 
@@ -126,7 +130,7 @@ void RmUpdate(FormsCommon& area, int file, int16_t& status) {
 
 void RmDelete(FormsCommon& area, int file, int16_t& status) {
   const size_t slot = Slot(file);
-  area.RmData[slot] = RecordBlanks(area, slot);
+  BlankRecord(area, slot);
   status = Call(op::kDelete, area.RmKey[slot], area.RmKeyNum[slot], area.RmData[slot], file);
   area.RmData[slot].clear();
 }
@@ -166,7 +170,7 @@ void RmGetLast(FormsCommon& area, int file, int16_t lock, int16_t& status) {
 
 void RmGetPosition(FormsCommon& area, int file, std::string& position, int16_t& status) {
   const size_t slot = Slot(file);
-  position = std::string(std::max<size_t>(4, RecordBlanks(area, slot).size()), ' ');
+  position = std::string(std::max<size_t>(4, RecordLength(area, slot)), ' ');
   status = Call(op::kGetPosition, area.RmKey[slot], area.RmKeyNum[slot], position, file);
   position.resize(4, ' ');
 }
@@ -176,7 +180,7 @@ void RmGetDirect(FormsCommon& area, int file, const std::string& position, int16
   const size_t slot = Slot(file);
   area.RmKey[slot] = std::string(kKeyWidth, ' ');
   std::string data = position.substr(0, 4);
-  data.resize(std::max<size_t>(data.size(), RecordBlanks(area, slot).size()), ' ');
+  data.resize(std::max<size_t>(data.size(), RecordLength(area, slot)), ' ');
   area.RmData[slot] = data;
   status = Call(LockedOp(op::kGetDirect, lock), area.RmKey[slot], area.RmKeyNum[slot],
                 area.RmData[slot], file);
@@ -184,7 +188,7 @@ void RmGetDirect(FormsCommon& area, int file, const std::string& position, int16
 
 void RmUnlock(FormsCommon& area, int file, int16_t& status) {
   const size_t slot = Slot(file);
-  area.RmData[slot] = RecordBlanks(area, slot);
+  BlankRecord(area, slot);
   status = Call(op::kUnlock, area.RmKey[slot], 1, area.RmData[slot], file);
 }
 

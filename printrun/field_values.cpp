@@ -133,14 +133,17 @@ void EvaluateCombine(PrintEngine& e, int w, int k, char type) {
   }
 }
 
-std::string Record(const PrintEngine& e, int w, int file_index) {
+// The current record of a file of the window, as the record layer holds
+// it (empty for a file number outside the layer's files).
+const std::string& Record(const PrintEngine& e, int w, int file_index) {
+  static const std::string kNoRecord;
   const int file = e.FileNumber(w, file_index);
-  return file >= 1 && file <= forms::kLastRmFile ? e.area.RmData[static_cast<size_t>(file)] : "";
+  return file >= 1 && file <= forms::kLastRmFile ? e.area.RmData[static_cast<size_t>(file)] : kNoRecord;
 }
 
 std::string DictionaryValue(const PrintEngine& e, int w, const std::string& name,
                             const forms::FieldDescriptor& d, const std::string& mask) {
-  const std::string record = Record(e, w, d.file_index);
+  const std::string& record = Record(e, w, d.file_index);
   if (d.type == 0) {
     const std::string text = records::GetText(record, d.start, d.length);
     if (name.find('~') == std::string::npos) return MaskText(text, mask, kFlagKeep);
@@ -161,7 +164,7 @@ double VariableValue(const PrintEngine& e, int w, const std::string& descriptor)
   const int type = static_cast<unsigned char>(descriptor[0]);
   const int start = records::GetInt16(descriptor, 2);
   const int length = records::GetInt16(descriptor, 4);
-  const std::string record = Record(e, w, records::GetInt16(descriptor, 6));
+  const std::string& record = Record(e, w, records::GetInt16(descriptor, 6));
   if (type == 0) return screen::TextValue(records::GetText(record, start, std::max(length, 0)));
   if (type == 1) return records::GetInt16(record, start);
   if (type == 9 && length == 4) return records::GetSingle(record, start);
@@ -191,6 +194,24 @@ Placement DecodePlacement(const std::string& entry) {
   p.mask = r.mask;
   p.tag = r.tag;
   return p;
+}
+
+const std::vector<PlacedField>& PrintEngine::Placements(int tw, int dw) {
+  const size_t w = static_cast<size_t>(std::clamp(tw, 0, forms::kWindows));
+  std::vector<PlacedField>& decoded = placements_[w];
+  if (placements_window_[w] != dw || dw == 0) {
+    const int count = w == 0 ? 0 : std::min<int>(area.FormPlacementCount[w], forms::kPlacementLimit);
+    decoded.clear();
+    for (int i = 1; i <= count; ++i) {
+      PlacedField f{DecodePlacement(area.FormPlacement[w][static_cast<size_t>(i)]), dw, {}};
+      f.field = forms::FindFieldDescriptor(area, dw, f.placement.name);
+      decoded.push_back(std::move(f));
+    }
+    std::stable_sort(decoded.begin(), decoded.end(),
+                     [](const PlacedField& a, const PlacedField& b) { return a.placement.line < b.placement.line; });
+    placements_window_[w] = dw;
+  }
+  return decoded;
 }
 
 void OpenFormFiles(PrintEngine& e, int16_t& status) {
@@ -409,13 +430,17 @@ std::string MaskText(const std::string& value, const std::string& mask, char fla
 void BlankAmountWithoutDescription(const PrintEngine& e, int start, std::string& result) {
   const int i = (start - kBillingAmountsFrom) / 8;
   const std::string& header = e.area.RmData[static_cast<size_t>(e.area.MasterFile)];
-  const records::Field& first = HeaderField("description1");
+  static const records::Field& first = HeaderField("description1");
   if (rt::IsBlank(records::GetText(header, first.pos + first.width * i, first.width)))
     result.assign(result.size(), ' ');
 }
 
-std::string FieldValue(PrintEngine& e, int w, const std::string& name, const std::string& mask,
-                       const Placement* placed) {
+namespace {
+
+// FieldValue with the field's descriptor `d` (FindFieldDescriptor's for
+// `name` in window `w`), or with the descriptor looked up when it is null.
+std::string ValueOf(PrintEngine& e, int w, const std::string& name, const std::string& mask, const Placement* placed,
+                    const forms::FieldDescriptor* known) {
   if (w < 1 || w > 2) return "";
   if (!name.empty() && name[0] == kSumFieldMark) {
     if (e.summary_run || name.size() < 3) return "";
@@ -425,7 +450,8 @@ std::string FieldValue(PrintEngine& e, int w, const std::string& name, const std
         return FormatValue(e.SumTotal[static_cast<size_t>(i)], mask);
     return "";
   }
-  const forms::FieldDescriptor d = forms::FindFieldDescriptor(e.area, w, name);
+  const forms::FieldDescriptor looked_up = known ? forms::FieldDescriptor{} : forms::FindFieldDescriptor(e.area, w, name);
+  const forms::FieldDescriptor& d = known ? *known : looked_up;
   if (!name.empty() && name[0] == '@') {
     if (d.kind.empty()) return "";
     return MaskText(records::GetText(e.SystemRecord[static_cast<size_t>(w)], d.start - 1, std::max(d.length, 0)), mask,
@@ -447,6 +473,18 @@ std::string FieldValue(PrintEngine& e, int w, const std::string& name, const std
     return e.MultiLine[static_cast<size_t>(w)][static_cast<size_t>(index)][1];
   }
   return "";
+}
+
+}  // namespace
+
+std::string FieldValue(PrintEngine& e, int w, const std::string& name, const std::string& mask,
+                       const Placement* placed) {
+  return ValueOf(e, w, name, mask, placed, nullptr);
+}
+
+std::string PlacedFieldValue(PrintEngine& e, int w, const PlacedField& placed) {
+  const Placement& p = placed.placement;
+  return ValueOf(e, w, p.name, p.mask, &p, placed.data_window == w ? &placed.field : nullptr);
 }
 
 }  // namespace printrun

@@ -134,7 +134,8 @@ int PrintWindow(PrintEngine& e, const std::string& title, int line_count, int te
   for (auto& v : e.VerticalCombine) v = {};
   const size_t tw = static_cast<size_t>(text_window);
   const int lines = std::min(line_count, forms::kTextLineLimit - 1);
-  const int placements = std::min<int>(e.area.FormPlacementCount[tw], forms::kPlacementLimit);
+  const std::vector<PlacedField>& placements = e.Placements(text_window, data_window);
+  auto placed = placements.begin();  // the first placement not above line L
   for (int L = 1; L <= lines; ++L) {
     ShowStatus(title + " " + std::to_string(L));
     std::string line = rt::Fit(e.area.FormText[tw][static_cast<size_t>(L + 1)], kLineWidth);
@@ -142,10 +143,10 @@ int PrintWindow(PrintEngine& e, const std::string& title, int line_count, int te
       RETURN_IF_ERROR(e.channel.WriteLine(TagPrefix(e.area.WindowTag[tw]) + rt::TrimRight(line)));
     if (Printer(e)) line = AttributedText(line, e.area.WindowAttribute[tw]);
     if (place_fields) {
-      for (int i = 1; i <= placements; ++i) {
-        const Placement p = DecodePlacement(e.area.FormPlacement[tw][static_cast<size_t>(i)]);
-        if (p.line != L) continue;
-        const std::string value = rt::Fit(FieldValue(e, data_window, p.name, p.mask, &p), p.width);
+      while (placed != placements.end() && placed->placement.line < L) ++placed;
+      for (; placed != placements.end() && placed->placement.line == L; ++placed) {
+        const Placement& p = placed->placement;
+        const std::string value = rt::Fit(PlacedFieldValue(e, data_window, *placed), p.width);
         RETURN_IF_ERROR(PlaceText(e, line, p.column, p.attribute, p.tag, value));
       }
       RETURN_IF_ERROR(ContinueMultiLineFields(e, data_window, line, L));
@@ -153,7 +154,7 @@ int PrintWindow(PrintEngine& e, const std::string& title, int line_count, int te
     if (Printer(e)) {
       RETURN_IF_ERROR(PrintAttributedLine(e, line));
     } else if (e.area.OutputDevice != kDesktop) {
-      RETURN_IF_ERROR(e.channel.WriteLine(rt::TrimRight(line)));
+      RETURN_IF_ERROR(e.channel.WriteLine(rt::TrimmedRight(line)));
     }
   }
   return 0;

@@ -10,8 +10,10 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "formslib/forms_area.h"
+#include "formslib/print_routines.h"
 #include "printrun/output_channel.h"
 
 namespace printrun {
@@ -35,6 +37,14 @@ struct Placement {
   std::string tag;
 };
 Placement DecodePlacement(const std::string& entry);
+
+// A placement of a window as the run prints it: decoded, with the field
+// it names looked up among the fields of data window `data_window`.
+struct PlacedField {
+  Placement placement;
+  int data_window = 0;
+  forms::FieldDescriptor field;
+};
 
 struct VerticalCombinePlacement {
   bool recorded = false;
@@ -62,6 +72,15 @@ struct PrintEngine {
 
   // File number of file `file_index` (0-based) of data window `w`.
   int FileNumber(int w, int file_index) const;
+  // The placements of text window `tw` (1-3) with their fields in data
+  // window `dw`, by line (in the form's order within a line), decoded and
+  // looked up the first time the window prints from that data window: the
+  // form page stays as it is while a run prints.
+  const std::vector<PlacedField>& Placements(int tw, int dw);
+
+ private:
+  std::array<std::vector<PlacedField>, forms::kWindows + 1> placements_{};
+  std::array<int, forms::kWindows + 1> placements_window_{};  // 0: not decoded yet
 };
 
 // ---- Values --------------------------------------------------------------
@@ -96,6 +115,8 @@ void ComputeSumFields(PrintEngine& e);
 // combine that is not there, gives "". The summary run has no sum fields.
 std::string FieldValue(PrintEngine& e, int w, const std::string& name, const std::string& mask,
                        const Placement* placed = nullptr);
+// FieldValue of a placed field, whose field was looked up with it.
+std::string PlacedFieldValue(PrintEngine& e, int w, const PlacedField& placed);
 std::string MaskText(const std::string& value, const std::string& mask, char flag);
 std::string CodeText(PrintEngine& e, int key_number, const std::string& code);
 std::string LevelDescriptions(PrintEngine& e, const std::string& job_number);

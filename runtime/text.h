@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,11 +19,21 @@ inline std::string Fit(std::string_view text, int width) {
   return out;
 }
 
-// `text` without its trailing blanks.
-inline std::string TrimRight(std::string_view text) {
-  const size_t end = text.find_last_not_of(' ');
-  return std::string(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
+// The part of `text` before its trailing blanks, without a copy. The
+// blanks are passed eight at a time: a line of a page is mostly blanks.
+inline std::string_view TrimmedRight(std::string_view text) {
+  constexpr uint64_t kEightBlanks = 0x2020202020202020;
+  size_t end = text.size();
+  for (uint64_t eight = 0; end >= 8; end -= 8) {
+    std::memcpy(&eight, text.data() + end - 8, 8);
+    if (eight != kEightBlanks) break;
+  }
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return text.substr(0, end);
 }
+
+// `text` without its trailing blanks.
+inline std::string TrimRight(std::string_view text) { return std::string(TrimmedRight(text)); }
 
 // True when `text` holds nothing but blanks (or nothing).
 inline bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }

@@ -40,5 +40,18 @@ TEST(WholeNumberOfText, OnlyASignAndDecimalDigits) {
   for (const Case& c : cases) EXPECT_EQ(WholeNumberOfText(c.text, -32768, 32767), c.expected) << c.text;
 }
 
+// Blanks are dropped from the end only, however many there are and
+// wherever the last other character stands.
+TEST(TrimRight, DropsTheTrailingBlanksOnly) {
+  for (size_t text = 0; text <= 20; ++text) {
+    for (size_t blanks = 0; blanks <= 20; ++blanks) {
+      const std::string kept = std::string(text, ' ') + (text > 0 ? "x" : "");
+      EXPECT_EQ(TrimRight(kept + std::string(blanks, ' ')), kept) << text << " " << blanks;
+    }
+  }
+  EXPECT_EQ(TrimRight("a b\tc  "), "a b\tc");
+  EXPECT_EQ(TrimRight(std::string_view("a\0        ", 10)), std::string("a\0", 2));
+}
+
 }  // namespace
 }  // namespace rt

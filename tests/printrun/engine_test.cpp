@@ -244,6 +244,31 @@ TEST_F(PrinterLineTest, PlacedFieldsAndCombinesPrintWithTheirOwnAttributes) {
             "<4><12>" + std::string(19, ' ') + "<13><14>SOUTH<15><5>\r\n");
 }
 
+// A window's placed fields are those of the data window it prints from:
+// the same window printed from the items shows the item's field, which
+// lies elsewhere in its record.
+TEST_F(PrinterLineTest, AWindowShowsTheFieldsOfTheDataWindowItPrintsFrom) {
+  area.OutputDevice = kPrinter;
+  area.PrinterPort = "LPT1";
+  area.MasterFile = 14;
+  area.JoinFileBase = 19;
+  for (int w = 1; w <= 2; ++w) {
+    area.FormFieldName[static_cast<size_t>(w)][1] = "CITY";
+    area.FormFieldCount[static_cast<size_t>(w)] = 1;
+  }
+  area.FormFieldDesc[1][1] = forms::FieldDescriptorData(1, 1, 1, 0, 0, 8, 0, "X ");
+  area.FormFieldDesc[2][1] = forms::FieldDescriptorData(1, 1, 1, 0, 4, 6, 0, "X ");
+  area.FormPlacement[1][1] = forms::FieldPlacementData(1, 1, 8, 0, 'X', "CITY");
+  area.FormPlacementCount[1] = 1;
+  area.RmData[14] = rt::Fit("PORTSIDE", 100);
+  area.RmData[19] = rt::Fit("HARBOURTOWN", 100);
+  PrintEngine e(area, true);
+  ASSERT_EQ(e.channel.Open(area), 0);
+  for (int data_window : {1, 2, 1}) EXPECT_EQ(PrintWindow(e, "HEADER", 1, 1, data_window, true), 0);
+  EXPECT_EQ(e.channel.Close(), 0);
+  EXPECT_EQ(PrinterFile("LPT1.PRN"), "PORTSIDE\r\nOURTOW\r\nPORTSIDE\r\n");
+}
+
 TEST_F(PrinterLineTest, OutputNamesAreCheckedBeforeAPathIsBuilt) {
   struct Case {
     int device;
