@@ -43,7 +43,11 @@ Seek SeekOf(int operation) {
 }
 
 void ReturnRecord(const OpenFile& f, std::string& data_buffer) {
-  data_buffer.replace(0, f.file.layout.record_length, f.currency.data);
+  const std::size_t length = static_cast<std::size_t>(f.file.layout.record_length);
+  if (f.currency.data.size() == length)
+    f.currency.data.copy(data_buffer.data(), length);  // the buffer holds length at least
+  else
+    data_buffer.replace(0, length, f.currency.data);
 }
 
 }  // namespace
@@ -62,7 +66,8 @@ void SetCurrent(OpenFile& f, int key, StoredRecord& record) {
 
 void ReturnKey(const OpenFile& f, std::string& key_buffer) {
   const std::size_t former = key_buffer.size();
-  key_buffer = RecordKey(f.file.layout.keys[f.currency.key_path], f.currency.data);
+  // Assigned, not moved in, so that the buffer keeps its room.
+  key_buffer.assign(RecordKey(f.file.layout.keys[f.currency.key_path], f.currency.data));
   if (former > key_buffer.size()) key_buffer.resize(former, ' ');
 }
 
@@ -127,8 +132,11 @@ int RecordManager::Impl::Get(OpenFile& f, int operation, int lock_bias, std::str
     own_value = SortableKey(key, BufferKey(key, key_buffer));
     value = own_value;
   }
+  StoredRecord& record = scratch;
   for (int attempt = 0; attempt < kLockedReadTries; ++attempt) {
-    StoredRecord record;
+    record.position = 0;
+    record.version = 0;
+    record.order = 0;
     StoreCode code = store->SeekRecord(f.file, key_number, seek, value, after, &record);
     if (code == StoreCode::kNotFound)
       return operation == op::kGetEqual ? status::kKeyNotFound : status::kEndOfFile;

@@ -29,6 +29,9 @@ struct RecordManager::Impl {
   // The installation folder when the store lies inside it ("" otherwise):
   // locations below it are kept as places (the rest of the path).
   std::string home;
+  // The record a get reads into: its data keeps the room of the record
+  // that was current before, which the store fills with the next one.
+  StoredRecord scratch;
 
   int Dispatch(int operation, std::string& key_buffer, int key_number, std::string& data_buffer,
                int file_number);
