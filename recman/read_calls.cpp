@@ -11,8 +11,10 @@ namespace recman {
 
 namespace {
 
-// A record found and then locked may have been deleted in between; the
-// search is tried again this many times before the caller hears 84.
+// A record found and then locked may have been changed or deleted in
+// between, so it is read again once locked (not while the store's write
+// lock is held: then nobody else can have changed it); a record gone is
+// searched for again this many times before the caller hears 84.
 constexpr int kLockedReadTries = 3;
 
 bool KeyInRange(const OpenFile& f, int key) {
@@ -146,12 +148,14 @@ int RecordManager::Impl::Get(OpenFile& f, int operation, int lock_bias, std::str
           TakeSingleLock(f, record.position, lock_bias == op::kWaitLockBias);
       if (locked == LockResult::kHeldByOther) return status::kRecordInUse;
       if (locked == LockResult::kFailed) return status::kIoError;
-      code = store->Fetch(f.file, record.position, &record);
-      if (code == StoreCode::kNotFound) {
-        ReleaseSingleLock(f);
-        continue;
+      if (!store->HoldsWriteLock()) {
+        code = store->Fetch(f.file, record.position, &record);
+        if (code == StoreCode::kNotFound) {
+          ReleaseSingleLock(f);
+          continue;
+        }
+        if (code != StoreCode::kOk) return StatusOf(code);
       }
-      if (code != StoreCode::kOk) return StatusOf(code);
     }
     SetCurrent(f, key_number, record);
     ReturnRecord(f, data_buffer);
@@ -183,12 +187,14 @@ int RecordManager::Impl::GetDirect(OpenFile& f, int lock_bias, std::string& key_
     const LockResult locked = TakeSingleLock(f, position, lock_bias == op::kWaitLockBias);
     if (locked == LockResult::kHeldByOther) return status::kRecordInUse;
     if (locked == LockResult::kFailed) return status::kIoError;
-    code = store->Fetch(f.file, position, &record);
-    if (code == StoreCode::kNotFound) {
-      ReleaseSingleLock(f);
-      return status::kInvalidRecordAddress;
+    if (!store->HoldsWriteLock()) {
+      code = store->Fetch(f.file, position, &record);
+      if (code == StoreCode::kNotFound) {
+        ReleaseSingleLock(f);
+        return status::kInvalidRecordAddress;
+      }
+      if (code != StoreCode::kOk) return StatusOf(code);
     }
-    if (code != StoreCode::kOk) return StatusOf(code);
   }
   SetCurrent(f, key_number, record);
   NoteOrder(f);

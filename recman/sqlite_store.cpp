@@ -71,6 +71,9 @@ enum StatementKind {
   kSeekNextSame,
   kSeekPreviousSame,
   kSeekFromAbove,  // unique keys: k <= value, downwards
+  kBegin,
+  kCommit,
+  kRollback,
   kWalkSameUp,      // a walk: the records of one value after an order
   kWalkSameDown,
   kWalkBeyondUp,    // a walk: the records beyond a value
@@ -509,22 +512,25 @@ class SqliteStore : public Store {
   StoreCode Begin() override {
     ++writes_;
     if (!EnterQueue()) return StoreCode::kBusy;
-    const StoreCode code = Exec("BEGIN IMMEDIATE");
+    const StoreCode code = Run(kBegin);
     if (code != StoreCode::kOk) LeaveQueue();
     return code;
   }
   StoreCode Commit() override {
     ++writes_;
-    const StoreCode code = Exec("COMMIT");
+    const StoreCode code = Run(kCommit);
     if (sqlite3_get_autocommit(db_)) LeaveQueue();
     return code;
   }
   StoreCode Rollback() override {
     ++writes_;
-    const StoreCode code = Exec("ROLLBACK");
+    const StoreCode code = Run(kRollback);
     if (sqlite3_get_autocommit(db_)) LeaveQueue();
     return code;
   }
+  // Begin takes the write lock at once (BEGIN IMMEDIATE) and the lock
+  // stays until the transaction ends.
+  bool HoldsWriteLock() const override { return sqlite3_get_autocommit(db_) == 0; }
 
   StoreCode ArmFault(const std::string& location, int operation, int status,
                      int count) override {
@@ -772,6 +778,15 @@ class SqliteStore : public Store {
     const int rc = sqlite3_step(s);
     if (rc == SQLITE_DONE) return StoreCode::kNotFound;
     return rc == SQLITE_ROW ? StoreCode::kOk : Map(rc);
+  }
+
+  // A statement without values, kept prepared.
+  StoreCode Run(StatementKind kind) {
+    sqlite3_stmt* s = Statement(0, kind, 0);
+    if (!s) return Failure();
+    ResetOnExit reset(s);
+    const int rc = sqlite3_step(s);
+    return rc == SQLITE_DONE ? StoreCode::kOk : Map(rc);
   }
 
   StoreCode Exec(const char* sql) {
@@ -1140,6 +1155,12 @@ class SqliteStore : public Store {
     const std::string up = " ORDER BY " + k + ", " + o + " LIMIT 1";
     const std::string down = " ORDER BY " + k + " DESC, " + o + " DESC LIMIT 1";
     switch (kind) {
+      case kBegin:
+        return "BEGIN IMMEDIATE";
+      case kCommit:
+        return "COMMIT";
+      case kRollback:
+        return "ROLLBACK";
       case kFindFile:
         return "SELECT id, layout, owner_hash FROM rm_files WHERE location = ?1";
       case kListFiles:

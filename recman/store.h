@@ -130,6 +130,10 @@ class Store {
   virtual StoreCode Begin() = 0;
   virtual StoreCode Commit() = 0;
   virtual StoreCode Rollback() = 0;
+  // True while a begun transaction holds the store's write lock, so that
+  // no other user changes any record before it ends (the SQLite store's;
+  // a server lets others write beside it).
+  virtual bool HoldsWriteLock() const { return false; }
 
   // Test faults: operation -1 and location "*" match any. TakeFault gives
   // kOk with the status when an armed fault matches (and counts it down),
