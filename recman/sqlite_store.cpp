@@ -157,11 +157,13 @@ std::string ColumnBlob(sqlite3_stmt* s, int column) {
   return p ? std::string(static_cast<const char*>(p), n) : std::string();
 }
 
-// The column into out, in the room out has already.
+// The column into out, in the room out has already (a walk's rows are of
+// one length mostly, so the resize does nothing).
 void AssignBlob(sqlite3_stmt* s, int column, std::string* out) {
   const void* p = sqlite3_column_blob(s, column);
-  out->assign(p ? static_cast<const char*>(p) : "",
-              static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
+  const auto n = static_cast<std::size_t>(sqlite3_column_bytes(s, column));
+  out->resize(n);
+  if (n > 0) std::memcpy(out->data(), p, n);
 }
 
 std::string ColumnText(sqlite3_stmt* s, int column) {
@@ -971,7 +973,7 @@ class SqliteStore : public Store {
   };
 
   static constexpr std::size_t kFirstBatch = 8;
-  static constexpr std::size_t kLargestBatch = 256;
+  static constexpr std::size_t kLargestBatch = 1024;
   static constexpr std::size_t kWalksKept = 32;
 
   // True when walks may be batched: the WAL index can be watched.
@@ -1020,8 +1022,18 @@ class SqliteStore : public Store {
   // The walk of one key of one file in one direction.
   Walk& WalkOf(std::int64_t file_id, int key, bool forward) {
     const std::int64_t id = (file_id * 64 + key) * 2 + (forward ? 1 : 0);
-    if (walks_.size() >= kWalksKept && walks_.count(id) == 0) walks_.clear();
-    return walks_[id];
+    // A walk goes on call after call: the last one is at hand without a
+    // look-up (the map's nodes stay where they are until it is cleared).
+    if (last_walk_ && last_walk_id_ == id) return *last_walk_;
+    if (walks_.size() >= kWalksKept && walks_.count(id) == 0) ForgetWalks();
+    last_walk_ = &walks_[id];
+    last_walk_id_ = id;
+    return *last_walk_;
+  }
+
+  void ForgetWalks() {
+    walks_.clear();
+    last_walk_ = nullptr;
   }
 
   StoreCode WalkOn(const FileEntry& file, int key, bool forward, std::string_view value,
@@ -1060,7 +1072,7 @@ class SqliteStore : public Store {
     w.valid = false;
     w.count = 0;
     w.next = 0;
-    w.batch = w.batch == 0 ? kFirstBatch : std::min(w.batch * 2, kLargestBatch);
+    w.batch = w.batch == 0 ? kFirstBatch : std::min(w.batch * 4, kLargestBatch);
     if (w.rows.size() < w.batch) w.rows.resize(w.batch);
     const bool duplicates = file.layout.keys[key].duplicates;
     WalHeader before;
@@ -1133,7 +1145,7 @@ class SqliteStore : public Store {
   }
 
   void ForgetStatements(std::int64_t id) {
-    walks_.clear();
+    ForgetWalks();
     for (auto it = statements_.begin(); it != statements_.end();) {
       if (it->first / (kKindCount * kKeySpace) == id) {
         sqlite3_finalize(it->second);
@@ -1275,6 +1287,8 @@ class SqliteStore : public Store {
   int shm_fd_ = -1;                     // its descriptor, closed after the connection
   bool shm_tried_ = false;
   std::unordered_map<std::int64_t, Walk> walks_;
+  Walk* last_walk_ = nullptr;  // the walk WalkOf gave last, or null
+  std::int64_t last_walk_id_ = 0;
   int busy_timeout_ms_;
   std::unique_ptr<WriteQueue> queue_;  // null until the lock file is checked
   bool in_queue_ = false;
