@@ -63,7 +63,10 @@ void SetCurrent(OpenFile& f, int key, StoredRecord& record) {
   c.version = record.version;
   c.order = record.order > 0 ? record.order : -1;
   c.data.swap(record.data);
-  c.sortable_key = SortableRecordKey(f.file.layout.keys[key], c.data);
+  if (record.sortable_key.empty())
+    c.sortable_key = SortableRecordKey(f.file.layout.keys[key], c.data);
+  else
+    c.sortable_key.swap(record.sortable_key);
 }
 
 void ReturnKey(const OpenFile& f, std::string& key_buffer) {
@@ -139,6 +142,7 @@ int RecordManager::Impl::Get(OpenFile& f, int operation, int lock_bias, std::str
     record.position = 0;
     record.version = 0;
     record.order = 0;
+    record.sortable_key.clear();
     StoreCode code = store->SeekRecord(f.file, key_number, seek, value, after, &record);
     if (code == StoreCode::kNotFound)
       return operation == op::kGetEqual ? status::kKeyNotFound : status::kEndOfFile;
@@ -149,6 +153,7 @@ int RecordManager::Impl::Get(OpenFile& f, int operation, int lock_bias, std::str
       if (locked == LockResult::kHeldByOther) return status::kRecordInUse;
       if (locked == LockResult::kFailed) return status::kIoError;
       if (!store->HoldsWriteLock()) {
+        record.sortable_key.clear();  // read again, it may carry another key
         code = store->Fetch(f.file, record.position, &record);
         if (code == StoreCode::kNotFound) {
           ReleaseSingleLock(f);

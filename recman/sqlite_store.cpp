@@ -972,7 +972,7 @@ class SqliteStore : public Store {
     std::uint64_t writes = 0;
   };
 
-  static constexpr std::size_t kFirstBatch = 8;
+  static constexpr std::size_t kFirstBatch = 16;
   static constexpr std::size_t kLargestBatch = 1024;
   static constexpr std::size_t kWalksKept = 32;
 
@@ -1058,6 +1058,7 @@ class SqliteStore : public Store {
     record->version = row.record.version;
     record->data.swap(row.record.data);
     record->order = file.layout.keys[key].duplicates ? row.record.order : 0;
+    record->sortable_key.assign(w.value);
     return StoreCode::kOk;
   }
 
@@ -1097,7 +1098,7 @@ class SqliteStore : public Store {
           const std::int64_t at = sqlite3_column_int64(s, 0);
           if (row.key == value && (forward ? at <= after : at >= after)) continue;
         }
-        Read(s, &row.record);
+        Read(s, &row.record, duplicates);
         ++w.count;
       }
       if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
@@ -1116,11 +1117,13 @@ class SqliteStore : public Store {
     return StoreCode::kOk;
   }
 
-  static void Read(sqlite3_stmt* s, StoredRecord* record) {
+  // A row of a seek statement. Its fifth column is the order, on a unique
+  // key the position once more, which without ordered is taken as it is.
+  static void Read(sqlite3_stmt* s, StoredRecord* record, bool ordered = true) {
     record->position = static_cast<std::uint32_t>(sqlite3_column_int64(s, 0));
     record->version = sqlite3_column_int64(s, 1);
     AssignBlob(s, 2, &record->data);
-    record->order = sqlite3_column_int64(s, 4);
+    record->order = ordered ? sqlite3_column_int64(s, 4) : record->position;
   }
 
   sqlite3_stmt* Statement(const FileEntry& file, StatementKind kind, int key) {

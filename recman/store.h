@@ -38,6 +38,9 @@ struct StoredRecord {
   // Found by a seek on a key with duplicates: the record's place among the
   // records of its value (see OrderOf); otherwise 0.
   std::int64_t order = 0;
+  // Found by a seek: the record's key in sortable form on the key sought
+  // by, when the store has it at hand (a walk); otherwise empty.
+  std::string sortable_key;
 };
 
 enum class Seek {
