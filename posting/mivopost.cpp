@@ -157,8 +157,8 @@ bool PostingProgram::PostListEntry(long record_number) {
   if (!ReadListedHeader(entry)) return true;
   int16_t format_status = frame::ReadRecord(f, kFormatDetailFile, op::kGetEqual, 0,
                                             invoice_.header.billing_key);
-  invoice_ = UnpackHeaderForPosting(f.RecordBuffer(kHeaderFile), f.RecordBuffer(kFormatDetailFile),
-                                    format_status);
+  // The header was unpacked as it was read; its format's entries join it.
+  invoice_.entries = BillingEntries(f.RecordBuffer(kFormatDetailFile), format_status);
   if (!Write(kHeaderFile, op::kDelete)) return false;
   for (int16_t row : {13, 14}) {
     f.CursorRow = row;
@@ -282,7 +282,16 @@ bool PostingProgram::Write(int file, int16_t operation) {
   return true;
 }
 
+int16_t PostingProgram::ReadForUpdate(int file, const std::string& key) {
+  const auto found = written_.find(file);
+  if (found != written_.end() && found->second == key) return 0;
+  return frame::ReadRecord(f, file, op::kGetEqual + op::kNoWaitLockBias, 0, key);
+}
+
+void PostingProgram::Wrote(int file, const std::string& key) { written_[file] = key; }
+
 void PostingProgram::BeginInvoice() {
+  written_.clear();
   f.CurrentFile = kHeaderFile;
   f.RecordOp = op::kBeginTransaction;
   f.CallRecordManager();

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "frame/frame.h"
@@ -95,6 +96,13 @@ class PostingProgram {
   int16_t TermsDays();
 
   bool Write(int file, int16_t op);
+  // The record of `key` read with a lock for an update, unless this
+  // invoice wrote it already (0 then): the file's buffer and current
+  // record are still that record as written, and its lock holds until the
+  // invoice ends, so nobody else can have changed it.
+  int16_t ReadForUpdate(int file, const std::string& key);
+  // Notes that the invoice wrote the record of `key` of file.
+  void Wrote(int file, const std::string& key);
   void BeginInvoice();
   bool EndInvoice();
   void AbortInvoice();
@@ -115,6 +123,10 @@ class PostingProgram {
   std::array<std::string, kEntries + 1> entry_class_{};
   int entry_ = 0;
   double signed_amount_ = 0;
+
+  // The key of the record each file's buffer holds as this invoice wrote
+  // it (files the invoice wrote to, by file number).
+  std::map<int, std::string> written_;
 
   bool in_transaction_ = false;
   bool completed_ = false;

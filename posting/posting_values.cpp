@@ -45,14 +45,21 @@ PostingHeader UnpackHeaderForPosting(std::string_view header_record,
                                      std::string_view format_record, int16_t format_status) {
   PostingHeader p;
   p.header = records::UnpackInvoiceHeader(header_record);
-  if (format_status != 0) return p;
+  p.entries = BillingEntries(format_record, format_status);
+  return p;
+}
+
+std::array<BillingEntry, kEntries + 1> BillingEntries(std::string_view format_record,
+                                                      int16_t format_status) {
+  std::array<BillingEntry, kEntries + 1> entries{};
+  if (format_status != 0) return entries;
   const records::BillingFormatDetail detail = records::UnpackFormatDetail(format_record);
   for (size_t k = 1; k <= kEntries; ++k) {
-    p.entries[k].flag = detail.lines[k].jc;
-    p.entries[k].debit_account = detail.lines[k].debit_account;
-    p.entries[k].credit_account = detail.lines[k].credit_account;
+    entries[k].flag = detail.lines[k].jc;
+    entries[k].debit_account = detail.lines[k].debit_account;
+    entries[k].credit_account = detail.lines[k].credit_account;
   }
-  return p;
+  return entries;
 }
 
 PostingConfig LoadJobCostConfig(std::string_view r2_body, std::string_view r3_body) {

@@ -38,8 +38,11 @@ struct PostingHeader {
 
 // `UnpackHeaderForPosting`: the header record and the MIVOBIL2 record of
 // its format, read with `format_status` (not 0: no format).
+// BillingEntries is its second half: the entries of the format alone.
 PostingHeader UnpackHeaderForPosting(std::string_view header_record,
                                      std::string_view format_record, int16_t format_status);
+std::array<BillingEntry, kEntries + 1> BillingEntries(std::string_view format_record,
+                                                      int16_t format_status);
 
 // What posting takes from JCONE: the start and length of job-number level 5
 // ("R2") and the codes of the cost types "A/R BILLING" and "A/R RETENTION"

@@ -78,8 +78,7 @@ bool PostingProgram::CreateCustomerFromHeader() {
 // invoice or credit-memo totals and the totals of every amount.
 bool PostingProgram::PostBalance() {
   const std::string customer = records::GetText(f.RecordBuffer(kCustomerFile), 1, 5);
-  const int16_t status =
-      frame::ReadRecord(f, kBalanceFile, op::kGetEqual + op::kNoWaitLockBias, 0, customer);
+  const int16_t status = ReadForUpdate(kBalanceFile, customer);
   std::string& record = f.RecordBuffer(kBalanceFile);
   if (status != 0) {
     records::BalanceRecord fresh;
@@ -100,7 +99,9 @@ bool PostingProgram::PostBalance() {
   for (const char* total : {invoice ? "invoices1" : "credits1", invoice ? "invoices2" : "credits2",
                             "total1", "total2"})
     AddRounded(record, BalanceField(total), signed_amount_);
-  return Write(kBalanceFile, status == 0 ? op::kUpdate : op::kInsert);
+  if (!Write(kBalanceFile, status == 0 ? op::kUpdate : op::kInsert)) return false;
+  Wrote(kBalanceFile, customer);
+  return true;
 }
 
 bool PostingProgram::PostReceivablesTransaction() {
@@ -127,13 +128,15 @@ bool PostingProgram::PostReceivablesTransaction() {
 // A salesperson's or territory's two totals; a code without a record is
 // passed over.
 bool PostingProgram::AddToCodeTotals(int file, const std::string& code) {
-  const int16_t status = frame::ReadRecord(f, file, op::kGetEqual + op::kNoWaitLockBias, 0, code);
+  const int16_t status = ReadForUpdate(file, code);
   if (status != 0) return true;
   const records::FileLayout& layout =
       *records::FindFileLayout(file == kSalespersonFile ? "ARSLSMN" : "ARTERR");
   for (const char* total : {"total1", "total2"})
     AddRounded(f.RecordBuffer(file), *layout.Find(total), signed_amount_);
-  return Write(file, op::kUpdate);
+  if (!Write(file, op::kUpdate)) return false;
+  Wrote(file, code);
+  return true;
 }
 
 // Each result's debit and credit lines, under the number and class of its

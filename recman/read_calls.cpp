@@ -11,8 +11,10 @@ namespace recman {
 
 namespace {
 
-// A record found and then locked may have been deleted in between; the
-// search is tried again this many times before the caller hears 84.
+// A record found and then locked may have been changed or deleted in
+// between, so it is read again once locked (not while the store's write
+// lock is held: then nobody else can have changed it); a record gone is
+// searched for again this many times before the caller hears 84.
 constexpr int kLockedReadTries = 3;
 
 bool KeyInRange(const OpenFile& f, int key) {
@@ -43,7 +45,11 @@ Seek SeekOf(int operation) {
 }
 
 void ReturnRecord(const OpenFile& f, std::string& data_buffer) {
-  data_buffer.replace(0, f.file.layout.record_length, f.currency.data);
+  const std::size_t length = static_cast<std::size_t>(f.file.layout.record_length);
+  if (f.currency.data.size() == length)
+    f.currency.data.copy(data_buffer.data(), length);  // the buffer holds length at least
+  else
+    data_buffer.replace(0, length, f.currency.data);
 }
 
 }  // namespace
@@ -57,12 +63,16 @@ void SetCurrent(OpenFile& f, int key, StoredRecord& record) {
   c.version = record.version;
   c.order = record.order > 0 ? record.order : -1;
   c.data.swap(record.data);
-  c.sortable_key = SortableRecordKey(f.file.layout.keys[key], c.data);
+  if (record.sortable_key.empty())
+    c.sortable_key = SortableRecordKey(f.file.layout.keys[key], c.data);
+  else
+    c.sortable_key.swap(record.sortable_key);
 }
 
 void ReturnKey(const OpenFile& f, std::string& key_buffer) {
   const std::size_t former = key_buffer.size();
-  key_buffer = RecordKey(f.file.layout.keys[f.currency.key_path], f.currency.data);
+  // Assigned, not moved in, so that the buffer keeps its room.
+  key_buffer.assign(RecordKey(f.file.layout.keys[f.currency.key_path], f.currency.data));
   if (former > key_buffer.size()) key_buffer.resize(former, ' ');
 }
 
@@ -127,8 +137,12 @@ int RecordManager::Impl::Get(OpenFile& f, int operation, int lock_bias, std::str
     own_value = SortableKey(key, BufferKey(key, key_buffer));
     value = own_value;
   }
+  StoredRecord& record = scratch;
   for (int attempt = 0; attempt < kLockedReadTries; ++attempt) {
-    StoredRecord record;
+    record.position = 0;
+    record.version = 0;
+    record.order = 0;
+    record.sortable_key.clear();
     StoreCode code = store->SeekRecord(f.file, key_number, seek, value, after, &record);
     if (code == StoreCode::kNotFound)
       return operation == op::kGetEqual ? status::kKeyNotFound : status::kEndOfFile;
@@ -138,12 +152,15 @@ int RecordManager::Impl::Get(OpenFile& f, int operation, int lock_bias, std::str
           TakeSingleLock(f, record.position, lock_bias == op::kWaitLockBias);
       if (locked == LockResult::kHeldByOther) return status::kRecordInUse;
       if (locked == LockResult::kFailed) return status::kIoError;
-      code = store->Fetch(f.file, record.position, &record);
-      if (code == StoreCode::kNotFound) {
-        ReleaseSingleLock(f);
-        continue;
+      if (!store->HoldsWriteLock()) {
+        record.sortable_key.clear();  // read again, it may carry another key
+        code = store->Fetch(f.file, record.position, &record);
+        if (code == StoreCode::kNotFound) {
+          ReleaseSingleLock(f);
+          continue;
+        }
+        if (code != StoreCode::kOk) return StatusOf(code);
       }
-      if (code != StoreCode::kOk) return StatusOf(code);
     }
     SetCurrent(f, key_number, record);
     ReturnRecord(f, data_buffer);
@@ -175,12 +192,14 @@ int RecordManager::Impl::GetDirect(OpenFile& f, int lock_bias, std::string& key_
     const LockResult locked = TakeSingleLock(f, position, lock_bias == op::kWaitLockBias);
     if (locked == LockResult::kHeldByOther) return status::kRecordInUse;
     if (locked == LockResult::kFailed) return status::kIoError;
-    code = store->Fetch(f.file, position, &record);
-    if (code == StoreCode::kNotFound) {
-      ReleaseSingleLock(f);
-      return status::kInvalidRecordAddress;
+    if (!store->HoldsWriteLock()) {
+      code = store->Fetch(f.file, position, &record);
+      if (code == StoreCode::kNotFound) {
+        ReleaseSingleLock(f);
+        return status::kInvalidRecordAddress;
+      }
+      if (code != StoreCode::kOk) return StatusOf(code);
     }
-    if (code != StoreCode::kOk) return StatusOf(code);
   }
   SetCurrent(f, key_number, record);
   NoteOrder(f);

@@ -7,6 +7,8 @@
 //     A001XYZhello  A003ABCworld  A002XYZthird  A004ABCfours
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -289,6 +291,56 @@ TEST_P(recman_Positions, NeverHandedOutTwiceAcrossDeleteAndCreate) {
   EXPECT_GT(GetU32(testing::PositionOf(rm, 1).data()), GetU32(before.data()));
 }
 
+class recman_LongWalks : public ::testing::TestWithParam<Backend> {};
+
+// Walks longer than any batch read ahead, both ways on both kinds of key,
+// give every record once in key order (duplicates in arrival order), and a
+// record that takes the current record's value after it was deleted is met.
+TEST_P(recman_LongWalks, GiveEveryRecordOnceInKeyOrder) {
+  RECMAN_SKIP_WITHOUT_SERVER(GetParam());
+  testing::TestStore store(GetParam());
+  ASSERT_NE(store.name(), "");
+  RecordManager rm(testing::TestOptions(store.name()), testing::UpperCaseLocation);
+  ASSERT_EQ(testing::MakeFile(rm, kFile, "length 12 key 1+4 key 5+3 dup mod"), 0);
+  ASSERT_EQ(testing::OpenAs(rm, kFile, 1), 0);
+  std::vector<std::string> records;
+  for (int i = 0; i < 700; ++i) {
+    char r[16];
+    std::snprintf(r, sizeof r, "%04dG%02d%05d", (i * 13) % 700, i % 3, i);
+    records.push_back(r);
+  }
+  ASSERT_EQ(testing::InsertAll(rm, 1, records), 0);
+  std::vector<std::string> by_key0 = records, by_key1 = records;
+  std::sort(by_key0.begin(), by_key0.end());
+  std::stable_sort(by_key1.begin(), by_key1.end(),
+                   [](const std::string& a, const std::string& b) {
+                     return a.compare(4, 3, b, 4, 3) < 0;
+                   });
+  for (const auto& [key, want] : {std::pair{0, by_key0}, std::pair{1, by_key1}}) {
+    EXPECT_EQ(testing::Walk(rm, 1, key, 12), want) << "key " << key;
+    std::vector<std::string> back;
+    Result r = testing::Run(rm, op::kGetLast, std::string(30, ' '), key, std::string(12, ' '), 1);
+    while (r.status == 0) {
+      back.push_back(r.data);
+      r = testing::Run(rm, op::kGetPrevious, r.key, key, std::string(12, ' '), 1);
+    }
+    EXPECT_EQ(r.status, status::kEndOfFile);
+    EXPECT_EQ(std::vector<std::string>(back.rbegin(), back.rend()), want) << "key " << key;
+  }
+  // Into a walk on key 0: its current record goes and another takes its
+  // value; the walk goes on with the newcomer, then the record after.
+  ASSERT_EQ(testing::Run(rm, op::kGetFirst, std::string(30, ' '), 0, std::string(12, ' '), 1).status, 0);
+  for (int i = 0; i < 20; ++i)
+    ASSERT_EQ(testing::Run(rm, op::kGetNext, std::string(30, ' '), 0, std::string(12, ' '), 1).status, 0);
+  ASSERT_EQ(testing::Run(rm, op::kDelete, "", 0, std::string(12, ' '), 1).status, 0);
+  ASSERT_EQ(testing::OpenAs(rm, kFile, 2), 0);
+  ASSERT_EQ(testing::InsertAll(rm, 2, {"0020Hnewcome"}), 0);
+  EXPECT_EQ(testing::Run(rm, op::kGetNext, std::string(30, ' '), 0, std::string(12, ' '), 1).data,
+            "0020Hnewcome");
+  EXPECT_EQ(testing::Run(rm, op::kGetNext, std::string(30, ' '), 0, std::string(12, ' '), 1).data,
+            by_key0[21]);
+}
+
 INSTANTIATE_TEST_SUITE_P(recman, Conformance,
                          ::testing::Combine(::testing::ValuesIn(Cases()),
                                             ::testing::ValuesIn(testing::Backends())),
@@ -298,6 +350,8 @@ INSTANTIATE_TEST_SUITE_P(recman, Conformance,
                          });
 
 INSTANTIATE_TEST_SUITE_P(recman, recman_Positions, ::testing::ValuesIn(testing::Backends()),
+                         testing::BackendTestName);
+INSTANTIATE_TEST_SUITE_P(recman, recman_LongWalks, ::testing::ValuesIn(testing::Backends()),
                          testing::BackendTestName);
 
 }  // namespace

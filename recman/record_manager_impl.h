@@ -34,6 +34,9 @@ struct RecordManager::Impl {
   // no lock: a store kept busy by another writer).
   std::optional<LockSpot> refused_now;
   std::optional<LockSpot> refused;
+  // The record a get reads into: its data keeps the room of the record
+  // that was current before, which the store fills with the next one.
+  StoredRecord scratch;
 
   int Dispatch(int operation, std::string& key_buffer, int key_number, std::string& data_buffer,
                int file_number);

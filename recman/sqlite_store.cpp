@@ -71,6 +71,9 @@ enum StatementKind {
   kSeekNextSame,
   kSeekPreviousSame,
   kSeekFromAbove,  // unique keys: k <= value, downwards
+  kBegin,
+  kCommit,
+  kRollback,
   kWalkSameUp,      // a walk: the records of one value after an order
   kWalkSameDown,
   kWalkBeyondUp,    // a walk: the records beyond a value
@@ -136,6 +139,14 @@ void BindBlob(sqlite3_stmt* s, int index, std::string_view value) {
   sqlite3_bind_blob(s, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
 }
 
+// A value that outlives the statement's steps (a record or key of the
+// caller's) is bound where it stands, not copied. Every use of a statement
+// binds all of its values again, so that no step reads a value bound by an
+// earlier call.
+void BindKept(sqlite3_stmt* s, int index, std::string_view value) {
+  sqlite3_bind_blob(s, index, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+}
+
 void BindText(sqlite3_stmt* s, int index, std::string_view value) {
   sqlite3_bind_text(s, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
 }
@@ -144,6 +155,15 @@ std::string ColumnBlob(sqlite3_stmt* s, int column) {
   const void* p = sqlite3_column_blob(s, column);
   const int n = sqlite3_column_bytes(s, column);
   return p ? std::string(static_cast<const char*>(p), n) : std::string();
+}
+
+// The column into out, in the room out has already (a walk's rows are of
+// one length mostly, so the resize does nothing).
+void AssignBlob(sqlite3_stmt* s, int column, std::string* out) {
+  const void* p = sqlite3_column_blob(s, column);
+  const auto n = static_cast<std::size_t>(sqlite3_column_bytes(s, column));
+  out->resize(n);
+  if (n > 0) std::memcpy(out->data(), p, n);
 }
 
 std::string ColumnText(sqlite3_stmt* s, int column) {
@@ -316,8 +336,8 @@ class SqliteStore : public Store {
     sqlite3_stmt* s = Statement(file, kInsertRecord, 0);
     if (!s) return Failure();
     ResetOnExit reset(s);
-    BindBlob(s, 1, data);
-    for (std::size_t k = 0; k < keys.size(); ++k) BindBlob(s, static_cast<int>(k) + 2, keys[k]);
+    BindKept(s, 1, data);
+    for (std::size_t k = 0; k < keys.size(); ++k) BindKept(s, static_cast<int>(k) + 2, keys[k]);
     const int rc = sqlite3_step(s);
     if (rc != SQLITE_DONE) return Map(rc);
     const std::int64_t position = sqlite3_last_insert_rowid(db_);
@@ -385,11 +405,11 @@ class SqliteStore : public Store {
     sqlite3_stmt* s = Statement(file, kUpdateRecord, static_cast<int>(changed));
     if (!s) return Failure();
     ResetOnExit reset(s);
-    BindBlob(s, 1, data);
+    BindKept(s, 1, data);
     sqlite3_bind_int64(s, 2, position);
     sqlite3_bind_int64(s, 3, version);
     for (std::size_t k = 0; k < keys.size(); ++k)
-      if (changed & (1u << k)) BindBlob(s, static_cast<int>(k) + 4, keys[k]);
+      if (changed & (1u << k)) BindKept(s, static_cast<int>(k) + 4, keys[k]);
     const int rc = sqlite3_step(s);
     if (rc != SQLITE_DONE) return Map(rc);
     if (sqlite3_changes(db_) == 0) return StoreCode::kConflict;
@@ -453,7 +473,7 @@ class SqliteStore : public Store {
     if (rc != SQLITE_ROW) return Map(rc);
     record->position = position;
     record->version = sqlite3_column_int64(s, 0);
-    record->data = ColumnBlob(s, 1);
+    AssignBlob(s, 1, &record->data);
     return StoreCode::kOk;
   }
 
@@ -494,22 +514,25 @@ class SqliteStore : public Store {
   StoreCode Begin() override {
     ++writes_;
     if (!EnterQueue()) return StoreCode::kBusy;
-    const StoreCode code = Exec("BEGIN IMMEDIATE");
+    const StoreCode code = Run(kBegin);
     if (code != StoreCode::kOk) LeaveQueue();
     return code;
   }
   StoreCode Commit() override {
     ++writes_;
-    const StoreCode code = Exec("COMMIT");
+    const StoreCode code = Run(kCommit);
     if (sqlite3_get_autocommit(db_)) LeaveQueue();
     return code;
   }
   StoreCode Rollback() override {
     ++writes_;
-    const StoreCode code = Exec("ROLLBACK");
+    const StoreCode code = Run(kRollback);
     if (sqlite3_get_autocommit(db_)) LeaveQueue();
     return code;
   }
+  // Begin takes the write lock at once (BEGIN IMMEDIATE) and the lock
+  // stays until the transaction ends.
+  bool HoldsWriteLock() const override { return sqlite3_get_autocommit(db_) == 0; }
 
   StoreCode ArmFault(const std::string& location, int operation, int status,
                      int count) override {
@@ -759,6 +782,15 @@ class SqliteStore : public Store {
     return rc == SQLITE_ROW ? StoreCode::kOk : Map(rc);
   }
 
+  // A statement without values, kept prepared.
+  StoreCode Run(StatementKind kind) {
+    sqlite3_stmt* s = Statement(0, kind, 0);
+    if (!s) return Failure();
+    ResetOnExit reset(s);
+    const int rc = sqlite3_step(s);
+    return rc == SQLITE_DONE ? StoreCode::kOk : Map(rc);
+  }
+
   StoreCode Exec(const char* sql) {
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     return rc == SQLITE_OK ? StoreCode::kOk : Map(rc);
@@ -852,7 +884,7 @@ class SqliteStore : public Store {
     sqlite3_stmt* s = Statement(file, kind, key);
     if (!s) return Failure();
     ResetOnExit reset(s);
-    if (kind != kSeekFirst && kind != kSeekLast) BindBlob(s, 1, value);
+    if (kind != kSeekFirst && kind != kSeekLast) BindKept(s, 1, value);
     const int rc = sqlite3_step(s);
     if (rc == SQLITE_DONE) return StoreCode::kNotFound;
     if (rc != SQLITE_ROW) return Map(rc);
@@ -928,7 +960,11 @@ class SqliteStore : public Store {
     bool forward = true;
     std::string value;        // where the walk stands: the last row handed out
     std::int64_t after = 0;   // its order among its value (its position on a unique key)
+    // rows[next, count) are the rows not handed out yet. The rows stay
+    // when a batch is spent, so that the next batch reads into the room
+    // their bytes had.
     std::vector<WalkRow> rows;
+    std::size_t count = 0;
     std::size_t next = 0;
     bool exhausted = false;   // rows holds every record there is beyond
     std::size_t batch = 0;
@@ -936,8 +972,8 @@ class SqliteStore : public Store {
     std::uint64_t writes = 0;
   };
 
-  static constexpr std::size_t kFirstBatch = 8;
-  static constexpr std::size_t kLargestBatch = 256;
+  static constexpr std::size_t kFirstBatch = 16;
+  static constexpr std::size_t kLargestBatch = 1024;
   static constexpr std::size_t kWalksKept = 32;
 
   // True when walks may be batched: the WAL index can be watched.
@@ -959,30 +995,45 @@ class SqliteStore : public Store {
   }
 
   // The header as SQLite publishes it: both copies alike (a writer writes
-  // the second first), else false.
+  // the second first), else false. Only the order of these loads among
+  // the connection's own reads matters, so the fences are acquire fences
+  // (free on x86).
   bool ReadHeader(WalHeader* header) const {
     WalHeader second;
-    __atomic_thread_fence(__ATOMIC_SEQ_CST);
+    __atomic_thread_fence(__ATOMIC_ACQUIRE);
     std::memcpy(header->bytes, shm_, sizeof header->bytes);
-    __atomic_thread_fence(__ATOMIC_SEQ_CST);
+    __atomic_thread_fence(__ATOMIC_ACQUIRE);
     std::memcpy(second.bytes, shm_ + sizeof second.bytes, sizeof second.bytes);
+    __atomic_thread_fence(__ATOMIC_ACQUIRE);
     return *header == second;
   }
 
   // Whether SQLite publishes header still, both copies alike; compared in
   // place, in the order ReadHeader reads them.
   bool HeaderIs(const WalHeader& header) const {
-    __atomic_thread_fence(__ATOMIC_SEQ_CST);
+    __atomic_thread_fence(__ATOMIC_ACQUIRE);
     const bool first = std::memcmp(shm_, header.bytes, sizeof header.bytes) == 0;
-    __atomic_thread_fence(__ATOMIC_SEQ_CST);
-    return first && std::memcmp(shm_ + sizeof header.bytes, header.bytes, sizeof header.bytes) == 0;
+    __atomic_thread_fence(__ATOMIC_ACQUIRE);
+    const bool second = std::memcmp(shm_ + sizeof header.bytes, header.bytes, sizeof header.bytes) == 0;
+    __atomic_thread_fence(__ATOMIC_ACQUIRE);
+    return first && second;
   }
 
   // The walk of one key of one file in one direction.
   Walk& WalkOf(std::int64_t file_id, int key, bool forward) {
     const std::int64_t id = (file_id * 64 + key) * 2 + (forward ? 1 : 0);
-    if (walks_.size() >= kWalksKept && walks_.count(id) == 0) walks_.clear();
-    return walks_[id];
+    // A walk goes on call after call: the last one is at hand without a
+    // look-up (the map's nodes stay where they are until it is cleared).
+    if (last_walk_ && last_walk_id_ == id) return *last_walk_;
+    if (walks_.size() >= kWalksKept && walks_.count(id) == 0) ForgetWalks();
+    last_walk_ = &walks_[id];
+    last_walk_id_ = id;
+    return *last_walk_;
+  }
+
+  void ForgetWalks() {
+    walks_.clear();
+    last_walk_ = nullptr;
   }
 
   StoreCode WalkOn(const FileEntry& file, int key, bool forward, std::string_view value,
@@ -992,52 +1043,71 @@ class SqliteStore : public Store {
                       w.value == value && w.after == after && w.writes == writes_ &&
                       HeaderIs(w.header);
     if (!same) w.batch = 0;
-    if (!same || w.next == w.rows.size()) {
+    if (!same || w.next == w.count) {
       if (same && w.exhausted) return StoreCode::kNotFound;
       const StoreCode code = FillWalk(w, file, key, forward, value, after);
       if (code != StoreCode::kOk) return code;
-      if (w.rows.empty()) return StoreCode::kNotFound;
+      if (w.count == 0) return StoreCode::kNotFound;
     }
-    // A row is handed out once: its bytes move on.
+    // A row is handed out once: its bytes change places with the caller's
+    // buffer, which the row keeps for the next batch.
     WalkRow& row = w.rows[w.next++];
-    w.value = std::move(row.key);
+    w.value.swap(row.key);
     w.after = row.record.order;
-    *record = std::move(row.record);
-    if (!file.layout.keys[key].duplicates) record->order = 0;
+    record->position = row.record.position;
+    record->version = row.record.version;
+    record->data.swap(row.record.data);
+    record->order = file.layout.keys[key].duplicates ? row.record.order : 0;
+    record->sortable_key.assign(w.value);
     return StoreCode::kOk;
   }
 
-  // Reads the next batch beyond (value, after): first the rest of value's
-  // records, then those beyond value.
+  // Reads the next batch beyond (value, after). A unique key reads on
+  // from value in one statement, passing over value's own record unless
+  // it lies beyond after (a record that took the value since); a key with
+  // duplicates reads the rest of value's records first, then those beyond
+  // value. (A row value, (k, o) > (?1, ?2), would read either in one, but
+  // SQLite tests it again on every row.)
   StoreCode FillWalk(Walk& w, const FileEntry& file, int key, bool forward,
                      std::string_view value, std::int64_t after) {
     w.valid = false;
-    w.rows.clear();
+    w.count = 0;
     w.next = 0;
-    w.batch = w.batch == 0 ? kFirstBatch : std::min(w.batch * 2, kLargestBatch);
+    w.batch = w.batch == 0 ? kFirstBatch : std::min(w.batch * 4, kLargestBatch);
+    if (w.rows.size() < w.batch) w.rows.resize(w.batch);
+    const bool duplicates = file.layout.keys[key].duplicates;
     WalHeader before;
     const bool watched = ReadHeader(&before);
-    bool more = true;
-    for (int phase = 0; phase < 2 && w.rows.size() < w.batch; ++phase) {
-      const StatementKind kind = phase == 0 ? (forward ? kWalkSameUp : kWalkSameDown)
-                                            : (forward ? kWalkBeyondUp : kWalkBeyondDown);
+    int rc = SQLITE_DONE;
+    for (int phase = duplicates ? 0 : 1; phase < 2 && w.count < w.batch; ++phase) {
+      const StatementKind kind =
+          phase == 0   ? (forward ? kWalkSameUp : kWalkSameDown)
+          : duplicates ? (forward ? kWalkBeyondUp : kWalkBeyondDown)
+                       : (forward ? kSeekGreaterOrEqual : kSeekFromAbove);
       sqlite3_stmt* s = Statement(file, kind, key);
       if (!s) return Failure();
       ResetOnExit reset(s);
-      BindBlob(s, 1, value);
+      BindKept(s, 1, value);
       if (phase == 0) sqlite3_bind_int64(s, 2, after);
-      int rc = SQLITE_DONE;
-      while (w.rows.size() < w.batch && (rc = sqlite3_step(s)) == SQLITE_ROW) {
-        WalkRow row;
-        Read(s, &row.record);
-        row.key = ColumnBlob(s, 3);
-        w.rows.push_back(std::move(row));
+      bool first = !duplicates;
+      while (w.count < w.batch && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+        WalkRow& row = w.rows[w.count];
+        AssignBlob(s, 3, &row.key);
+        if (first) {
+          first = false;
+          const std::int64_t at = sqlite3_column_int64(s, 0);
+          if (row.key == value && (forward ? at <= after : at >= after)) continue;
+        }
+        Read(s, &row.record, duplicates);
+        ++w.count;
       }
-      if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Map(rc);
-      more = rc == SQLITE_ROW;
+      if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        w.count = 0;
+        return Map(rc);
+      }
     }
     WalHeader now;
-    w.exhausted = !more && w.rows.size() < w.batch;
+    w.exhausted = rc == SQLITE_DONE;
     w.valid = watched && ReadHeader(&now) && now == before;
     w.header = before;
     w.writes = writes_;
@@ -1047,11 +1117,13 @@ class SqliteStore : public Store {
     return StoreCode::kOk;
   }
 
-  static void Read(sqlite3_stmt* s, StoredRecord* record) {
+  // A row of a seek statement. Its fifth column is the order, on a unique
+  // key the position once more, which without ordered is taken as it is.
+  static void Read(sqlite3_stmt* s, StoredRecord* record, bool ordered = true) {
     record->position = static_cast<std::uint32_t>(sqlite3_column_int64(s, 0));
     record->version = sqlite3_column_int64(s, 1);
-    record->data = ColumnBlob(s, 2);
-    record->order = sqlite3_column_int64(s, 4);
+    AssignBlob(s, 2, &record->data);
+    record->order = ordered ? sqlite3_column_int64(s, 4) : record->position;
   }
 
   sqlite3_stmt* Statement(const FileEntry& file, StatementKind kind, int key) {
@@ -1076,7 +1148,7 @@ class SqliteStore : public Store {
   }
 
   void ForgetStatements(std::int64_t id) {
-    walks_.clear();
+    ForgetWalks();
     for (auto it = statements_.begin(); it != statements_.end();) {
       if (it->first / (kKindCount * kKeySpace) == id) {
         sqlite3_finalize(it->second);
@@ -1098,6 +1170,12 @@ class SqliteStore : public Store {
     const std::string up = " ORDER BY " + k + ", " + o + " LIMIT 1";
     const std::string down = " ORDER BY " + k + " DESC, " + o + " DESC LIMIT 1";
     switch (kind) {
+      case kBegin:
+        return "BEGIN IMMEDIATE";
+      case kCommit:
+        return "COMMIT";
+      case kRollback:
+        return "ROLLBACK";
       case kFindFile:
         return "SELECT id, layout, owner_hash FROM rm_files WHERE location = ?1";
       case kListFiles:
@@ -1212,6 +1290,8 @@ class SqliteStore : public Store {
   int shm_fd_ = -1;                     // its descriptor, closed after the connection
   bool shm_tried_ = false;
   std::unordered_map<std::int64_t, Walk> walks_;
+  Walk* last_walk_ = nullptr;  // the walk WalkOf gave last, or null
+  std::int64_t last_walk_id_ = 0;
   int busy_timeout_ms_;
   std::unique_ptr<WriteQueue> queue_;  // null until the lock file is checked
   bool in_queue_ = false;

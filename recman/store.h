@@ -38,6 +38,9 @@ struct StoredRecord {
   // Found by a seek on a key with duplicates: the record's place among the
   // records of its value (see OrderOf); otherwise 0.
   std::int64_t order = 0;
+  // Found by a seek: the record's key in sortable form on the key sought
+  // by, when the store has it at hand (a walk); otherwise empty.
+  std::string sortable_key;
 };
 
 enum class Seek {
@@ -144,6 +147,10 @@ class Store {
   virtual StoreCode Begin() = 0;
   virtual StoreCode Commit() = 0;
   virtual StoreCode Rollback() = 0;
+  // True while a begun transaction holds the store's write lock, so that
+  // no other user changes any record before it ends (the SQLite store's;
+  // a server lets others write beside it).
+  virtual bool HoldsWriteLock() const { return false; }
 
   // Test faults: operation -1 and location "*" match any. TakeFault gives
   // kOk with the status when an armed fault matches (and counts it down),

@@ -62,7 +62,7 @@ int RecordManager::Impl::Update(OpenFile& f, std::string& key_buffer, int key_nu
     return StatusOf(code);
   }
   FinishWrite(f, position);
-  StoredRecord stored{position, version, std::string(record), 0};
+  StoredRecord stored{position, version, std::string(record), 0, {}};
   SetCurrent(f, KeyPathFor(f, key_number), stored);
   NoteOrder(f);
   ReturnKey(f, key_buffer);
