@@ -47,7 +47,6 @@ SUITE_LIBPQ_CALL(PGconn*, PQconnectdb, (const char* conninfo), (conninfo), nullp
 SUITE_LIBPQ_CALL(ConnStatusType, PQstatus, (const PGconn* conn), (conn), CONNECTION_BAD)
 SUITE_LIBPQ_CALL(char*, PQerrorMessage, (const PGconn* conn), (conn), const_cast<char*>(kNoLibrary))
 SUITE_LIBPQ_VOID(PQfinish, (PGconn * conn), (conn))
-SUITE_LIBPQ_CALL(PGTransactionStatusType, PQtransactionStatus, (const PGconn* conn), (conn), PQTRANS_UNKNOWN)
 SUITE_LIBPQ_CALL(PQnoticeProcessor, PQsetNoticeProcessor, (PGconn * conn, PQnoticeProcessor proc, void* arg),
                  (conn, proc, arg), nullptr)
 SUITE_LIBPQ_CALL(int, PQconsumeInput, (PGconn * conn), (conn), 0)

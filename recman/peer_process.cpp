@@ -61,12 +61,19 @@ PeerProcess::~PeerProcess() {
 
 Result PeerProcess::Call(int operation, const std::string& key, int key_number,
                          const std::string& data, int file_number) {
-  Result r;
-  if (pid_ <= 0) return r;
   std::ostringstream line;
   line << "call " << operation << " " << file_number << " " << key_number << " " << Hex(key)
        << " " << Hex(data) << "\n";
-  const std::string text = line.str();
+  return Ask(line.str());
+}
+
+void PeerProcess::AwaitLockHolder(int milliseconds) {
+  Ask("await " + std::to_string(milliseconds) + "\n");
+}
+
+Result PeerProcess::Ask(const std::string& text) {
+  Result r;
+  if (pid_ <= 0) return r;
   if (write(to_peer_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return r;
   std::size_t end;
   while ((end = pending_.find('\n')) == std::string::npos) {

@@ -24,6 +24,8 @@ class PeerProcess {
   // One call in the peer; status -1 when the peer did not answer.
   Result Call(int operation, const std::string& key, int key_number, const std::string& data,
               int file_number);
+  // The peer's lock delay of at most milliseconds after a refused call.
+  void AwaitLockHolder(int milliseconds);
   // SIGKILL, then waits for the peer's death.
   void Kill();
 
@@ -32,6 +34,9 @@ class PeerProcess {
   int to_peer_ = -1;
   int from_peer_ = -1;
   std::string pending_;
+
+  // Sends one line and reads the answer.
+  Result Ask(const std::string& line);
 };
 
 // The status of call once a killed peer's hold is gone. The SQLite store's

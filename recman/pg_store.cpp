@@ -25,10 +25,12 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <set>
+#include <thread>
 #include <unordered_map>
 
 #include "recman/record_manager.h"
@@ -160,7 +162,6 @@ class Params {
 struct Session {
   PGconn* conn = nullptr;
   bool lost = false;
-  int lock_timeout_ms = 0;  // the store's wait for a row another writer holds
   struct Holders {
     std::map<const void*, bool> owners;  // owner -> exclusive
     bool exclusive_on_server = false;
@@ -224,45 +225,26 @@ struct Session {
     return LockResult::kTaken;
   }
 
-  // Waits on the server, at most timeout_ms, until the lock could be
-  // taken. Not inside a transaction (a lock wait that times out would undo
-  // it) and not for a lock an owner of this process holds (nothing here
-  // lets go of it meanwhile).
+  // Waits, at most timeout_ms, until the lock could be taken on the server,
+  // by trying it every half millisecond: a waiting lock would queue, and
+  // while anyone waits in the server's queue every other try is refused,
+  // so that users waiting in turn would keep each other out. Not for a
+  // lock an owner of this process holds (nothing here lets go of it
+  // meanwhile).
   bool AwaitFree(const LockSpot& spot, int timeout_ms) {
     const std::uint32_t position = spot.open_mark ? 0 : spot.position;
-    if (timeout_ms <= 0 || Bad() || PQtransactionStatus(conn) != PQTRANS_IDLE ||
-        locks.count(std::make_pair(spot.file_id, position)) != 0)
-      return false;
+    if (locks.count(std::make_pair(spot.file_id, position)) != 0) return false;
     const bool exclusive = !spot.open_mark || spot.exclusive;
-    const std::string file = std::to_string(static_cast<std::int32_t>(spot.file_id));
-    const std::string pos = std::to_string(static_cast<std::int32_t>(position));
-    const std::string wait = std::to_string(timeout_ms);
-    const std::string usual = std::to_string(lock_timeout_ms);
-    const char* values[] = {file.c_str(), pos.c_str()};
-    auto set_timeout = [&](const std::string& ms) {
-      const char* value[] = {ms.c_str()};
-      Result r(PQexecParams(conn, "SELECT set_config('lock_timeout', $1, false)", 1, nullptr, value,
-                            nullptr, nullptr, 0));
-      return PQresultStatus(r.r) == PGRES_TUPLES_OK;
-    };
-    if (!set_timeout(wait)) {
-      Bad();
-      return false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+      const LockResult tried = Server(spot.file_id, position, exclusive, true);
+      if (tried == LockResult::kTaken) {
+        Server(spot.file_id, position, exclusive, false);
+        return true;
+      }
+      if (tried == LockResult::kFailed || std::chrono::steady_clock::now() >= until) return false;
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    Result got(PQexecParams(conn,
-                            exclusive ? "SELECT pg_advisory_lock($1::int4, $2::int4)"
-                                      : "SELECT pg_advisory_lock_shared($1::int4, $2::int4)",
-                            2, nullptr, values, nullptr, nullptr, 0));
-    const bool free = PQresultStatus(got.r) == PGRES_TUPLES_OK;
-    if (free) {
-      Result let_go(PQexecParams(conn,
-                                 exclusive ? "SELECT pg_advisory_unlock($1::int4, $2::int4)"
-                                           : "SELECT pg_advisory_unlock_shared($1::int4, $2::int4)",
-                                 2, nullptr, values, nullptr, nullptr, 0));
-    }
-    set_timeout(usual);
-    Bad();
-    return free;
   }
 
   void Give(const void* owner, std::int64_t file_id, std::uint32_t position) {
@@ -342,7 +324,6 @@ class PgStore : public Store {
   // Creates the tables of a store (when create) and tells whether the
   // server holds one.
   StoreCode Prepare(bool create, int busy_timeout_ms) {
-    s_->lock_timeout_ms = busy_timeout_ms;
     Result r = Exec("SELECT set_config('lock_timeout', $1, false)",
                     Params().Text(std::to_string(busy_timeout_ms)), 0);
     if (!Ok(r)) return Fault(r);

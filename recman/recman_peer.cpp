@@ -4,6 +4,7 @@
 // fault injection on.
 //
 //   call OP FILE KEYNUM KEYHEX DATAHEX  ->  STATUS KEYHEX DATAHEX
+//   await MS                            ->  0 - -   (the lock delay after a refusal)
 //
 // "-" stands for an empty hex text. The peer ends at the end of its input.
 #include <iostream>
@@ -38,6 +39,11 @@ int main(int argc, char** argv) {
     std::istringstream in(line);
     std::string word, key_hex, data_hex, key, data;
     int op = 0, file = 0, key_number = 0;
+    if (line.starts_with("await ")) {
+      rm.AwaitLockHolder(std::stoi(line.substr(6)));
+      std::cout << "0 - -" << std::endl;
+      continue;
+    }
     if (!(in >> word >> op >> file >> key_number >> key_hex >> data_hex) || word != "call" ||
         !Bytes(key_hex, &key) || !Bytes(data_hex, &data)) {
       std::cout << "bad" << std::endl;

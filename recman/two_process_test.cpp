@@ -161,6 +161,35 @@ TEST_P(recman_TwoProcesses, TheLockDelayEndsWhenTheHolderLetsGo) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, 40ms);
 }
 
+// Users who wait for one file in turn each get it once the user before
+// lets go: one user's wait never keeps the others out.
+TEST_P(recman_TwoProcesses, UsersWaitingForOneFileEachGetItInTurn) {
+  using namespace std::chrono_literals;
+  ASSERT_EQ(Here(op::kClose, kKey), 0);
+  ASSERT_EQ(There(op::kClose, kKey), 0);
+  ASSERT_EQ(peer_->Call(op::kOpen, kPath, kOpenExclusive, std::string(1, '\0'), 1).status, 0);
+  std::vector<std::unique_ptr<PeerProcess>> waiters;
+  for (int i = 0; i < 7; ++i) waiters.push_back(std::make_unique<PeerProcess>(store_));
+  std::vector<int> got(waiters.size(), -1);
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < waiters.size(); ++i)
+    threads.emplace_back([&, i] {
+      PeerProcess& w = *waiters[i];
+      for (int tries = 0; tries < 50 && got[i] == -1; ++tries) {
+        const int s = w.Call(op::kOpen, kPath, kOpenExclusive, std::string(1, '\0'), 1).status;
+        if (s == status::kFileInUse) w.AwaitLockHolder(200);
+        else got[i] = s;
+      }
+      if (got[i] != 0) return;
+      std::this_thread::sleep_for(5ms);
+      w.Call(op::kClose, kKey, 0, kBlanks, 1);
+    });
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(There(op::kClose, kKey), 0);
+  for (std::thread& t : threads) t.join();
+  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], 0) << "waiter " << i;
+}
+
 TEST_P(recman_TwoProcesses, FileInUseGives85AndIsNeverWiped) {
   std::string stat(400, ' ');
   ASSERT_EQ(testing::Run(*rm_, op::kStat, std::string(64, ' '), 0, stat, 1).status, 0);
