@@ -123,6 +123,8 @@ if [ -n "$server" ]; then
   echo "| the same on the server store: eight users at once, the installation's store on the test server (a Unix socket) (\`users_bench\`) | $(fmt %.0f a "$server_eight") invoices a minute$(spread users $server_eight_name invoices_a_minute %.0f a) | one user on the server store: $(fmt %.0f a "$server_one") a minute$(spread users $server_one_name invoices_a_minute %.0f a); ratio (eight users / one) $(fmt %.2f a/b "$server_eight" "$server_one"); server / SQLite store in the same run: eight users $(fmt %.2f a/b "$server_eight" "$eight"), one user $(fmt %.2f a/b "$server_one" "$one") | |"
 fi
 echo
+echo "Eight users are slower than one at this work: the print runs take turns (one run numbers invoices at a time), and each prints every invoice not yet posted, so the runs after the first print again, under new numbers, what it printed, until a posting run has taken those invoices; each save in invoice entry holds the counter of TRANS numbers (ARONE \"R9\") for about a millisecond, so saves go one at a time; a user who meets a lock waits until it is let go, at most the lock delay. The runs write no screen images (the record of each screen the tests read)."
+echo
 echo "The record manager against plain prepared SQLite statements doing the same work in the same run (\`recman_bench\`; records of 100 bytes with two keys; both sides interleaved in a random order, medians of three rounds each):"
 echo
 echo "| work | record manager | plain SQLite | ratio | a plain SQLite cursor stepping the same index |"
