@@ -31,6 +31,23 @@ inline std::string KeyOf(int i) {
   return key;
 }
 
+// Fills open file `file` and the floor's table `plain` (anything with
+// Exec and Insert) alike with records 0, 2, 4 ... up to 2 * (size - 1),
+// each side in one transaction.
+template <typename Plain>
+void FillBoth(RecordManager& rm, int file, Plain& plain, int size) {
+  std::string key(30, ' '), data;
+  rm.Call(op::kBeginTransaction, key, 0, data, 0);
+  plain.Exec("BEGIN");
+  for (int i = 0; i < size; ++i) {
+    std::string r = Record(i * 2);
+    rm.Call(op::kInsert, key, 0, r, file);
+    plain.Insert(r);
+  }
+  rm.Call(op::kEndTransaction, key, 0, data, 0);
+  plain.Exec("COMMIT");
+}
+
 // Writes grouped as state.range(0) says: 1 for one transaction a write
 // (each durable on its own), 1000 for a thousand to a transaction.
 // `write(in_group)` does one write and says whether it worked.

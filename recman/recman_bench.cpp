@@ -153,16 +153,7 @@ struct Fixture {
       testing::MakeFile(*rm, name, "length 100 key 1+8 key 9+6 dup mod");
       testing::OpenAs(*rm, name, number);
       auto p = std::make_unique<Plain>(dir.path() + "/plain" + std::to_string(size) + ".db");
-      std::string key = kKey, data;
-      rm->Call(op::kBeginTransaction, key, 0, data, 0);
-      p->Exec("BEGIN");
-      for (int i = 0; i < size; ++i) {
-        std::string r = Record(i * 2);
-        rm->Call(op::kInsert, key, 0, r, number);
-        p->Insert(r);
-      }
-      rm->Call(op::kEndTransaction, key, 0, data, 0);
-      p->Exec("COMMIT");
+      bench::FillBoth(*rm, number, *p, size);
       p->Exec("PRAGMA wal_checkpoint(TRUNCATE)");
       Checkpoint(dir.path() + "/store.db");
       plain[size] = std::move(p);

@@ -140,16 +140,7 @@ struct Fixture {
     plain = std::make_unique<Plain>(store.name());
     testing::MakeFile(*rm, "F", "length 100 key 1+8 key 9+6 dup mod");
     testing::OpenAs(*rm, "F", kFile);
-    std::string key = kKey, data;
-    rm->Call(op::kBeginTransaction, key, 0, data, 0);
-    plain->Exec("BEGIN");
-    for (int i = 0; i < kFileSize; ++i) {
-      std::string r = Record(i * 2);
-      rm->Call(op::kInsert, key, 0, r, kFile);
-      plain->Insert(r);
-    }
-    rm->Call(op::kEndTransaction, key, 0, data, 0);
-    plain->Exec("COMMIT");
+    bench::FillBoth(*rm, kFile, *plain, kFileSize);
     plain->Exec("VACUUM ANALYZE");
   }
 };
