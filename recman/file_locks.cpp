@@ -17,6 +17,19 @@ namespace recman {
 namespace {
 
 off_t FileBase(std::int64_t file_id) { return static_cast<off_t>(file_id) << 33; }
+off_t RecordByte(std::int64_t file_id, std::uint32_t position) {
+  return FileBase(file_id) + 1 + off_t{position};
+}
+
+// A lock of type over the one byte at start.
+struct flock OneByte(off_t start, short type) {
+  struct flock lock = {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = start;
+  lock.l_len = 1;
+  return lock;
+}
 
 class FileLockOwner : public LockOwner {
  public:
@@ -40,25 +53,21 @@ class FileLockOwner : public LockOwner {
   }
   void ClearOpen(std::int64_t file_id) override { Set(FileBase(file_id), F_UNLCK); }
   LockResult LockRecord(std::int64_t file_id, std::uint32_t position) override {
-    return Set(FileBase(file_id) + 1 + position, F_WRLCK);
+    return Set(RecordByte(file_id, position), F_WRLCK);
   }
   void UnlockRecord(std::int64_t file_id, std::uint32_t position) override {
-    Set(FileBase(file_id) + 1 + position, F_UNLCK);
+    Set(RecordByte(file_id, position), F_UNLCK);
   }
   // The holder usually lets go within a few milliseconds, so its lock is
   // looked at every quarter of a millisecond; a blocking wait would need
   // a timer signal to end it.
   bool AwaitFree(const LockSpot& spot, int timeout_ms) override {
     if (fd_ < 0) return false;
-    const off_t start = FileBase(spot.file_id) + (spot.open_mark ? 0 : 1 + off_t{spot.position});
+    const off_t start = spot.open_mark ? FileBase(spot.file_id) : RecordByte(spot.file_id, spot.position);
     const short type = spot.open_mark && !spot.exclusive ? F_RDLCK : F_WRLCK;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {
-      struct flock lock = {};
-      lock.l_type = type;
-      lock.l_whence = SEEK_SET;
-      lock.l_start = start;
-      lock.l_len = 1;
+      struct flock lock = OneByte(start, type);
       if (::fcntl(fd_, F_OFD_GETLK, &lock) != 0 && errno != EINTR) return false;
       if (lock.l_type == F_UNLCK) return true;
       if (std::chrono::steady_clock::now() >= until) return false;
@@ -70,11 +79,7 @@ class FileLockOwner : public LockOwner {
  private:
   LockResult Set(off_t start, short type) {
     if (fd_ < 0) return LockResult::kFailed;
-    struct flock lock = {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = start;
-    lock.l_len = 1;
+    struct flock lock = OneByte(start, type);
     while (::fcntl(fd_, F_OFD_SETLK, &lock) != 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN || errno == EACCES) return LockResult::kHeldByOther;
@@ -97,11 +102,7 @@ constexpr std::uint32_t kQueueSlots = 4096;
 off_t SlotOf(std::uint32_t ticket) { return kQueuePage + ticket % kQueueSlots; }
 
 bool SetSlot(int fd, std::uint32_t ticket, short type, int command) {
-  struct flock lock = {};
-  lock.l_type = type;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = SlotOf(ticket);
-  lock.l_len = 1;
+  struct flock lock = OneByte(SlotOf(ticket), type);
   while (::fcntl(fd, command, &lock) != 0)
     if (errno != EINTR) return false;
   return command != F_OFD_GETLK || lock.l_type != F_UNLCK;
