@@ -59,7 +59,7 @@ flushes=""
 if command -v strace >/dev/null 2>&1; then
   mkdir "$out/trace"
   if strace -ff -qq -e trace=execve,fsync,fdatasync -o "$out/trace/t" \
-      "$build/bin/users_bench" --benchmark_filter=BM_OneUserAlone >/dev/null 2>&1; then
+      "$build/bin/users_bench" --benchmark_filter=BM_OneUserAlone/2/ >/dev/null 2>&1; then
     flushes=$(for f in "$out"/trace/t.*; do
         if grep -qE 'execve\("[^"]*/(TOLVIN|MIVO[A-Z0-9]*|KASPEL)"' "$f"; then
           grep -cE '^f(data)?sync\(.*= 0$' "$f" || true
@@ -90,7 +90,8 @@ open_server_spread=$(ms_spread "with the store open (MIVO's five files), server 
 post=BM_PostInvoices/10000/iterations:1; post_plain=BM_PlainSameWrites/10000/iterations:1
 print=BM_PrintToDisk/10000/iterations:1/real_time; print_plain=BM_PlainSameWork/10000/iterations:1/real_time
 print_small=BM_PrintToDisk/1000/iterations:1/real_time
-eight_name=BM_EightUsersAtOnce/iterations:1/real_time; one_name=BM_OneUserAlone/iterations:1/real_time
+users_name() { echo "BM_$1/$2/iterations:1/real_time"; }
+eight_name=$(users_name EightUsersAtOnce 2); one_name=$(users_name OneUserAlone 2)
 commits_name=$one_name
 
 echo "One run of \`./suite bench\` on $(nproc) cores (load average $(cut -d" " -f1 /proc/loadavg) at the start), $(date -u +%Y-%m-%d), RelWithDebInfo build; times are wall-clock. Each figure and the floor beside it ran in turns, several rounds each in a random order; the medians are shown, with the fastest and slowest round in brackets."
@@ -108,22 +109,38 @@ echo "| billing formulas: 14 formulas over 34 variables evaluated (\`formula_ben
 echo "| a new bill for a job of 100,000 cost transactions: gathering and the 14 formulas (\`billingengine_bench\`) | $(fmt %.0f a/1000 "$(value billing BM_ComputeBill/100000 7)") thousand transactions a second | a job of 1,000 transactions: $(fmt %.0f a/1000 "$(value billing BM_ComputeBill/1000 7)") thousand a second; with detail lines, 100,000: $(fmt %.0f a/1000 "$(value billing BM_ComputeBillWithDetailLines/100000 7)") thousand | |"
 echo "| posting 10,000 invoices, one transaction each, to receivables and job cost (\`posting_bench\`) | $(fmt %.3f a/10000 "$(value posting $post 3)") ms an invoice$(spread posting $post 3 %.3f a/10000) | the same record writes in plain SQLite transactions, one an invoice: $(fmt %.3f a/10000 "$(value posting $post_plain 3)") ms$(spread posting $post_plain 3 %.3f a/10000); posting / plain $(fmt %.2f a/b "$(value posting $post 3)" "$(value posting $post_plain 3)") | within 1.3 times the plain writes |"
 echo "| printing 10,000 invoices to a disk file (\`printrun_bench\`) | $(fmt %.3f a/10000 "$(value printrun $print 3)") ms an invoice$(spread printrun $print 3 %.3f a/10000) | the run's own record work in plain SQLite (one durable commit an invoice, its reads, a page written): $(fmt %.3f a/10000 "$(value printrun $print_plain 3)") ms$(spread printrun $print_plain 3 %.3f a/10000); printing / plain $(fmt %.2f a/b "$(value printrun $print 3)" "$(value printrun $print_plain 3)"); 1,000 invoices: $(fmt %.3f a/1000 "$(value printrun $print_small 3)") ms an invoice (time grows linearly when the two are alike) | within 1.3 times the plain work |"
-eight=$(value users $eight_name invoices_a_minute); one=$(value users $one_name invoices_a_minute)
-commits=$(value users $commits_name commits_a_second)
+# parts <csv name> <benchmark name>: the time of its entering and of its
+# printing and posting, and the invoice numbers its print runs gave
+parts() {
+  echo "entering $(fmt %.0f a "$(value "$1" "$2" entering_ms)") ms, printing and posting $(fmt %.0f a "$(value "$1" "$2" printing_posting_ms)") ms; the print runs gave $(fmt %.0f a "$(value "$1" "$2" invoices_printed)") invoice numbers"
+}
+commits=$(value users "$commits_name" commits_a_second)
 if [ -n "$flushes" ]; then
   per_invoice=$(fmt %.1f a/16 "$flushes")
-  commit_floor="; the disk's durable commits (plain SQLite, one row each): $(fmt %.0f a "$commits") a second$(spread users $commits_name commits_a_second %.0f a), and the programs make $per_invoice durable flushes (\`fsync\`) an invoice (counted by \`strace\` in one more run of one user), so one writer at a time can post at most $(fmt %.0f "a * 60 / b" "$commits" "$per_invoice") invoices a minute"
+  commit_rate=$(fmt %.0f "a * 60 / b" "$commits" "$per_invoice")
+  commit_floor="; the disk's durable commits (plain SQLite, one row each): $(fmt %.0f a "$commits") a second$(spread users "$commits_name" commits_a_second %.0f a), and one user's programs make $per_invoice durable flushes (\`fsync\`) an invoice (counted by \`strace\` in one more run of one user), so one writer at a time could finish at most $commit_rate invoices a minute"
 else
-  commit_floor="; the disk's durable commits (plain SQLite, one row each): $(fmt %.0f a "$commits") a second$(spread users $commits_name commits_a_second %.0f a)"
+  commit_rate=""
+  commit_floor="; the disk's durable commits (plain SQLite, one row each): $(fmt %.0f a "$commits") a second$(spread users "$commits_name" commits_a_second %.0f a)"
 fi
-echo "| eight users entering, printing and posting at once, two invoices each (\`users_bench\`) | $(fmt %.0f a "$eight") invoices a minute$(spread users $eight_name invoices_a_minute %.0f a) | one user doing the same work: $(fmt %.0f a "$one") a minute$(spread users $one_name invoices_a_minute %.0f a); ratio (eight users / one) $(fmt %.2f a/b "$eight" "$one")$commit_floor | |"
+# users_row <invoices each> <how many in words> <commit floor text>
+users_row() {
+  e=$(users_name EightUsersAtOnce "$1"); o=$(users_name OneUserAlone "$1")
+  eight=$(value users "$e" invoices_a_minute); one=$(value users "$o" invoices_a_minute)
+  of_floor=""
+  if [ -n "$commit_rate" ]; then of_floor="; eight users / the commit floor's rate $(fmt %.2f a/b "$eight" "$commit_rate")"; fi
+  echo "| eight users entering, printing and posting at once, $2 invoices each (\`users_bench\`) | $(fmt %.0f a "$eight") invoices a minute$(spread users "$e" invoices_a_minute %.0f a); $(parts users "$e") for $(fmt %.0f a "$(value users "$e" invoices)") invoices | one user doing the same work: $(fmt %.0f a "$one") a minute$(spread users "$o" invoices_a_minute %.0f a); $(parts users "$o"); ratio (eight users / one) $(fmt %.2f a/b "$eight" "$one")$3$of_floor | eight users at least 4 times one user, or two thirds of the commit floor's rate |"
+}
+users_row 2 two "$commit_floor"
+users_row 25 twenty-five ""
+eight=$(value users "$eight_name" invoices_a_minute); one=$(value users "$one_name" invoices_a_minute)
 if [ -n "$server" ]; then
-  server_eight_name=BM_EightUsersOnTheServer/iterations:1/real_time; server_one_name=BM_OneUserOnTheServer/iterations:1/real_time
-  server_eight=$(value users $server_eight_name invoices_a_minute); server_one=$(value users $server_one_name invoices_a_minute)
-  echo "| the same on the server store: eight users at once, the installation's store on the test server (a Unix socket) (\`users_bench\`) | $(fmt %.0f a "$server_eight") invoices a minute$(spread users $server_eight_name invoices_a_minute %.0f a) | one user on the server store: $(fmt %.0f a "$server_one") a minute$(spread users $server_one_name invoices_a_minute %.0f a); ratio (eight users / one) $(fmt %.2f a/b "$server_eight" "$server_one"); server / SQLite store in the same run: eight users $(fmt %.2f a/b "$server_eight" "$eight"), one user $(fmt %.2f a/b "$server_one" "$one") | |"
+  server_eight_name=$(users_name EightUsersOnTheServer 2); server_one_name=$(users_name OneUserOnTheServer 2)
+  server_eight=$(value users "$server_eight_name" invoices_a_minute); server_one=$(value users "$server_one_name" invoices_a_minute)
+  echo "| the same on the server store: eight users at once, two invoices each, the installation's store on the test server (a Unix socket) (\`users_bench\`) | $(fmt %.0f a "$server_eight") invoices a minute$(spread users "$server_eight_name" invoices_a_minute %.0f a) | one user on the server store: $(fmt %.0f a "$server_one") a minute$(spread users "$server_one_name" invoices_a_minute %.0f a); ratio (eight users / one) $(fmt %.2f a/b "$server_eight" "$server_one"); server / SQLite store in the same run: eight users $(fmt %.2f a/b "$server_eight" "$eight"), one user $(fmt %.2f a/b "$server_one" "$one") | |"
 fi
 echo
-echo "Eight users are slower than one at this work: the print runs take turns (one run numbers invoices at a time), and each prints every invoice not yet posted, so the runs after the first print again, under new numbers, what it printed, until a posting run has taken those invoices; each save in invoice entry holds the counter of TRANS numbers (ARONE \"R9\") for about a millisecond, so saves go one at a time; a user who meets a lock waits until it is let go, at most the lock delay. The runs write no screen images (the record of each screen the tests read)."
+echo "Eight users are not faster than one at this work, for three reasons the parts above show. Entering: each invoice is two durable commits (the TRANS counter's step when the header is left, then the save), and the store takes one writer at a time, so eight users' saves wait for each other's flushes; each writer's turn also takes longer than one user's does alone. Printing: one run numbers invoices at a time, and each prints every invoice not yet posted, so the runs after the first print again, under new numbers, what it printed, until a posting run has taken those invoices (the numbers the runs gave, against the invoices entered). Posting goes one writer at a time as well. With two invoices each, the programs' starts (eight menus, each starting its entry, print and posting programs) weigh most. The runs write no screen images (the record of each screen the tests read)."
 echo
 echo "The record manager against plain prepared SQLite statements doing the same work in the same run (\`recman_bench\`; records of 100 bytes with two keys; both sides interleaved in a random order, medians of three rounds each):"
 echo

@@ -5,11 +5,15 @@
 // it); what a run left behind (it ends its walk on a header another user
 // holds) one user prints and posts after them. Each side starts from a
 // fresh copy of the demo installation; the figure is invoices a minute,
-// from the first key to the last invoice posted. After each round the
-// store's floor on this disk at that time: durable commits a second of plain
+// from the first key to the last invoice posted, with the time of each
+// side's entering and of its printing and posting, and the invoice numbers
+// its print runs gave. Two sizes: two invoices each, where the programs'
+// starts weigh most, and twenty-five each. After each round the store's
+// floor on this disk at that time: durable commits a second of plain
 // SQLite with the store's journal settings, one row a commit, in the
 // installation's folder. Where SUITE_TEST_SERVER names a test server, the
-// same two again with the demo installation's store on that server.
+// same two again (two invoices each) with the demo installation's store on
+// that server.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -18,6 +22,7 @@
 #include <string>
 
 #include "recman/test_support.h"
+#include "records/invoice_record.h"
 #include "records/receivables_records.h"
 #include "tests/mivo/demo_installation.h"
 #include "tests/road/road_support.h"
@@ -25,8 +30,6 @@
 namespace {
 
 constexpr int kUsers = 8;
-constexpr int kEach = 2;  // invoices each of the eight users enters
-constexpr int kInvoices = kUsers * kEach;
 
 // The runs show their screens to no one: the screen images that the tests
 // read would cost each key a write of three files.
@@ -77,49 +80,80 @@ double DurableCommitsASecond(const std::string& folder) {
   return kCommits / seconds;
 }
 
-// Runs `work` (entering, printing and posting kInvoices invoices) once on a
-// fresh demo installation on `backend`; invoices a minute as a counter.
-template <class Work>
+// The next invoice number of ARONE "R9".
+float NextInvoiceNumber(const e2e::DemoInstallation& demo) {
+  for (const std::string& r : demo.Records("ARONE"))
+    if (r.compare(0, 2, "R9") == 0) return records::ReadInvoiceCounter(r, 0).next;
+  return 1;
+}
+
+// The invoice numbers the print runs gave since the counter stood at
+// `from`: every number given, less the retention invoices posting numbered.
+int NumbersPrinted(const e2e::DemoInstallation& demo, float from) {
+  const int retentions = static_cast<int>(demo.Records("AROPEN").size()) - Bills(demo);
+  return static_cast<int>(NextInvoiceNumber(demo) - from) - retentions;
+}
+
+double Since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The two parts of the work on one side: entering `each` invoices a user,
+// then printing and posting them.
+struct Work {
+  void (*enter)(const e2e::Installation& inst, int each);
+  void (*print_and_post)(const e2e::Installation& inst);
+};
+
+// Runs `work` once on a fresh demo installation on `backend`, with
+// state.range(0) invoices for each of the eight users (the one user enters
+// them all); invoices a minute, the time of each part and the invoices
+// numbers printed as counters.
 void Measure(benchmark::State& state, recman::testing::Backend backend, Work work) {
+  const int each = static_cast<int>(state.range(0));
+  const int invoices = kUsers * each;
   e2e::DemoInstallation demo("", backend);
   if (!road::RetryLongEnough(demo.inst())) {
     state.SkipWithError("the installation's settings hold no retry limit");
     return;
   }
-  double seconds = 0;
+  const float from = NextInvoiceNumber(demo);
+  double entering = 0, printing = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    work(demo.inst());
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    work.enter(demo.inst(), each);
+    entering = Since(start);
+    const auto printed_from = std::chrono::steady_clock::now();
+    work.print_and_post(demo.inst());
+    printing = Since(printed_from);
   }
   // Only the demo's held invoice stays unposted.
-  if (demo.Headers().size() != 1 || Bills(demo) != kInvoices) {
+  if (demo.Headers().size() != 1 || Bills(demo) != invoices) {
     state.SkipWithError("not every invoice entered was posted once");
     return;
   }
-  state.counters["invoices"] = kInvoices;
-  state.counters["invoices_a_minute"] = kInvoices * 60 / seconds;
+  state.counters["invoices"] = invoices;
+  state.counters["invoices_a_minute"] = invoices * 60 / (entering + printing);
+  state.counters["entering_ms"] = entering * 1000;
+  state.counters["printing_posting_ms"] = printing * 1000;
+  state.counters["invoices_printed"] = NumbersPrinted(demo, from);
   state.counters["commits_a_second"] = DurableCommitsASecond(demo.inst().home());
 }
 
-void EightUsersAtOnce(benchmark::State& state, recman::testing::Backend backend) {
-  Measure(state, backend, [](const e2e::Installation& inst) {
-    road::AllAtOnce(inst, kUsers, Enter(kEach), kNoScreenFiles);
-    road::AllAtOnce(inst, kUsers, road::PrintInTurnAndPost("OUT"), kNoScreenFiles);
-    inst.Run("TOLVIN", road::PrintAndPost("REST"), {}, Alone(inst));
-  });
-}
+const Work kEightUsers = {
+    [](const e2e::Installation& inst, int each) { road::AllAtOnce(inst, kUsers, Enter(each), kNoScreenFiles); },
+    [](const e2e::Installation& inst) {
+      road::AllAtOnce(inst, kUsers, road::PrintInTurnAndPost("OUT"), kNoScreenFiles);
+      inst.Run("TOLVIN", road::PrintAndPost("REST"), {}, Alone(inst));
+    }};
 
-void OneUserAlone(benchmark::State& state, recman::testing::Backend backend) {
-  Measure(state, backend, [](const e2e::Installation& inst) {
-    inst.Run("TOLVIN", Enter(kInvoices), {}, Alone(inst));
-    inst.Run("TOLVIN", road::PrintAndPost("OUT"), {}, Alone(inst));
-  });
-}
+const Work kOneUser = {
+    [](const e2e::Installation& inst, int each) { inst.Run("TOLVIN", Enter(kUsers * each), {}, Alone(inst)); },
+    [](const e2e::Installation& inst) { inst.Run("TOLVIN", road::PrintAndPost("OUT"), {}, Alone(inst)); }};
 
-void Register(const char* name, void (*work)(benchmark::State&, recman::testing::Backend),
-              recman::testing::Backend backend) {
-  benchmark::RegisterBenchmark(name, work, backend)
+void Register(const char* name, const Work& work, recman::testing::Backend backend, std::vector<int64_t> each) {
+  benchmark::RegisterBenchmark(name, [&work, backend](benchmark::State& state) { Measure(state, backend, work); })
+      ->ArgsProduct({each})
       ->Iterations(1)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
@@ -129,11 +163,11 @@ void Register(const char* name, void (*work)(benchmark::State&, recman::testing:
 
 int main(int argc, char** argv) {
   using recman::testing::Backend;
-  Register("BM_EightUsersAtOnce", EightUsersAtOnce, Backend::kSqlite);
-  Register("BM_OneUserAlone", OneUserAlone, Backend::kSqlite);
+  Register("BM_EightUsersAtOnce", kEightUsers, Backend::kSqlite, {2, 25});
+  Register("BM_OneUserAlone", kOneUser, Backend::kSqlite, {2, 25});
   if (recman::testing::ServerMissing().empty()) {
-    Register("BM_EightUsersOnTheServer", EightUsersAtOnce, Backend::kServer);
-    Register("BM_OneUserOnTheServer", OneUserAlone, Backend::kServer);
+    Register("BM_EightUsersOnTheServer", kEightUsers, Backend::kServer, {2});
+    Register("BM_OneUserOnTheServer", kOneUser, Backend::kServer, {2});
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
