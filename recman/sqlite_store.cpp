@@ -58,7 +58,6 @@ enum StatementKind {
   kUpdateRecord,
   kDeleteRecord,
   kFetchRecord,
-  kFetchKeys,  // a record's version and stored keys
   kOrderOf,
   kCountRecords,
   kSeekEqual,
@@ -92,6 +91,15 @@ std::string DuplicateIndex(std::int64_t id, int key) {
   const std::string table = TableName(id);
   return "CREATE INDEX " + table + "_" + KeyColumn(key) + " ON " + table + "(" + KeyColumn(key) +
          ", " + OrderColumn(key) + ");";
+}
+
+// kNotedOrder(x) is x, noted in the int64 the function was made with: an
+// insert hands the order it chose to the caller so.
+constexpr char kNotedOrder[] = "rm_noted_order";
+
+void NoteValue(sqlite3_context* context, int, sqlite3_value** values) {
+  *static_cast<std::int64_t*>(sqlite3_user_data(context)) = sqlite3_value_int64(values[0]);
+  sqlite3_result_value(context, values[0]);
 }
 
 // The place a record takes among the records of its value of key (bound
@@ -190,6 +198,13 @@ class SqliteStore : public Store {
   }
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
+
+  // The connection's own functions (its statements only, never a schema's).
+  bool MakeFunctions() {
+    return sqlite3_create_function_v2(db_, kNotedOrder, 1, SQLITE_UTF8 | SQLITE_DIRECTONLY,
+                                      &noted_order_, NoteValue, nullptr, nullptr,
+                                      nullptr) == SQLITE_OK;
+  }
 
   // Without thorough the path is looked at most once per check interval (a
   // stat costs more than a cached read); SQLite itself goes on reading and
@@ -330,16 +345,22 @@ class SqliteStore : public Store {
   }
 
   StoreCode Insert(const FileEntry& file, std::string_view data,
-                   const std::vector<std::string>& keys, StoredRecord* stored) override {
+                   const std::vector<std::string>& keys, int order_key,
+                   StoredRecord* stored) override {
     Turn turn(this);
     if (!turn.ok()) return StoreCode::kBusy;
-    sqlite3_stmt* s = Statement(file, kInsertRecord, 0);
+    // The insert gives back the order it chose on a key with duplicates.
+    const bool ordered = order_key >= 0 && order_key < static_cast<int>(keys.size()) &&
+                         file.layout.keys[order_key].duplicates;
+    sqlite3_stmt* s = Statement(file, kInsertRecord, ordered ? order_key + 1 : 0);
     if (!s) return Failure();
     ResetOnExit reset(s);
     BindKept(s, 1, data);
     for (std::size_t k = 0; k < keys.size(); ++k) BindKept(s, static_cast<int>(k) + 2, keys[k]);
+    noted_order_ = 0;
     const int rc = sqlite3_step(s);
     if (rc != SQLITE_DONE) return Map(rc);
+    stored->order = ordered ? noted_order_ : 0;
     const std::int64_t position = sqlite3_last_insert_rowid(db_);
     if (position > 0xffffffffLL) return StoreCode::kIoError;
     stored->position = static_cast<std::uint32_t>(position);
@@ -394,14 +415,16 @@ class SqliteStore : public Store {
 
   StoreCode Update(const FileEntry& file, std::uint32_t position, std::int64_t version,
                    std::string_view data, const std::vector<std::string>& keys,
-                   std::int64_t* new_version) override {
+                   const std::vector<std::string>& before, std::int64_t* new_version) override {
     Turn turn(this);
     if (!turn.ok()) return StoreCode::kBusy;
     // Only the keys whose values change are set, so that SQLite leaves the
-    // indexes of the others as they are.
+    // indexes of the others as they are (it writes an index again for any
+    // key column set, even to the bytes it holds). The record at version
+    // holds the keys before; at any other version nothing is changed.
     std::uint32_t changed = 0;
-    const StoreCode code = ChangedKeys(file, position, version, keys, &changed);
-    if (code != StoreCode::kOk) return code;
+    for (std::size_t k = 0; k < keys.size(); ++k)
+      if (k >= before.size() || keys[k] != before[k]) changed |= 1u << k;
     sqlite3_stmt* s = Statement(file, kUpdateRecord, static_cast<int>(changed));
     if (!s) return Failure();
     ResetOnExit reset(s);
@@ -414,28 +437,6 @@ class SqliteStore : public Store {
     if (rc != SQLITE_DONE) return Map(rc);
     if (sqlite3_changes(db_) == 0) return StoreCode::kConflict;
     *new_version = version + 1;
-    return StoreCode::kOk;
-  }
-
-  // The keys of the record at position (still at version) that differ from
-  // keys, one bit a key; kConflict when the record is gone or changed.
-  StoreCode ChangedKeys(const FileEntry& file, std::uint32_t position, std::int64_t version,
-                        const std::vector<std::string>& keys, std::uint32_t* changed) {
-    sqlite3_stmt* s = Statement(file, kFetchKeys, 0);
-    if (!s) return Failure();
-    ResetOnExit reset(s);
-    sqlite3_bind_int64(s, 1, position);
-    const StoreCode code = StepToRow(s);
-    if (code == StoreCode::kNotFound) return StoreCode::kConflict;
-    if (code != StoreCode::kOk) return code;
-    if (sqlite3_column_int64(s, 0) != version) return StoreCode::kConflict;
-    *changed = 0;
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-      const int column = static_cast<int>(k) + 1;
-      const auto* stored = static_cast<const char*>(sqlite3_column_blob(s, column));
-      const std::string_view now(stored ? stored : "", static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
-      if (now != keys[k]) *changed |= 1u << k;
-    }
     return StoreCode::kOk;
   }
 
@@ -1218,7 +1219,11 @@ class SqliteStore : public Store {
           values += ", " + value;
           if (layout.keys[i].duplicates) {
             columns += ", " + OrderColumn(n);
-            values += ", " + NextOrder(t, n, value);
+            // key: 0, or one above the key with duplicates whose order the
+            // insert notes for the caller (a RETURNING clause would cost
+            // SQLite a table of results at every insert).
+            const std::string order = NextOrder(t, n, value);
+            values += ", " + (n + 1 == key ? std::string(kNotedOrder) + "(" + order + ")" : order);
           }
         }
         return "INSERT INTO " + t + "(" + columns + ") VALUES(" + values + ")";
@@ -1244,11 +1249,6 @@ class SqliteStore : public Store {
         return "DELETE FROM " + t + " WHERE pos = ?1 AND ver = ?2";
       case kFetchRecord:
         return "SELECT ver, data FROM " + t + " WHERE pos = ?1";
-      case kFetchKeys: {
-        std::string columns = "ver";
-        for (std::size_t i = 0; i < keys; ++i) columns += ", " + KeyColumn(static_cast<int>(i));
-        return "SELECT " + columns + " FROM " + t + " WHERE pos = ?1";
-      }
       case kCountRecords:
         return "SELECT count(*) FROM " + t;
       case kSeekEqual:
@@ -1285,6 +1285,7 @@ class SqliteStore : public Store {
     return {};
   }
 
+  std::int64_t noted_order_ = 0;  // the order the last insert chose (kNotedOrder)
   std::uint64_t writes_ = 0;  // counts this connection's writes
   const unsigned char* shm_ = nullptr;  // the WAL index, read only
   int shm_fd_ = -1;                     // its descriptor, closed after the connection
@@ -1350,7 +1351,7 @@ std::unique_ptr<Store> OpenSqliteStore(const StoreOptions& options, StoreCode* c
   auto store = std::make_unique<SqliteStore>(db, path, identity.st_dev, identity.st_ino,
                                              check_interval_ms, busy_timeout_ms);
   MakeLockFile(path + "-rmlock", lock_mode);
-  *code = store->Upgrade();
+  *code = store->MakeFunctions() ? store->Upgrade() : StoreCode::kIoError;
   if (*code == StoreCode::kOk) *code = store->CheckLockFile();
   if (*code != StoreCode::kOk) return nullptr;
   return store;
