@@ -28,6 +28,7 @@
 #include <chrono>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "recman/file_locks.h"
 #include "recman/record_manager.h"
@@ -45,6 +46,7 @@ enum StatementKind {
   kInsertFile,
   kDeleteFile,
   kReadSequence,
+  kSequenceForward,
   kReadFloor,
   kSaveFloor,
   kReadMeta,
@@ -83,6 +85,10 @@ enum StatementKind {
 // Statements are kept by file, kind and key: a key number, or for an
 // update the set of keys it sets (a file has at most 24 keys).
 constexpr std::int64_t kKeySpace = std::int64_t{1} << 24;
+
+// How many rows of sqlite_sequence may stand before a file's row that
+// the connection inserts into (see BringSequenceForward).
+constexpr int kSequenceRowsAhead = 8;
 
 // The format of the tables below; Upgrade brings older stores to it.
 constexpr char kFormat[] = "2";
@@ -352,6 +358,8 @@ class SqliteStore : public Store {
     // The insert gives back the order it chose on a key with duplicates.
     const bool ordered = order_key >= 0 && order_key < static_cast<int>(keys.size()) &&
                          file.layout.keys[order_key].duplicates;
+    const StoreCode forward = BringSequenceForward(file.id);
+    if (forward != StoreCode::kOk) return forward;
     sqlite3_stmt* s = Statement(file, kInsertRecord, ordered ? order_key + 1 : 0);
     if (!s) return Failure();
     ResetOnExit reset(s);
@@ -367,6 +375,33 @@ class SqliteStore : public Store {
     stored->version = 1;
     stored->data.assign(data);
     return StoreCode::kOk;
+  }
+
+  // SQLite finds a table's row of sqlite_sequence, which holds the highest
+  // position handed out, at every insert by reading the rows before it
+  // (in rowid order; the table has no index). A file's row stands where
+  // its first record was inserted, so the files written most (their
+  // records come and go) stand last. Inside a transaction, at the
+  // connection's first insert into a file, its row is brought to the front
+  // when many rows stand before it; the row keeps its highest position. (A
+  // file never inserted into has no row yet: it is looked at again at the
+  // next insert.)
+  StoreCode BringSequenceForward(std::int64_t file_id) {
+    if (sqlite3_get_autocommit(db_) != 0 || sequence_forward_.count(file_id) != 0)
+      return StoreCode::kOk;
+    sqlite3_stmt* s = Statement(0, kSequenceForward, 0);
+    if (!s) return Failure();
+    {
+      ResetOnExit reset(s);
+      BindText(s, 1, TableName(file_id));
+      const int rc = sqlite3_step(s);
+      if (rc != SQLITE_DONE) return Map(rc);
+    }
+    const bool moved = sqlite3_changes(db_) > 0;
+    std::int64_t highest = -1;  // stays so while the file has no row
+    const StoreCode code = moved ? StoreCode::kOk : ReadSequence(file_id, &highest);
+    if (code == StoreCode::kOk && (moved || highest >= 0)) sequence_forward_.insert(file_id);
+    return code;
   }
 
   StoreCode HighestPosition(const FileEntry& file, std::uint32_t* position) override {
@@ -1187,6 +1222,11 @@ class SqliteStore : public Store {
         return "DELETE FROM rm_files WHERE id = ?1";
       case kReadSequence:
         return "SELECT seq FROM sqlite_sequence WHERE name = ?1";
+      case kSequenceForward:
+        return "UPDATE sqlite_sequence SET rowid = (SELECT min(rowid) FROM sqlite_sequence) - 1"
+               " WHERE name = ?1 AND (SELECT count(*) FROM sqlite_sequence AS before"
+               " WHERE before.rowid < sqlite_sequence.rowid) >= " +
+               std::to_string(kSequenceRowsAhead);
       case kReadMeta:
         return "SELECT value FROM rm_meta WHERE name = ?1";
       case kWriteMeta:
@@ -1286,6 +1326,9 @@ class SqliteStore : public Store {
   }
 
   std::int64_t noted_order_ = 0;  // the order the last insert chose (kNotedOrder)
+  // Files whose sqlite_sequence row this connection brought forward (or
+  // found far enough forward).
+  std::unordered_set<std::int64_t> sequence_forward_;
   std::uint64_t writes_ = 0;  // counts this connection's writes
   const unsigned char* shm_ = nullptr;  // the WAL index, read only
   int shm_fd_ = -1;                     // its descriptor, closed after the connection
