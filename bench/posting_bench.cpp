@@ -4,7 +4,8 @@
 // balance, the transactions, salesperson and territory totals, job-cost
 // transactions and hold records, the retention number, four distribution
 // lines and the job income) in one plain SQLite transaction a invoice, an
-// update after a seek of its record, with the store's journal settings.
+// update after a seek of its record, with the store's journal settings,
+// the files' keys and the key values the posting writes.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -117,8 +118,22 @@ class PostingRun {
   posting::PostingProgram program_;
 };
 
-constexpr int kPlainTables = 11;
 enum Table { kHdr, kLin, kBal, kOpen, kSls, kTerr, kTrn, kHold, kOne, kDist, kInc };
+
+// The keys of each file as the store keeps them (true: with duplicates):
+// the header on its job and its TRANS, the receivables transactions on
+// their number and their customer, every other file on one key.
+const std::vector<bench::PlainTables::Keys> kPlainKeys = {
+    {true, false}, {true}, {false}, {true, true}, {false}, {false}, {true}, {true}, {false}, {true}, {false}};
+
+// Key values as they stand in the records: the job number in its 20
+// places, the retention numbers from ARONE's next invoice number (1001)
+// in their 5.
+const std::string kJob = "HILL01ELEC          ";
+std::string RetentionNumber(int i) {
+  const std::string n = std::to_string(1001 + i);
+  return std::string(5 - n.size(), '0') + n;
+}
 
 void BM_PostInvoices(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
@@ -139,38 +154,42 @@ void BM_PlainSameWrites(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    auto plain = std::make_unique<bench::PlainTables>(TheInstallation().Path("plain.db"), kPlainTables);
+    auto plain = std::make_unique<bench::PlainTables>(TheInstallation().Path("plain.db"), kPlainKeys);
     plain->Exec("BEGIN");
     for (int i = 0; i < count; ++i) {
       const std::string trans = std::to_string(10000 + i);
-      plain->Insert(kHdr, "HILL01ELEC" + trans, 1200);
+      plain->Insert(kHdr, {kJob, trans}, 1200);
       plain->Insert(kLin, trans, 100);
     }
     for (const char* c : {"00125", "00210", "00330"}) plain->Insert(kBal, c, 200);
     for (const char* c : {"MLOWE", "JRUIZ"}) plain->Insert(kSls, c, 80);
     for (const char* c : {"NORTH", "SOUTH"}) plain->Insert(kTerr, c, 60);
     plain->Insert(kOne, "R9", 255);
-    plain->Insert(kInc, "HILL01ELEC", 235);
+    plain->Insert(kInc, kJob, 235);
     plain->Exec("COMMIT");
     static const char* const kCustomers[] = {"00125", "00210", "00330"};
     state.ResumeTiming();
     for (int i = 0; i < count; ++i) {
       const std::string trans = std::to_string(10000 + i);
-      const std::string number = std::to_string(20000 + i);
+      // The billing entry is posted under the invoice's number, the
+      // retention entry under the next retention number.
+      const std::string numbers[] = {std::to_string(20000 + i), RetentionNumber(i)};
       plain->Exec("BEGIN IMMEDIATE");
-      plain->Change(kHdr, "HILL01ELEC" + trans, 1200, true);
+      plain->Change(kHdr, trans, 1200, true, 1);
       for (int entry = 0; entry < 2; ++entry) {
+        const std::string& number = numbers[entry];
+        if (entry == 1) plain->Change(kOne, "R9", 255);
         plain->Change(kBal, kCustomers[i % 3], 200);
-        plain->Insert(kOpen, number, 128);
+        plain->Insert(kOpen, {number, kCustomers[i % 3]}, 128);
         plain->Change(kSls, i % 2 ? "MLOWE" : "JRUIZ", 80);
         plain->Change(kTerr, i % 2 ? "NORTH" : "SOUTH", 60);
-        plain->Insert(kTrn, "HILL01ELEC", 110);
+        plain->Insert(kTrn, kJob, 110);
         plain->Insert(kHold, number, 35);
       }
-      plain->Change(kOne, "R9", 255);
-      for (int line = 0; line < 4; ++line) plain->Insert(kDist, number, 64);
+      for (const std::string& number : numbers)
+        for (int line = 0; line < 2; ++line) plain->Insert(kDist, number, 64);
       plain->Change(kLin, trans, 100, true);
-      plain->Change(kInc, "HILL01ELEC", 235);
+      plain->Change(kInc, kJob, 235);
       plain->Exec("COMMIT");
     }
     state.PauseTiming();

@@ -448,12 +448,16 @@ class PgStore : public Store {
   }
 
   StoreCode Insert(const FileEntry& file, std::string_view data,
-                   const std::vector<std::string>& keys, StoredRecord* stored) override {
+                   const std::vector<std::string>& keys, int order_key,
+                   StoredRecord* stored) override {
     Params p;
     p.Bytes(data);
     for (const std::string& key : keys) p.Bytes(key);
-    Result r = Prepared(file, kInsertRecord, 0, p, true);
+    const bool ordered = order_key >= 0 && order_key < static_cast<int>(keys.size()) &&
+                         file.layout.keys[order_key].duplicates;
+    Result r = Prepared(file, kInsertRecord, ordered ? order_key + 1 : 0, p, true);
     if (!Ok(r) || r.rows() != 1) return Fault(r);
+    stored->order = ordered ? r.Int(0, 1) : 0;
     stored->position = static_cast<std::uint32_t>(r.Int(0, 0));
     stored->version = 1;
     stored->data.assign(data);
@@ -503,7 +507,7 @@ class PgStore : public Store {
 
   StoreCode Update(const FileEntry& file, std::uint32_t position, std::int64_t version,
                    std::string_view data, const std::vector<std::string>& keys,
-                   std::int64_t* new_version) override {
+                   const std::vector<std::string>& /*before*/, std::int64_t* new_version) override {
     Params p;
     p.Bytes(data).Int(position).Int(version);
     for (const std::string& key : keys) p.Bytes(key);
@@ -819,7 +823,10 @@ class PgStore : public Store {
             values += ", " + order;
           }
         }
-        return "INSERT INTO " + t + "(" + columns + ") VALUES(" + values + ") RETURNING pos";
+        // key: 0, or one above the key with duplicates whose order the
+        // insert gives back as well.
+        return "INSERT INTO " + t + "(" + columns + ") VALUES(" + values + ") RETURNING pos" +
+               (key > 0 ? ", " + OrderColumn(key - 1) : "");
       }
       case kInsertAt:
         return InsertAtSql(file.id, layout, "$");

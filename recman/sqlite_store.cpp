@@ -28,6 +28,7 @@
 #include <chrono>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "recman/file_locks.h"
 #include "recman/record_manager.h"
@@ -45,6 +46,7 @@ enum StatementKind {
   kInsertFile,
   kDeleteFile,
   kReadSequence,
+  kSequenceForward,
   kReadFloor,
   kSaveFloor,
   kReadMeta,
@@ -58,7 +60,6 @@ enum StatementKind {
   kUpdateRecord,
   kDeleteRecord,
   kFetchRecord,
-  kFetchKeys,  // a record's version and stored keys
   kOrderOf,
   kCountRecords,
   kSeekEqual,
@@ -85,6 +86,10 @@ enum StatementKind {
 // update the set of keys it sets (a file has at most 24 keys).
 constexpr std::int64_t kKeySpace = std::int64_t{1} << 24;
 
+// How many rows of sqlite_sequence may stand before a file's row that
+// the connection inserts into (see BringSequenceForward).
+constexpr int kSequenceRowsAhead = 8;
+
 // The format of the tables below; Upgrade brings older stores to it.
 constexpr char kFormat[] = "2";
 
@@ -92,6 +97,15 @@ std::string DuplicateIndex(std::int64_t id, int key) {
   const std::string table = TableName(id);
   return "CREATE INDEX " + table + "_" + KeyColumn(key) + " ON " + table + "(" + KeyColumn(key) +
          ", " + OrderColumn(key) + ");";
+}
+
+// kNotedOrder(x) is x, noted in the int64 the function was made with: an
+// insert hands the order it chose to the caller so.
+constexpr char kNotedOrder[] = "rm_noted_order";
+
+void NoteValue(sqlite3_context* context, int, sqlite3_value** values) {
+  *static_cast<std::int64_t*>(sqlite3_user_data(context)) = sqlite3_value_int64(values[0]);
+  sqlite3_result_value(context, values[0]);
 }
 
 // The place a record takes among the records of its value of key (bound
@@ -190,6 +204,13 @@ class SqliteStore : public Store {
   }
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
+
+  // The connection's own functions (its statements only, never a schema's).
+  bool MakeFunctions() {
+    return sqlite3_create_function_v2(db_, kNotedOrder, 1, SQLITE_UTF8 | SQLITE_DIRECTONLY,
+                                      &noted_order_, NoteValue, nullptr, nullptr,
+                                      nullptr) == SQLITE_OK;
+  }
 
   // Without thorough the path is looked at most once per check interval (a
   // stat costs more than a cached read); SQLite itself goes on reading and
@@ -330,22 +351,57 @@ class SqliteStore : public Store {
   }
 
   StoreCode Insert(const FileEntry& file, std::string_view data,
-                   const std::vector<std::string>& keys, StoredRecord* stored) override {
+                   const std::vector<std::string>& keys, int order_key,
+                   StoredRecord* stored) override {
     Turn turn(this);
     if (!turn.ok()) return StoreCode::kBusy;
-    sqlite3_stmt* s = Statement(file, kInsertRecord, 0);
+    // The insert gives back the order it chose on a key with duplicates.
+    const bool ordered = order_key >= 0 && order_key < static_cast<int>(keys.size()) &&
+                         file.layout.keys[order_key].duplicates;
+    const StoreCode forward = BringSequenceForward(file.id);
+    if (forward != StoreCode::kOk) return forward;
+    sqlite3_stmt* s = Statement(file, kInsertRecord, ordered ? order_key + 1 : 0);
     if (!s) return Failure();
     ResetOnExit reset(s);
     BindKept(s, 1, data);
     for (std::size_t k = 0; k < keys.size(); ++k) BindKept(s, static_cast<int>(k) + 2, keys[k]);
+    noted_order_ = 0;
     const int rc = sqlite3_step(s);
     if (rc != SQLITE_DONE) return Map(rc);
+    stored->order = ordered ? noted_order_ : 0;
     const std::int64_t position = sqlite3_last_insert_rowid(db_);
     if (position > 0xffffffffLL) return StoreCode::kIoError;
     stored->position = static_cast<std::uint32_t>(position);
     stored->version = 1;
     stored->data.assign(data);
     return StoreCode::kOk;
+  }
+
+  // SQLite finds a table's row of sqlite_sequence, which holds the highest
+  // position handed out, at every insert by reading the rows before it
+  // (in rowid order; the table has no index). A file's row stands where
+  // its first record was inserted, so the files written most (their
+  // records come and go) stand last. Inside a transaction, at the
+  // connection's first insert into a file, its row is brought to the front
+  // when many rows stand before it; the row keeps its highest position. (A
+  // file never inserted into has no row yet: it is looked at again at the
+  // next insert.)
+  StoreCode BringSequenceForward(std::int64_t file_id) {
+    if (sqlite3_get_autocommit(db_) != 0 || sequence_forward_.count(file_id) != 0)
+      return StoreCode::kOk;
+    sqlite3_stmt* s = Statement(0, kSequenceForward, 0);
+    if (!s) return Failure();
+    {
+      ResetOnExit reset(s);
+      BindText(s, 1, TableName(file_id));
+      const int rc = sqlite3_step(s);
+      if (rc != SQLITE_DONE) return Map(rc);
+    }
+    const bool moved = sqlite3_changes(db_) > 0;
+    std::int64_t highest = -1;  // stays so while the file has no row
+    const StoreCode code = moved ? StoreCode::kOk : ReadSequence(file_id, &highest);
+    if (code == StoreCode::kOk && (moved || highest >= 0)) sequence_forward_.insert(file_id);
+    return code;
   }
 
   StoreCode HighestPosition(const FileEntry& file, std::uint32_t* position) override {
@@ -394,14 +450,16 @@ class SqliteStore : public Store {
 
   StoreCode Update(const FileEntry& file, std::uint32_t position, std::int64_t version,
                    std::string_view data, const std::vector<std::string>& keys,
-                   std::int64_t* new_version) override {
+                   const std::vector<std::string>& before, std::int64_t* new_version) override {
     Turn turn(this);
     if (!turn.ok()) return StoreCode::kBusy;
     // Only the keys whose values change are set, so that SQLite leaves the
-    // indexes of the others as they are.
+    // indexes of the others as they are (it writes an index again for any
+    // key column set, even to the bytes it holds). The record at version
+    // holds the keys before; at any other version nothing is changed.
     std::uint32_t changed = 0;
-    const StoreCode code = ChangedKeys(file, position, version, keys, &changed);
-    if (code != StoreCode::kOk) return code;
+    for (std::size_t k = 0; k < keys.size(); ++k)
+      if (k >= before.size() || keys[k] != before[k]) changed |= 1u << k;
     sqlite3_stmt* s = Statement(file, kUpdateRecord, static_cast<int>(changed));
     if (!s) return Failure();
     ResetOnExit reset(s);
@@ -414,28 +472,6 @@ class SqliteStore : public Store {
     if (rc != SQLITE_DONE) return Map(rc);
     if (sqlite3_changes(db_) == 0) return StoreCode::kConflict;
     *new_version = version + 1;
-    return StoreCode::kOk;
-  }
-
-  // The keys of the record at position (still at version) that differ from
-  // keys, one bit a key; kConflict when the record is gone or changed.
-  StoreCode ChangedKeys(const FileEntry& file, std::uint32_t position, std::int64_t version,
-                        const std::vector<std::string>& keys, std::uint32_t* changed) {
-    sqlite3_stmt* s = Statement(file, kFetchKeys, 0);
-    if (!s) return Failure();
-    ResetOnExit reset(s);
-    sqlite3_bind_int64(s, 1, position);
-    const StoreCode code = StepToRow(s);
-    if (code == StoreCode::kNotFound) return StoreCode::kConflict;
-    if (code != StoreCode::kOk) return code;
-    if (sqlite3_column_int64(s, 0) != version) return StoreCode::kConflict;
-    *changed = 0;
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-      const int column = static_cast<int>(k) + 1;
-      const auto* stored = static_cast<const char*>(sqlite3_column_blob(s, column));
-      const std::string_view now(stored ? stored : "", static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
-      if (now != keys[k]) *changed |= 1u << k;
-    }
     return StoreCode::kOk;
   }
 
@@ -1186,6 +1222,11 @@ class SqliteStore : public Store {
         return "DELETE FROM rm_files WHERE id = ?1";
       case kReadSequence:
         return "SELECT seq FROM sqlite_sequence WHERE name = ?1";
+      case kSequenceForward:
+        return "UPDATE sqlite_sequence SET rowid = (SELECT min(rowid) FROM sqlite_sequence) - 1"
+               " WHERE name = ?1 AND (SELECT count(*) FROM sqlite_sequence AS before"
+               " WHERE before.rowid < sqlite_sequence.rowid) >= " +
+               std::to_string(kSequenceRowsAhead);
       case kReadMeta:
         return "SELECT value FROM rm_meta WHERE name = ?1";
       case kWriteMeta:
@@ -1218,7 +1259,11 @@ class SqliteStore : public Store {
           values += ", " + value;
           if (layout.keys[i].duplicates) {
             columns += ", " + OrderColumn(n);
-            values += ", " + NextOrder(t, n, value);
+            // key: 0, or one above the key with duplicates whose order the
+            // insert notes for the caller (a RETURNING clause would cost
+            // SQLite a table of results at every insert).
+            const std::string order = NextOrder(t, n, value);
+            values += ", " + (n + 1 == key ? std::string(kNotedOrder) + "(" + order + ")" : order);
           }
         }
         return "INSERT INTO " + t + "(" + columns + ") VALUES(" + values + ")";
@@ -1244,11 +1289,6 @@ class SqliteStore : public Store {
         return "DELETE FROM " + t + " WHERE pos = ?1 AND ver = ?2";
       case kFetchRecord:
         return "SELECT ver, data FROM " + t + " WHERE pos = ?1";
-      case kFetchKeys: {
-        std::string columns = "ver";
-        for (std::size_t i = 0; i < keys; ++i) columns += ", " + KeyColumn(static_cast<int>(i));
-        return "SELECT " + columns + " FROM " + t + " WHERE pos = ?1";
-      }
       case kCountRecords:
         return "SELECT count(*) FROM " + t;
       case kSeekEqual:
@@ -1285,6 +1325,10 @@ class SqliteStore : public Store {
     return {};
   }
 
+  std::int64_t noted_order_ = 0;  // the order the last insert chose (kNotedOrder)
+  // Files whose sqlite_sequence row this connection brought forward (or
+  // found far enough forward).
+  std::unordered_set<std::int64_t> sequence_forward_;
   std::uint64_t writes_ = 0;  // counts this connection's writes
   const unsigned char* shm_ = nullptr;  // the WAL index, read only
   int shm_fd_ = -1;                     // its descriptor, closed after the connection
@@ -1350,7 +1394,7 @@ std::unique_ptr<Store> OpenSqliteStore(const StoreOptions& options, StoreCode* c
   auto store = std::make_unique<SqliteStore>(db, path, identity.st_dev, identity.st_ino,
                                              check_interval_ms, busy_timeout_ms);
   MakeLockFile(path + "-rmlock", lock_mode);
-  *code = store->Upgrade();
+  *code = store->MakeFunctions() ? store->Upgrade() : StoreCode::kIoError;
   if (*code == StoreCode::kOk) *code = store->CheckLockFile();
   if (*code != StoreCode::kOk) return nullptr;
   return store;

@@ -112,12 +112,18 @@ class Store {
   virtual StoreCode SetOwnerHash(const std::string& location, const std::string& hash) = 0;
   virtual StoreCode CountRecords(const FileEntry& file, std::uint32_t* count) = 0;
 
+  // The record stored gets its place among the records of its value of
+  // key order_key in stored->order when that key allows duplicates (else
+  // 0), so that the caller need not look it up.
   virtual StoreCode Insert(const FileEntry& file, std::string_view data,
-                           const std::vector<std::string>& keys, StoredRecord* stored) = 0;
-  // Replaces the record at position when it is still at version.
+                           const std::vector<std::string>& keys, int order_key,
+                           StoredRecord* stored) = 0;
+  // Replaces the record at position when it is still at version. before:
+  // the keys of the record at version, as the caller read it; a key whose
+  // value stays the same is not written again.
   virtual StoreCode Update(const FileEntry& file, std::uint32_t position, std::int64_t version,
                            std::string_view data, const std::vector<std::string>& keys,
-                           std::int64_t* new_version) = 0;
+                           const std::vector<std::string>& before, std::int64_t* new_version) = 0;
   virtual StoreCode Delete(const FileEntry& file, std::uint32_t position,
                            std::int64_t version) = 0;
   virtual StoreCode Fetch(const FileEntry& file, std::uint32_t position,

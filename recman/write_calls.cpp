@@ -29,9 +29,11 @@ int RecordManager::Impl::Insert(OpenFile& f, std::string& key_buffer, int key_nu
   if (check != status::kOk) return check;
   const std::string_view record(data_buffer.data(), f.file.layout.record_length);
   StoredRecord stored;
-  const StoreCode code = store->Insert(f.file, record, SortableKeys(f.file.layout, record), &stored);
+  const int key_path = KeyPathFor(f, key_number);
+  const StoreCode code =
+      store->Insert(f.file, record, SortableKeys(f.file.layout, record), key_path, &stored);
   if (code != StoreCode::kOk) return StatusOf(code);
-  SetCurrent(f, KeyPathFor(f, key_number), stored);
+  SetCurrent(f, key_path, stored);
   NoteOrder(f);
   ReturnKey(f, key_buffer);
   return status::kOk;
@@ -45,18 +47,18 @@ int RecordManager::Impl::Update(OpenFile& f, std::string& key_buffer, int key_nu
   if (!c.record_present) return status::kInvalidPositioning;
   const std::string_view record(data_buffer.data(), f.file.layout.record_length);
   std::vector<std::string> keys = SortableKeys(f.file.layout, record);
-  for (std::size_t k = 0; k < keys.size(); ++k) {
-    const KeySpec& key = f.file.layout.keys[k];
-    if (!key.modifiable && keys[k] != SortableRecordKey(key, c.data))
-      return status::kKeyNotModifiable;
-  }
+  // The current record is the one stored at its version (the store writes
+  // no other unless still at that version): its keys as stored.
+  const std::vector<std::string> before = SortableKeys(f.file.layout, c.data);
+  for (std::size_t k = 0; k < keys.size(); ++k)
+    if (!f.file.layout.keys[k].modifiable && keys[k] != before[k]) return status::kKeyNotModifiable;
   const std::uint32_t position = c.position;
   const bool held = f.locked_record == position || f.transaction_locks.count(position) != 0;
   const LockResult locked = held ? LockResult::kTaken : f.locks->LockRecord(f.file.id, position);
   if (locked == LockResult::kHeldByOther) return status::kRecordInUse;
   if (locked == LockResult::kFailed) return status::kIoError;
   std::int64_t version = 0;
-  const StoreCode code = store->Update(f.file, position, c.version, record, keys, &version);
+  const StoreCode code = store->Update(f.file, position, c.version, record, keys, before, &version);
   if (code != StoreCode::kOk) {
     if (!held) f.locks->UnlockRecord(f.file.id, position);
     return StatusOf(code);
