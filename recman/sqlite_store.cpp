@@ -888,7 +888,7 @@ class SqliteStore : public Store {
     const int rc = sqlite3_step(s);
     if (rc == SQLITE_DONE) return StoreCode::kNotFound;
     if (rc != SQLITE_ROW) return Map(rc);
-    Read(s, record);
+    Read(s, record, file.layout.keys[key].duplicates);
     return StoreCode::kOk;
   }
 
@@ -906,7 +906,7 @@ class SqliteStore : public Store {
       const std::int64_t at = sqlite3_column_int64(s, 0);
       const bool same = ColumnBlob(s, 3) == value;
       if (!same || (upwards ? at > position : at < position)) {
-        Read(s, record);
+        Read(s, record, false);
         return StoreCode::kOk;
       }
     }
@@ -926,7 +926,7 @@ class SqliteStore : public Store {
       sqlite3_bind_int64(s, 2, order);
       const int rc = sqlite3_step(s);
       if (rc == SQLITE_ROW) {
-        Read(s, record);
+        Read(s, record, true);
         return StoreCode::kOk;
       }
       if (rc != SQLITE_DONE) return Map(rc);
@@ -1117,13 +1117,13 @@ class SqliteStore : public Store {
     return StoreCode::kOk;
   }
 
-  // A row of a seek statement. Its fifth column is the order, on a unique
-  // key the position once more, which without ordered is taken as it is.
-  static void Read(sqlite3_stmt* s, StoredRecord* record, bool ordered = true) {
+  // A row of a seek statement on a key with duplicates or not: the fifth
+  // column of the former is the order, the latter's order is the position.
+  static void Read(sqlite3_stmt* s, StoredRecord* record, bool duplicates) {
     record->position = static_cast<std::uint32_t>(sqlite3_column_int64(s, 0));
     record->version = sqlite3_column_int64(s, 1);
     AssignBlob(s, 2, &record->data);
-    record->order = ordered ? sqlite3_column_int64(s, 4) : record->position;
+    record->order = duplicates ? sqlite3_column_int64(s, 4) : record->position;
   }
 
   sqlite3_stmt* Statement(const FileEntry& file, StatementKind kind, int key) {
@@ -1166,7 +1166,10 @@ class SqliteStore : public Store {
     const bool duplicates = key < static_cast<int>(keys) && layout.keys[key].duplicates;
     // Among records of one value: their order for a key with duplicates.
     const std::string o = duplicates ? OrderColumn(key) : "pos";
-    const std::string select = "SELECT pos, ver, data, " + k + ", " + o + " FROM " + t + " ";
+    // A seek's row: position, version, data, key, and on a key with
+    // duplicates the order (on a unique key the position is the order).
+    const std::string select =
+        "SELECT pos, ver, data, " + k + (duplicates ? ", " + o : std::string()) + " FROM " + t + " ";
     const std::string up = " ORDER BY " + k + ", " + o + " LIMIT 1";
     const std::string down = " ORDER BY " + k + " DESC, " + o + " DESC LIMIT 1";
     switch (kind) {
