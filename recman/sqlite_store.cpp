@@ -943,8 +943,17 @@ class SqliteStore : public Store {
   // change made meanwhile, as a seek from the current record would.
   struct WalHeader {
     unsigned char bytes[48] = {};
-    bool operator==(const WalHeader& other) const {
-      return std::memcmp(bytes, other.bytes, sizeof bytes) == 0;
+    bool operator==(const WalHeader& other) const { return SameAs(other.bytes); }
+    // Compared in line, six words at once: a walk compares at every step.
+    bool SameAs(const unsigned char* other) const {
+      static_assert(sizeof bytes == 6 * sizeof(std::uint64_t));
+      const auto differ = [&](int i) {
+        std::uint64_t a, b;
+        std::memcpy(&a, bytes + 8 * i, sizeof a);
+        std::memcpy(&b, other + 8 * i, sizeof b);
+        return a ^ b;
+      };
+      return (differ(0) | differ(1) | differ(2) | differ(3) | differ(4) | differ(5)) == 0;
     }
   };
 
@@ -958,8 +967,10 @@ class SqliteStore : public Store {
     std::int64_t file_id = 0;
     int key = 0;
     bool forward = true;
-    std::string value;        // where the walk stands: the last row handed out
-    std::int64_t after = 0;   // its order among its value (its position on a unique key)
+    // Where the batch was read from (the rows lie beyond): a value and the
+    // order among its records (the position on a unique key).
+    std::string value;
+    std::int64_t after = 0;
     // rows[next, count) are the rows not handed out yet. The rows stay
     // when a batch is spent, so that the next batch reads into the room
     // their bytes had.
@@ -1012,9 +1023,9 @@ class SqliteStore : public Store {
   // place, in the order ReadHeader reads them.
   bool HeaderIs(const WalHeader& header) const {
     __atomic_thread_fence(__ATOMIC_ACQUIRE);
-    const bool first = std::memcmp(shm_, header.bytes, sizeof header.bytes) == 0;
+    const bool first = header.SameAs(shm_);
     __atomic_thread_fence(__ATOMIC_ACQUIRE);
-    const bool second = std::memcmp(shm_ + sizeof header.bytes, header.bytes, sizeof header.bytes) == 0;
+    const bool second = header.SameAs(shm_ + sizeof header.bytes);
     __atomic_thread_fence(__ATOMIC_ACQUIRE);
     return first && second;
   }
@@ -1039,8 +1050,13 @@ class SqliteStore : public Store {
   StoreCode WalkOn(const FileEntry& file, int key, bool forward, std::string_view value,
                    std::int64_t after, StoredRecord* record) {
     Walk& w = WalkOf(file.id, key, forward);
+    // Where the walk stands: the last row handed out, or before its first
+    // row where the batch was read from.
+    const bool handed = w.next > 0;
+    const std::string_view stand = handed ? std::string_view(w.rows[w.next - 1].key) : w.value;
+    const std::int64_t stand_after = handed ? w.rows[w.next - 1].record.order : w.after;
     const bool same = w.valid && w.file_id == file.id && w.key == key && w.forward == forward &&
-                      w.value == value && w.after == after && w.writes == writes_ &&
+                      stand == value && stand_after == after && w.writes == writes_ &&
                       HeaderIs(w.header);
     if (!same) w.batch = 0;
     if (!same || w.next == w.count) {
@@ -1050,15 +1066,14 @@ class SqliteStore : public Store {
       if (w.count == 0) return StoreCode::kNotFound;
     }
     // A row is handed out once: its bytes change places with the caller's
-    // buffer, which the row keeps for the next batch.
+    // buffer, which the row keeps for the next batch. Its key stays, as
+    // where the walk stands.
     WalkRow& row = w.rows[w.next++];
-    w.value.swap(row.key);
-    w.after = row.record.order;
     record->position = row.record.position;
     record->version = row.record.version;
     record->data.swap(row.record.data);
     record->order = file.layout.keys[key].duplicates ? row.record.order : 0;
-    record->sortable_key.assign(w.value);
+    record->sortable_key.assign(row.key);
     return StoreCode::kOk;
   }
 
@@ -1107,6 +1122,8 @@ class SqliteStore : public Store {
       }
     }
     WalHeader now;
+    w.value.assign(value);
+    w.after = after;
     w.exhausted = rc == SQLITE_DONE;
     w.valid = watched && ReadHeader(&now) && now == before;
     w.header = before;
