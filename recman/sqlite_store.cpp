@@ -30,6 +30,7 @@
 #include <unordered_map>
 
 #include "recman/file_locks.h"
+#include "recman/key_codec.h"
 #include "recman/record_manager.h"
 #include "recman/stat_buffer.h"
 #include "recman/store.h"
@@ -78,6 +79,8 @@ enum StatementKind {
   kWalkSameDown,
   kWalkBeyondUp,    // a walk: the records beyond a value
   kWalkBeyondDown,
+  kWalkFromUp,      // a walk on a unique key: the records from a value on
+  kWalkFromDown,
   kKindCount,
 };
 
@@ -1098,7 +1101,7 @@ class SqliteStore : public Store {
       const StatementKind kind =
           phase == 0   ? (forward ? kWalkSameUp : kWalkSameDown)
           : duplicates ? (forward ? kWalkBeyondUp : kWalkBeyondDown)
-                       : (forward ? kSeekGreaterOrEqual : kSeekFromAbove);
+                       : (forward ? kWalkFromUp : kWalkFromDown);
       sqlite3_stmt* s = Statement(file, kind, key);
       if (!s) return Failure();
       ResetOnExit reset(s);
@@ -1107,13 +1110,21 @@ class SqliteStore : public Store {
       bool first = !duplicates;
       while (w.count < w.batch && (rc = sqlite3_step(s)) == SQLITE_ROW) {
         WalkRow& row = w.rows[w.count];
-        AssignBlob(s, 3, &row.key);
+        Read(s, &row.record, duplicates, kWalkOrderColumn);
+        // The key is not read: every write stores the sortable form of the
+        // record's own, and made from the record here it costs less than
+        // SQLite takes to hand out a column. A record shorter than its
+        // length is damage.
+        if (row.record.data.size() < static_cast<std::size_t>(file.layout.record_length)) {
+          w.count = 0;
+          return StoreCode::kIoError;
+        }
+        row.key = SortableRecordKey(file.layout.keys[key], row.record.data);
         if (first) {
           first = false;
-          const std::int64_t at = sqlite3_column_int64(s, 0);
+          const std::int64_t at = row.record.position;
           if (row.key == value && (forward ? at <= after : at >= after)) continue;
         }
-        Read(s, &row.record, duplicates);
         ++w.count;
       }
       if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
@@ -1134,13 +1145,17 @@ class SqliteStore : public Store {
     return StoreCode::kOk;
   }
 
-  // A row of a seek statement on a key with duplicates or not: the fifth
-  // column of the former is the order, the latter's order is the position.
-  static void Read(sqlite3_stmt* s, StoredRecord* record, bool duplicates) {
+  // A row of a seek or walk statement on a key with duplicates or not: the
+  // former has the order in order_column (the fifth of a seek, the fourth
+  // of a walk, which reads no key), the latter's order is the position.
+  static constexpr int kSeekOrderColumn = 4;
+  static constexpr int kWalkOrderColumn = 3;
+  static void Read(sqlite3_stmt* s, StoredRecord* record, bool duplicates,
+                   int order_column = kSeekOrderColumn) {
     record->position = static_cast<std::uint32_t>(sqlite3_column_int64(s, 0));
     record->version = sqlite3_column_int64(s, 1);
     AssignBlob(s, 2, &record->data);
-    record->order = duplicates ? sqlite3_column_int64(s, 4) : record->position;
+    record->order = duplicates ? sqlite3_column_int64(s, order_column) : record->position;
   }
 
   sqlite3_stmt* Statement(const FileEntry& file, StatementKind kind, int key) {
@@ -1187,6 +1202,10 @@ class SqliteStore : public Store {
     // duplicates the order (on a unique key the position is the order).
     const std::string select =
         "SELECT pos, ver, data, " + k + (duplicates ? ", " + o : std::string()) + " FROM " + t + " ";
+    // A walk's row: position, version, data, and the order on a key with
+    // duplicates.
+    const std::string walk =
+        "SELECT pos, ver, data" + (duplicates ? ", " + o : std::string()) + " FROM " + t + " ";
     const std::string up = " ORDER BY " + k + ", " + o + " LIMIT 1";
     const std::string down = " ORDER BY " + k + " DESC, " + o + " DESC LIMIT 1";
     switch (kind) {
@@ -1290,13 +1309,17 @@ class SqliteStore : public Store {
       case kSeekPreviousSame:
         return select + "WHERE " + k + " = ?1 AND " + o + " < ?2 ORDER BY " + o + " DESC LIMIT 1";
       case kWalkSameUp:
-        return select + "WHERE " + k + " = ?1 AND " + o + " > ?2 ORDER BY " + o;
+        return walk + "WHERE " + k + " = ?1 AND " + o + " > ?2 ORDER BY " + o;
       case kWalkSameDown:
-        return select + "WHERE " + k + " = ?1 AND " + o + " < ?2 ORDER BY " + o + " DESC";
+        return walk + "WHERE " + k + " = ?1 AND " + o + " < ?2 ORDER BY " + o + " DESC";
       case kWalkBeyondUp:
-        return select + "WHERE " + k + " > ?1 ORDER BY " + k + ", " + o;
+        return walk + "WHERE " + k + " > ?1 ORDER BY " + k + ", " + o;
       case kWalkBeyondDown:
-        return select + "WHERE " + k + " < ?1 ORDER BY " + k + " DESC, " + o + " DESC";
+        return walk + "WHERE " + k + " < ?1 ORDER BY " + k + " DESC, " + o + " DESC";
+      case kWalkFromUp:
+        return walk + "WHERE " + k + " >= ?1 ORDER BY " + k + ", " + o;
+      case kWalkFromDown:
+        return walk + "WHERE " + k + " <= ?1 ORDER BY " + k + " DESC, " + o + " DESC";
       case kSeekFromAbove:
         return select + "WHERE " + k + " <= ?1 ORDER BY " + k + " DESC, " + o + " DESC";
       case kKindCount:
