@@ -1093,7 +1093,11 @@ class SqliteStore : public Store {
     w.next = 0;
     w.batch = w.batch == 0 ? kFirstBatch : std::min(w.batch * 4, kLargestBatch);
     if (w.rows.size() < w.batch) w.rows.resize(w.batch);
-    const bool duplicates = file.layout.keys[key].duplicates;
+    const KeySpec& spec = file.layout.keys[key];
+    const bool duplicates = spec.duplicates;
+    // A key of one ascending text segment is its bytes as they stand.
+    const bool text_key = spec.segments.size() == 1 &&
+                          spec.segments[0].type == KeyType::kText && !spec.segments[0].descending;
     WalHeader before;
     const bool watched = ReadHeader(&before);
     int rc = SQLITE_DONE;
@@ -1119,7 +1123,10 @@ class SqliteStore : public Store {
           w.count = 0;
           return StoreCode::kIoError;
         }
-        row.key = SortableRecordKey(file.layout.keys[key], row.record.data);
+        if (text_key)
+          row.key.assign(row.record.data, spec.segments[0].position - 1, spec.segments[0].length);
+        else
+          row.key = SortableRecordKey(spec, row.record.data);
         if (first) {
           first = false;
           const std::int64_t at = row.record.position;
