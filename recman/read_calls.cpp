@@ -1,5 +1,6 @@
 // The gets, get position, get direct and unlock.
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "recman/key_codec.h"
@@ -47,7 +48,7 @@ Seek SeekOf(int operation) {
 void ReturnRecord(const OpenFile& f, std::string& data_buffer) {
   const std::size_t length = static_cast<std::size_t>(f.file.layout.record_length);
   if (f.currency.data.size() == length)
-    f.currency.data.copy(data_buffer.data(), length);  // the buffer holds length at least
+    std::memcpy(data_buffer.data(), f.currency.data.data(), length);  // the buffer holds length at least
   else
     data_buffer.replace(0, length, f.currency.data);
 }
@@ -63,17 +64,32 @@ void SetCurrent(OpenFile& f, int key, StoredRecord& record) {
   c.version = record.version;
   c.order = record.order > 0 ? record.order : -1;
   c.data.swap(record.data);
+  // The key is copied, not swapped: a swap of two short strings copies
+  // three times.
   if (record.sortable_key.empty())
     c.sortable_key = SortableRecordKey(f.file.layout.keys[key], c.data);
   else
-    c.sortable_key.swap(record.sortable_key);
+    c.sortable_key.assign(record.sortable_key);
 }
 
 void ReturnKey(const OpenFile& f, std::string& key_buffer) {
-  const std::size_t former = key_buffer.size();
-  // Assigned, not moved in, so that the buffer keeps its room.
-  key_buffer.assign(RecordKey(f.file.layout.keys[f.currency.key_path], f.currency.data));
-  if (former > key_buffer.size()) key_buffer.resize(former, ' ');
+  const KeySpec& key = f.file.layout.keys[f.currency.key_path];
+  const std::string& data = f.currency.data;
+  if (data.size() < static_cast<std::size_t>(f.file.layout.record_length)) {
+    const std::size_t former = key_buffer.size();
+    key_buffer.assign(RecordKey(key, data));
+    if (former > key_buffer.size()) key_buffer.resize(former, ' ');
+    return;
+  }
+  // Written in place, segment by segment, so that the buffer keeps its room.
+  const std::size_t length = static_cast<std::size_t>(key.Length());
+  if (key_buffer.size() < length) key_buffer.resize(length);
+  char* out = key_buffer.data();
+  for (const KeySegment& s : key.segments) {
+    std::memcpy(out, data.data() + s.position - 1, static_cast<std::size_t>(s.length));
+    out += s.length;
+  }
+  std::memset(out, ' ', key_buffer.size() - length);
 }
 
 LockResult RecordManager::Impl::TakeSingleLock(OpenFile& f, std::uint32_t position, bool wait) {

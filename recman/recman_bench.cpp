@@ -27,11 +27,22 @@ using bench::Record;
 constexpr int kBigFile = 100000;
 const std::string kKey(30, ' ');
 
-// The plain side: one table like the store's, its own prepared statements.
+// What a scan hands back of each row: what a get next keeps of the
+// record (its position and version) besides its bytes and key.
+struct Row {
+  std::int64_t pos = 0;
+  std::int64_t ver = 0;
+  std::string data;
+  std::string key;
+};
+
+// The plain side: one table like the store's, its own prepared statements,
+// on a connection without SQLite's mutexes, as the store's is.
 class Plain {
  public:
   explicit Plain(const std::string& path) {
-    sqlite3_open(path.c_str(), &db_);
+    sqlite3_open_v2(path.c_str(), &db_,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_exec(db_,
                  "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA cache_size=-32768;"
                  "CREATE TABLE t(pos INTEGER PRIMARY KEY AUTOINCREMENT, ver INTEGER NOT NULL,"
@@ -71,18 +82,17 @@ class Plain {
     return found;
   }
   // A scan that seeks the next key for every record, as a get next does.
-  int SeekScan(int limit, std::string* data) {
-    std::string key;
+  int SeekScan(int limit, Row* row) {
     int n = 0;
     if (sqlite3_step(first_) == SQLITE_ROW) {
-      Copy(first_, data, &key);
+      Copy(first_, row);
       ++n;
     }
     sqlite3_reset(first_);
     while (n < limit) {
-      Blob(next_, 1, key);
+      Blob(next_, 1, row->key);
       if (sqlite3_step(next_) != SQLITE_ROW) break;
-      Copy(next_, data, &key);
+      Copy(next_, row);
       sqlite3_reset(next_);
       ++n;
     }
@@ -90,11 +100,10 @@ class Plain {
     return n;
   }
   // A scan on one statement that steps from row to row.
-  int CursorScan(int limit, std::string* data) {
-    std::string key;
+  int CursorScan(int limit, Row* row) {
     int n = 0;
     while (n < limit && sqlite3_step(first_) == SQLITE_ROW) {
-      Copy(first_, data, &key);
+      Copy(first_, row);
       ++n;
     }
     sqlite3_reset(first_);
@@ -120,9 +129,13 @@ class Plain {
   static void Blob(sqlite3_stmt* s, int i, const std::string& v) {
     sqlite3_bind_blob(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
   }
-  static void Copy(sqlite3_stmt* s, std::string* data, std::string* key) {
-    data->assign(static_cast<const char*>(sqlite3_column_blob(s, 2)), sqlite3_column_bytes(s, 2));
-    key->assign(static_cast<const char*>(sqlite3_column_blob(s, 3)), sqlite3_column_bytes(s, 3));
+  static void Copy(sqlite3_stmt* s, Row* row) {
+    row->pos = sqlite3_column_int64(s, 0);
+    row->ver = sqlite3_column_int64(s, 1);
+    row->data.assign(static_cast<const char*>(sqlite3_column_blob(s, 2)),
+                     sqlite3_column_bytes(s, 2));
+    row->key.assign(static_cast<const char*>(sqlite3_column_blob(s, 3)),
+                    sqlite3_column_bytes(s, 3));
   }
   sqlite3* db_ = nullptr;
   sqlite3_stmt *insert_, *equal_, *next_, *first_, *update_;
@@ -198,18 +211,18 @@ void RecmanScan(benchmark::State& state) {
 void PlainSeekScan(benchmark::State& state) {
   Fixture& f = Shared();
   const int size = static_cast<int>(state.range(0));
-  std::string data;
+  Row row;
   for (auto _ : state)
-    if (f.plain[size]->SeekScan(size, &data) != size) state.SkipWithError("scan fell short");
+    if (f.plain[size]->SeekScan(size, &row) != size) state.SkipWithError("scan fell short");
   state.SetItemsProcessed(state.iterations() * size);
 }
 
 void PlainCursorScan(benchmark::State& state) {
   Fixture& f = Shared();
   const int size = static_cast<int>(state.range(0));
-  std::string data;
+  Row row;
   for (auto _ : state)
-    if (f.plain[size]->CursorScan(size, &data) != size) state.SkipWithError("scan fell short");
+    if (f.plain[size]->CursorScan(size, &row) != size) state.SkipWithError("scan fell short");
   state.SetItemsProcessed(state.iterations() * size);
 }
 

@@ -297,31 +297,44 @@ TEST_P(recman_Positions, NeverHandedOutTwiceAcrossDeleteAndCreate) {
   EXPECT_GT(GetU32(testing::PositionOf(rm, 1).data()), GetU32(before.data()));
 }
 
-class recman_LongWalks : public ::testing::TestWithParam<Backend> {};
-
-// Walks longer than any batch read ahead, both ways on both kinds of key,
-// give every record once in key order (duplicates in arrival order), and a
-// record that takes the current record's value after it was deleted is met.
-TEST_P(recman_LongWalks, GiveEveryRecordOnceInKeyOrder) {
-  RECMAN_SKIP_WITHOUT_SERVER(GetParam());
-  testing::TestStore store(GetParam());
-  ASSERT_NE(store.name(), "");
-  RecordManager rm(testing::TestOptions(store.name()), testing::UpperCaseLocation);
-  ASSERT_EQ(testing::MakeFile(rm, kFile, "length 12 key 1+4 key 5+3 dup mod"), 0);
-  ASSERT_EQ(testing::OpenAs(rm, kFile, 1), 0);
-  std::vector<std::string> records;
-  for (int i = 0; i < 700; ++i) {
-    char r[16];
-    std::snprintf(r, sizeof r, "%04dG%02d%05d", (i * 13) % 700, i % 3, i);
-    records.push_back(r);
+// A file longer than any batch a walk reads ahead, open as file 1: 700
+// records of 12 bytes, key 0 = 1+4 (unique), key 1 = 5+3 (three values,
+// each held by a third of the records); by_key0 and by_key1 hold them in
+// the order of each key (duplicates in arrival order).
+class recman_LongWalks : public ::testing::TestWithParam<Backend> {
+ protected:
+  void SetUp() override {
+    RECMAN_SKIP_WITHOUT_SERVER(GetParam());
+    store_.emplace(GetParam());
+    ASSERT_NE(store_->name(), "");
+    rm_.emplace(testing::TestOptions(store_->name()), testing::UpperCaseLocation);
+    ASSERT_EQ(testing::MakeFile(*rm_, kFile, "length 12 key 1+4 key 5+3 dup mod"), 0);
+    ASSERT_EQ(testing::OpenAs(*rm_, kFile, 1), 0);
+    std::vector<std::string> records;
+    for (int i = 0; i < 700; ++i) {
+      char r[16];
+      std::snprintf(r, sizeof r, "%04dG%02d%05d", (i * 13) % 700, i % 3, i);
+      records.push_back(r);
+    }
+    ASSERT_EQ(testing::InsertAll(*rm_, 1, records), 0);
+    by_key0 = by_key1 = records;
+    std::sort(by_key0.begin(), by_key0.end());
+    std::stable_sort(by_key1.begin(), by_key1.end(),
+                     [](const std::string& a, const std::string& b) {
+                       return a.compare(4, 3, b, 4, 3) < 0;
+                     });
   }
-  ASSERT_EQ(testing::InsertAll(rm, 1, records), 0);
-  std::vector<std::string> by_key0 = records, by_key1 = records;
-  std::sort(by_key0.begin(), by_key0.end());
-  std::stable_sort(by_key1.begin(), by_key1.end(),
-                   [](const std::string& a, const std::string& b) {
-                     return a.compare(4, 3, b, 4, 3) < 0;
-                   });
+
+  std::optional<testing::TestStore> store_;
+  std::optional<RecordManager> rm_;
+  std::vector<std::string> by_key0, by_key1;
+};
+
+// Walks both ways on both kinds of key give every record once in key
+// order, and a record that takes the current record's value after it was
+// deleted is met.
+TEST_P(recman_LongWalks, GiveEveryRecordOnceInKeyOrder) {
+  RecordManager& rm = *rm_;
   for (const auto& [key, want] : {std::pair{0, by_key0}, std::pair{1, by_key1}}) {
     EXPECT_EQ(testing::Walk(rm, 1, key, 12), want) << "key " << key;
     std::vector<std::string> back;
@@ -345,6 +358,39 @@ TEST_P(recman_LongWalks, GiveEveryRecordOnceInKeyOrder) {
             "0020Hnewcome");
   EXPECT_EQ(testing::Run(rm, op::kGetNext, std::string(30, ' '), 0, std::string(12, ' '), 1).data,
             by_key0[21]);
+}
+
+// Handles of one file walking one key in turns, one a few records ahead,
+// each get every record once in key order: neither goes on from where the
+// other stands.
+TEST_P(recman_LongWalks, HandlesWalkingInTurnsEachGetEveryRecord) {
+  RecordManager& rm = *rm_;
+  ASSERT_EQ(testing::OpenAs(rm, kFile, 2), 0);
+  for (const auto& [key, want] : {std::pair{0, by_key0}, std::pair{1, by_key1}}) {
+    SCOPED_TRACE(key);
+    std::vector<std::string> got[2];
+    Result last[2];
+    for (int h = 0; h < 2; ++h) {
+      last[h] = testing::Run(rm, op::kGetFirst, std::string(30, ' '), key, std::string(12, ' '),
+                             h + 1);
+      ASSERT_EQ(last[h].status, 0);
+      got[h].push_back(last[h].data);
+    }
+    const auto next = [&, key = key](int h) {
+      last[h] = testing::Run(rm, op::kGetNext, last[h].key, key, std::string(12, ' '), h + 1);
+      if (last[h].status == 0) got[h].push_back(last[h].data);
+      return last[h].status == 0;
+    };
+    for (int i = 0; i < 5; ++i) next(0);
+    bool on[2] = {true, true};
+    while (on[0] || on[1])
+      for (int h = 0; h < 2; ++h)
+        if (on[h]) on[h] = next(h);
+    EXPECT_EQ(last[0].status, status::kEndOfFile);
+    EXPECT_EQ(last[1].status, status::kEndOfFile);
+    EXPECT_EQ(got[0], want);
+    EXPECT_EQ(got[1], want);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(recman, Conformance,

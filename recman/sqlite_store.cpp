@@ -31,6 +31,7 @@
 #include <unordered_set>
 
 #include "recman/file_locks.h"
+#include "recman/key_codec.h"
 #include "recman/record_manager.h"
 #include "recman/stat_buffer.h"
 #include "recman/store.h"
@@ -79,6 +80,8 @@ enum StatementKind {
   kWalkSameDown,
   kWalkBeyondUp,    // a walk: the records beyond a value
   kWalkBeyondDown,
+  kWalkFromUp,      // a walk on a unique key: the records from a value on
+  kWalkFromDown,
   kKindCount,
 };
 
@@ -924,7 +927,7 @@ class SqliteStore : public Store {
     const int rc = sqlite3_step(s);
     if (rc == SQLITE_DONE) return StoreCode::kNotFound;
     if (rc != SQLITE_ROW) return Map(rc);
-    Read(s, record);
+    Read(s, record, file.layout.keys[key].duplicates);
     return StoreCode::kOk;
   }
 
@@ -942,7 +945,7 @@ class SqliteStore : public Store {
       const std::int64_t at = sqlite3_column_int64(s, 0);
       const bool same = ColumnBlob(s, 3) == value;
       if (!same || (upwards ? at > position : at < position)) {
-        Read(s, record);
+        Read(s, record, false);
         return StoreCode::kOk;
       }
     }
@@ -962,7 +965,7 @@ class SqliteStore : public Store {
       sqlite3_bind_int64(s, 2, order);
       const int rc = sqlite3_step(s);
       if (rc == SQLITE_ROW) {
-        Read(s, record);
+        Read(s, record, true);
         return StoreCode::kOk;
       }
       if (rc != SQLITE_DONE) return Map(rc);
@@ -979,8 +982,17 @@ class SqliteStore : public Store {
   // change made meanwhile, as a seek from the current record would.
   struct WalHeader {
     unsigned char bytes[48] = {};
-    bool operator==(const WalHeader& other) const {
-      return std::memcmp(bytes, other.bytes, sizeof bytes) == 0;
+    bool operator==(const WalHeader& other) const { return SameAs(other.bytes); }
+    // Compared in line, six words at once: a walk compares at every step.
+    bool SameAs(const unsigned char* other) const {
+      static_assert(sizeof bytes == 6 * sizeof(std::uint64_t));
+      const auto differ = [&](int i) {
+        std::uint64_t a, b;
+        std::memcpy(&a, bytes + 8 * i, sizeof a);
+        std::memcpy(&b, other + 8 * i, sizeof b);
+        return a ^ b;
+      };
+      return (differ(0) | differ(1) | differ(2) | differ(3) | differ(4) | differ(5)) == 0;
     }
   };
 
@@ -994,8 +1006,10 @@ class SqliteStore : public Store {
     std::int64_t file_id = 0;
     int key = 0;
     bool forward = true;
-    std::string value;        // where the walk stands: the last row handed out
-    std::int64_t after = 0;   // its order among its value (its position on a unique key)
+    // Where the batch was read from (the rows lie beyond): a value and the
+    // order among its records (the position on a unique key).
+    std::string value;
+    std::int64_t after = 0;
     // rows[next, count) are the rows not handed out yet. The rows stay
     // when a batch is spent, so that the next batch reads into the room
     // their bytes had.
@@ -1048,9 +1062,9 @@ class SqliteStore : public Store {
   // place, in the order ReadHeader reads them.
   bool HeaderIs(const WalHeader& header) const {
     __atomic_thread_fence(__ATOMIC_ACQUIRE);
-    const bool first = std::memcmp(shm_, header.bytes, sizeof header.bytes) == 0;
+    const bool first = header.SameAs(shm_);
     __atomic_thread_fence(__ATOMIC_ACQUIRE);
-    const bool second = std::memcmp(shm_ + sizeof header.bytes, header.bytes, sizeof header.bytes) == 0;
+    const bool second = header.SameAs(shm_ + sizeof header.bytes);
     __atomic_thread_fence(__ATOMIC_ACQUIRE);
     return first && second;
   }
@@ -1075,8 +1089,13 @@ class SqliteStore : public Store {
   StoreCode WalkOn(const FileEntry& file, int key, bool forward, std::string_view value,
                    std::int64_t after, StoredRecord* record) {
     Walk& w = WalkOf(file.id, key, forward);
+    // Where the walk stands: the last row handed out, or before its first
+    // row where the batch was read from.
+    const bool handed = w.next > 0;
+    const std::string_view stand = handed ? std::string_view(w.rows[w.next - 1].key) : w.value;
+    const std::int64_t stand_after = handed ? w.rows[w.next - 1].record.order : w.after;
     const bool same = w.valid && w.file_id == file.id && w.key == key && w.forward == forward &&
-                      w.value == value && w.after == after && w.writes == writes_ &&
+                      stand == value && stand_after == after && w.writes == writes_ &&
                       HeaderIs(w.header);
     if (!same) w.batch = 0;
     if (!same || w.next == w.count) {
@@ -1086,15 +1105,14 @@ class SqliteStore : public Store {
       if (w.count == 0) return StoreCode::kNotFound;
     }
     // A row is handed out once: its bytes change places with the caller's
-    // buffer, which the row keeps for the next batch.
+    // buffer, which the row keeps for the next batch. Its key stays, as
+    // where the walk stands.
     WalkRow& row = w.rows[w.next++];
-    w.value.swap(row.key);
-    w.after = row.record.order;
     record->position = row.record.position;
     record->version = row.record.version;
     record->data.swap(row.record.data);
     record->order = file.layout.keys[key].duplicates ? row.record.order : 0;
-    record->sortable_key.assign(w.value);
+    record->sortable_key.assign(row.key);
     return StoreCode::kOk;
   }
 
@@ -1111,7 +1129,11 @@ class SqliteStore : public Store {
     w.next = 0;
     w.batch = w.batch == 0 ? kFirstBatch : std::min(w.batch * 4, kLargestBatch);
     if (w.rows.size() < w.batch) w.rows.resize(w.batch);
-    const bool duplicates = file.layout.keys[key].duplicates;
+    const KeySpec& spec = file.layout.keys[key];
+    const bool duplicates = spec.duplicates;
+    // A key of one ascending text segment is its bytes as they stand.
+    const bool text_key = spec.segments.size() == 1 &&
+                          spec.segments[0].type == KeyType::kText && !spec.segments[0].descending;
     WalHeader before;
     const bool watched = ReadHeader(&before);
     int rc = SQLITE_DONE;
@@ -1119,7 +1141,7 @@ class SqliteStore : public Store {
       const StatementKind kind =
           phase == 0   ? (forward ? kWalkSameUp : kWalkSameDown)
           : duplicates ? (forward ? kWalkBeyondUp : kWalkBeyondDown)
-                       : (forward ? kSeekGreaterOrEqual : kSeekFromAbove);
+                       : (forward ? kWalkFromUp : kWalkFromDown);
       sqlite3_stmt* s = Statement(file, kind, key);
       if (!s) return Failure();
       ResetOnExit reset(s);
@@ -1128,13 +1150,24 @@ class SqliteStore : public Store {
       bool first = !duplicates;
       while (w.count < w.batch && (rc = sqlite3_step(s)) == SQLITE_ROW) {
         WalkRow& row = w.rows[w.count];
-        AssignBlob(s, 3, &row.key);
+        Read(s, &row.record, duplicates, kWalkOrderColumn);
+        // The key is not read: every write stores the sortable form of the
+        // record's own, and made from the record here it costs less than
+        // SQLite takes to hand out a column. A record shorter than its
+        // length is damage.
+        if (row.record.data.size() < static_cast<std::size_t>(file.layout.record_length)) {
+          w.count = 0;
+          return StoreCode::kIoError;
+        }
+        if (text_key)
+          row.key.assign(row.record.data, spec.segments[0].position - 1, spec.segments[0].length);
+        else
+          row.key = SortableRecordKey(spec, row.record.data);
         if (first) {
           first = false;
-          const std::int64_t at = sqlite3_column_int64(s, 0);
+          const std::int64_t at = row.record.position;
           if (row.key == value && (forward ? at <= after : at >= after)) continue;
         }
-        Read(s, &row.record, duplicates);
         ++w.count;
       }
       if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
@@ -1143,6 +1176,8 @@ class SqliteStore : public Store {
       }
     }
     WalHeader now;
+    w.value.assign(value);
+    w.after = after;
     w.exhausted = rc == SQLITE_DONE;
     w.valid = watched && ReadHeader(&now) && now == before;
     w.header = before;
@@ -1153,13 +1188,17 @@ class SqliteStore : public Store {
     return StoreCode::kOk;
   }
 
-  // A row of a seek statement. Its fifth column is the order, on a unique
-  // key the position once more, which without ordered is taken as it is.
-  static void Read(sqlite3_stmt* s, StoredRecord* record, bool ordered = true) {
+  // A row of a seek or walk statement on a key with duplicates or not: the
+  // former has the order in order_column (the fifth of a seek, the fourth
+  // of a walk, which reads no key), the latter's order is the position.
+  static constexpr int kSeekOrderColumn = 4;
+  static constexpr int kWalkOrderColumn = 3;
+  static void Read(sqlite3_stmt* s, StoredRecord* record, bool duplicates,
+                   int order_column = kSeekOrderColumn) {
     record->position = static_cast<std::uint32_t>(sqlite3_column_int64(s, 0));
     record->version = sqlite3_column_int64(s, 1);
     AssignBlob(s, 2, &record->data);
-    record->order = ordered ? sqlite3_column_int64(s, 4) : record->position;
+    record->order = duplicates ? sqlite3_column_int64(s, order_column) : record->position;
   }
 
   sqlite3_stmt* Statement(const FileEntry& file, StatementKind kind, int key) {
@@ -1202,7 +1241,14 @@ class SqliteStore : public Store {
     const bool duplicates = key < static_cast<int>(keys) && layout.keys[key].duplicates;
     // Among records of one value: their order for a key with duplicates.
     const std::string o = duplicates ? OrderColumn(key) : "pos";
-    const std::string select = "SELECT pos, ver, data, " + k + ", " + o + " FROM " + t + " ";
+    // A seek's row: position, version, data, key, and on a key with
+    // duplicates the order (on a unique key the position is the order).
+    const std::string select =
+        "SELECT pos, ver, data, " + k + (duplicates ? ", " + o : std::string()) + " FROM " + t + " ";
+    // A walk's row: position, version, data, and the order on a key with
+    // duplicates.
+    const std::string walk =
+        "SELECT pos, ver, data" + (duplicates ? ", " + o : std::string()) + " FROM " + t + " ";
     const std::string up = " ORDER BY " + k + ", " + o + " LIMIT 1";
     const std::string down = " ORDER BY " + k + " DESC, " + o + " DESC LIMIT 1";
     switch (kind) {
@@ -1310,13 +1356,17 @@ class SqliteStore : public Store {
       case kSeekPreviousSame:
         return select + "WHERE " + k + " = ?1 AND " + o + " < ?2 ORDER BY " + o + " DESC LIMIT 1";
       case kWalkSameUp:
-        return select + "WHERE " + k + " = ?1 AND " + o + " > ?2 ORDER BY " + o;
+        return walk + "WHERE " + k + " = ?1 AND " + o + " > ?2 ORDER BY " + o;
       case kWalkSameDown:
-        return select + "WHERE " + k + " = ?1 AND " + o + " < ?2 ORDER BY " + o + " DESC";
+        return walk + "WHERE " + k + " = ?1 AND " + o + " < ?2 ORDER BY " + o + " DESC";
       case kWalkBeyondUp:
-        return select + "WHERE " + k + " > ?1 ORDER BY " + k + ", " + o;
+        return walk + "WHERE " + k + " > ?1 ORDER BY " + k + ", " + o;
       case kWalkBeyondDown:
-        return select + "WHERE " + k + " < ?1 ORDER BY " + k + " DESC, " + o + " DESC";
+        return walk + "WHERE " + k + " < ?1 ORDER BY " + k + " DESC, " + o + " DESC";
+      case kWalkFromUp:
+        return walk + "WHERE " + k + " >= ?1 ORDER BY " + k + ", " + o;
+      case kWalkFromDown:
+        return walk + "WHERE " + k + " <= ?1 ORDER BY " + k + " DESC, " + o + " DESC";
       case kSeekFromAbove:
         return select + "WHERE " + k + " <= ?1 ORDER BY " + k + " DESC, " + o + " DESC";
       case kKindCount:

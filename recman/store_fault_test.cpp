@@ -2,6 +2,7 @@
 // unreachable one 2; and test faults armed by one program (recutil) and
 // met by another (the peer).
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,8 @@
 
 namespace recman {
 namespace {
+
+using testing::Result;
 
 const std::string kKey(30, ' ');
 const std::string kBlanks(12, ' ');
@@ -69,6 +72,28 @@ TEST(recman_StoreFault, DamagedOrUnreachableStoreGives2) {
     EXPECT_EQ(testing::Run(rm, op::kGetFirst, kKey, 0, kBlanks, 1).status, status::kIoError);
     EXPECT_FALSE(rm.FileExists("CUST"));
   }
+}
+
+// A record the store holds cut short is damage: a walk that meets it says
+// so and hands nothing out.
+TEST(recman_StoreFault, ARecordCutShortGives2ToAWalk) {
+  testing::TempDir dir;
+  const std::string store = dir.path() + "/store.db";
+  RecordManager rm(testing::TestOptions(store), testing::UpperCaseLocation);
+  ASSERT_EQ(testing::MakeFile(rm, "CUST", "length 12 key 1+4"), 0);
+  ASSERT_EQ(testing::OpenAs(rm, "CUST", 1), 0);
+  ASSERT_EQ(testing::InsertAll(rm, 1, {"A001XYZhello", "A002XYZthird"}), 0);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "UPDATE rm_rec_1 SET data = 'A002' WHERE pos = 2", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  const Result first = testing::Run(rm, op::kGetFirst, kKey, 0, kBlanks, 1);
+  ASSERT_EQ(first.status, 0);
+  const Result next = testing::Run(rm, op::kGetNext, first.key, 0, kBlanks, 1);
+  EXPECT_EQ(next.status, status::kIoError);
+  EXPECT_EQ(next.data, kBlanks);
 }
 
 class recman_InjectedFault : public ::testing::Test {
