@@ -393,6 +393,37 @@ TEST_P(recman_LongWalks, HandlesWalkingInTurnsEachGetEveryRecord) {
   }
 }
 
+// A walk that deletes each record it reaches, on a key with duplicates
+// (one handle) and on a unique key (another), gets every record once in
+// key order and leaves the file empty.
+TEST_P(recman_LongWalks, AWalkDeletingEachRecordItReachesGetsEveryRecord) {
+  RecordManager& rm = *rm_;
+  ASSERT_EQ(testing::OpenAs(rm, kFile, 2), 0);
+  std::vector<std::string> got;
+  Result r = testing::Run(rm, op::kGetFirst, std::string(30, ' '), 1, std::string(12, ' '), 1);
+  // Half the records by key 1, deleting each, then the rest by key 0 on
+  // the second handle.
+  for (size_t i = 0; r.status == 0 && i < by_key1.size() / 2; ++i) {
+    got.push_back(r.data);
+    ASSERT_EQ(testing::Run(rm, op::kDelete, "", 1, std::string(12, ' '), 1).status, 0);
+    r = testing::Run(rm, op::kGetNext, r.key, 1, std::string(12, ' '), 1);
+  }
+  EXPECT_EQ(got, std::vector<std::string>(by_key1.begin(), by_key1.begin() + by_key1.size() / 2));
+  std::vector<std::string> rest(by_key1.begin() + by_key1.size() / 2, by_key1.end());
+  std::sort(rest.begin(), rest.end());
+  got.clear();
+  r = testing::Run(rm, op::kGetFirst, std::string(30, ' '), 0, std::string(12, ' '), 2);
+  while (r.status == 0) {
+    got.push_back(r.data);
+    ASSERT_EQ(testing::Run(rm, op::kDelete, "", 0, std::string(12, ' '), 2).status, 0);
+    r = testing::Run(rm, op::kGetNext, r.key, 0, std::string(12, ' '), 2);
+  }
+  EXPECT_EQ(r.status, status::kEndOfFile);
+  EXPECT_EQ(got, rest);
+  EXPECT_EQ(testing::Run(rm, op::kGetFirst, std::string(30, ' '), 0, std::string(12, ' '), 2).status,
+            status::kEndOfFile);
+}
+
 INSTANTIATE_TEST_SUITE_P(recman, Conformance,
                          ::testing::Combine(::testing::ValuesIn(Cases()),
                                             ::testing::ValuesIn(testing::Backends())),

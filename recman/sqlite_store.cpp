@@ -1018,11 +1018,13 @@ class SqliteStore : public Store {
     std::size_t next = 0;
     bool exhausted = false;   // rows holds every record there is beyond
     std::size_t batch = 0;
+    bool after_own_write = false;  // the last batch was read after a write of this connection
     WalHeader header;
     std::uint64_t writes = 0;
   };
 
   static constexpr std::size_t kFirstBatch = 16;
+  static constexpr std::size_t kBatchAfterOwnWrite = 2;
   static constexpr std::size_t kLargestBatch = 1024;
   static constexpr std::size_t kWalksKept = 32;
 
@@ -1094,10 +1096,15 @@ class SqliteStore : public Store {
     const bool handed = w.next > 0;
     const std::string_view stand = handed ? std::string_view(w.rows[w.next - 1].key) : w.value;
     const std::int64_t stand_after = handed ? w.rows[w.next - 1].record.order : w.after;
-    const bool same = w.valid && w.file_id == file.id && w.key == key && w.forward == forward &&
-                      stand == value && stand_after == after && w.writes == writes_ &&
-                      HeaderIs(w.header);
-    if (!same) w.batch = 0;
+    const bool at_stand = w.valid && w.file_id == file.id && w.key == key && w.forward == forward &&
+                          stand == value && stand_after == after;
+    const bool same = at_stand && w.writes == writes_ && HeaderIs(w.header);
+    if (!same) {
+      w.batch = 0;
+      // A walk that writes as it goes (deletes each record it reaches,
+      // say) reads a batch after every write, and uses its first row.
+      w.after_own_write = at_stand && w.writes != writes_;
+    }
     if (!same || w.next == w.count) {
       if (same && w.exhausted) return StoreCode::kNotFound;
       const StoreCode code = FillWalk(w, file, key, forward, value, after);
@@ -1127,7 +1134,9 @@ class SqliteStore : public Store {
     w.valid = false;
     w.count = 0;
     w.next = 0;
-    w.batch = w.batch == 0 ? kFirstBatch : std::min(w.batch * 4, kLargestBatch);
+    w.batch = w.batch != 0         ? std::min(w.batch * 4, kLargestBatch)
+              : w.after_own_write ? kBatchAfterOwnWrite
+                                  : kFirstBatch;
     if (w.rows.size() < w.batch) w.rows.resize(w.batch);
     const KeySpec& spec = file.layout.keys[key];
     const bool duplicates = spec.duplicates;
