@@ -52,8 +52,13 @@ void AppendSortable(std::string& out, const KeySegment& s, const char* p) {
 std::string RecordKey(const KeySpec& key, std::string_view record) {
   std::string value;
   value.reserve(key.Length());
-  for (const KeySegment& s : key.segments) value.append(record.substr(s.position - 1, s.length));
+  AssignRecordKey(key, record, &value);
   return value;
+}
+
+void AssignRecordKey(const KeySpec& key, std::string_view record, std::string* out) {
+  out->clear();
+  for (const KeySegment& s : key.segments) out->append(record.substr(s.position - 1, s.length));
 }
 
 std::string BufferKey(const KeySpec& key, std::string_view key_buffer) {
@@ -77,8 +82,13 @@ std::string SortableKey(const KeySpec& key, std::string_view value) {
 std::string SortableRecordKey(const KeySpec& key, std::string_view record) {
   std::string out;
   out.reserve(key.Length());
-  for (const KeySegment& s : key.segments) AppendSortable(out, s, record.data() + s.position - 1);
+  AssignSortableRecordKey(key, record, &out);
   return out;
+}
+
+void AssignSortableRecordKey(const KeySpec& key, std::string_view record, std::string* out) {
+  out->clear();
+  for (const KeySegment& s : key.segments) AppendSortable(*out, s, record.data() + s.position - 1);
 }
 
 std::vector<std::string> SortableKeys(const FileLayout& layout, std::string_view record) {

@@ -15,6 +15,8 @@ namespace recman {
 // The key's bytes as they stand in the record, segments in order.
 // REQUIRES: record holds at least the layout's record length.
 std::string RecordKey(const KeySpec& key, std::string_view record);
+// The same into *out, in the room it has.
+void AssignRecordKey(const KeySpec& key, std::string_view record, std::string* out);
 
 // The key value a caller's key buffer asks for: its first Length() bytes,
 // blank-padded when the buffer is shorter.
@@ -28,6 +30,8 @@ std::string SortableKey(const KeySpec& key, std::string_view value);
 
 // SortableKey(RecordKey(...)).
 std::string SortableRecordKey(const KeySpec& key, std::string_view record);
+// The same into *out, in the room it has (a walk makes a key a row).
+void AssignSortableRecordKey(const KeySpec& key, std::string_view record, std::string* out);
 
 // The sortable form of every key of the record, in key order.
 std::vector<std::string> SortableKeys(const FileLayout& layout, std::string_view record);

@@ -73,23 +73,10 @@ void SetCurrent(OpenFile& f, int key, StoredRecord& record) {
 }
 
 void ReturnKey(const OpenFile& f, std::string& key_buffer) {
-  const KeySpec& key = f.file.layout.keys[f.currency.key_path];
-  const std::string& data = f.currency.data;
-  if (data.size() < static_cast<std::size_t>(f.file.layout.record_length)) {
-    const std::size_t former = key_buffer.size();
-    key_buffer.assign(RecordKey(key, data));
-    if (former > key_buffer.size()) key_buffer.resize(former, ' ');
-    return;
-  }
-  // Written in place, segment by segment, so that the buffer keeps its room.
-  const std::size_t length = static_cast<std::size_t>(key.Length());
-  if (key_buffer.size() < length) key_buffer.resize(length);
-  char* out = key_buffer.data();
-  for (const KeySegment& s : key.segments) {
-    std::memcpy(out, data.data() + s.position - 1, static_cast<std::size_t>(s.length));
-    out += s.length;
-  }
-  std::memset(out, ' ', key_buffer.size() - length);
+  // Into the buffer's own room, blank-filled to its former length.
+  const std::size_t former = key_buffer.size();
+  AssignRecordKey(f.file.layout.keys[f.currency.key_path], f.currency.data, &key_buffer);
+  if (former > key_buffer.size()) key_buffer.resize(former, ' ');
 }
 
 LockResult RecordManager::Impl::TakeSingleLock(OpenFile& f, std::uint32_t position, bool wait) {

@@ -1018,7 +1018,7 @@ class SqliteStore : public Store {
     std::size_t next = 0;
     bool exhausted = false;   // rows holds every record there is beyond
     std::size_t batch = 0;
-    bool after_own_write = false;  // the last batch was read after a write of this connection
+    bool after_own_write = false;  // the next batch is read after a write of this connection
     WalHeader header;
     std::uint64_t writes = 0;
   };
@@ -1140,9 +1140,6 @@ class SqliteStore : public Store {
     if (w.rows.size() < w.batch) w.rows.resize(w.batch);
     const KeySpec& spec = file.layout.keys[key];
     const bool duplicates = spec.duplicates;
-    // A key of one ascending text segment is its bytes as they stand.
-    const bool text_key = spec.segments.size() == 1 &&
-                          spec.segments[0].type == KeyType::kText && !spec.segments[0].descending;
     WalHeader before;
     const bool watched = ReadHeader(&before);
     int rc = SQLITE_DONE;
@@ -1168,10 +1165,7 @@ class SqliteStore : public Store {
           w.count = 0;
           return StoreCode::kIoError;
         }
-        if (text_key)
-          row.key.assign(row.record.data, spec.segments[0].position - 1, spec.segments[0].length);
-        else
-          row.key = SortableRecordKey(spec, row.record.data);
+        AssignSortableRecordKey(spec, row.record.data, &row.key);
         if (first) {
           first = false;
           const std::int64_t at = row.record.position;
