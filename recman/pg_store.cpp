@@ -453,8 +453,7 @@ class PgStore : public Store {
     Params p;
     p.Bytes(data);
     for (const std::string& key : keys) p.Bytes(key);
-    const bool ordered = order_key >= 0 && order_key < static_cast<int>(keys.size()) &&
-                         file.layout.keys[order_key].duplicates;
+    const bool ordered = order_key >= 0;
     Result r = Prepared(file, kInsertRecord, ordered ? order_key + 1 : 0, p, true);
     if (!Ok(r) || r.rows() != 1) return Fault(r);
     stored->order = ordered ? r.Int(0, 1) : 0;

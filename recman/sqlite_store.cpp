@@ -359,8 +359,7 @@ class SqliteStore : public Store {
     Turn turn(this);
     if (!turn.ok()) return StoreCode::kBusy;
     // The insert gives back the order it chose on a key with duplicates.
-    const bool ordered = order_key >= 0 && order_key < static_cast<int>(keys.size()) &&
-                         file.layout.keys[order_key].duplicates;
+    const bool ordered = order_key >= 0;
     const StoreCode forward = BringSequenceForward(file.id);
     if (forward != StoreCode::kOk) return forward;
     sqlite3_stmt* s = Statement(file, kInsertRecord, ordered ? order_key + 1 : 0);

@@ -113,8 +113,8 @@ class Store {
   virtual StoreCode CountRecords(const FileEntry& file, std::uint32_t* count) = 0;
 
   // The record stored gets its place among the records of its value of
-  // key order_key in stored->order when that key allows duplicates (else
-  // 0), so that the caller need not look it up.
+  // key order_key (a key that allows duplicates, or -1 for none) in
+  // stored->order (else 0), so that the caller need not look it up.
   virtual StoreCode Insert(const FileEntry& file, std::string_view data,
                            const std::vector<std::string>& keys, int order_key,
                            StoredRecord* stored) = 0;

@@ -30,8 +30,9 @@ int RecordManager::Impl::Insert(OpenFile& f, std::string& key_buffer, int key_nu
   const std::string_view record(data_buffer.data(), f.file.layout.record_length);
   StoredRecord stored;
   const int key_path = KeyPathFor(f, key_number);
+  const int order_key = f.file.layout.keys[key_path].duplicates ? key_path : -1;
   const StoreCode code =
-      store->Insert(f.file, record, SortableKeys(f.file.layout, record), key_path, &stored);
+      store->Insert(f.file, record, SortableKeys(f.file.layout, record), order_key, &stored);
   if (code != StoreCode::kOk) return StatusOf(code);
   SetCurrent(f, key_path, stored);
   NoteOrder(f);
