@@ -101,6 +101,22 @@ constexpr std::uint32_t kQueueSlots = 4096;
 // A ticket's slot byte, locked by its writer while it waits and writes.
 off_t SlotOf(std::uint32_t ticket) { return kQueuePage + ticket % kQueueSlots; }
 
+// Held by the writer flushing.
+constexpr off_t kFlusherByte = kQueuePage + kQueueSlots;
+
+enum Word { kNextTicket, kServed, kCommitted, kFlushed, kFlushFailed };
+
+// True when commit a is b or came after it (the counts wrap).
+bool AtOrAfter(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) >= 0; }
+
+// Raises *word to value unless it stands there or later already.
+void RaiseTo(std::uint32_t* word, std::uint32_t value) {
+  std::uint32_t seen = __atomic_load_n(word, __ATOMIC_SEQ_CST);
+  while (!AtOrAfter(seen, value) &&
+         !__atomic_compare_exchange_n(word, &seen, value, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST)) {
+  }
+}
+
 bool SetSlot(int fd, std::uint32_t ticket, short type, int command) {
   struct flock lock = OneByte(SlotOf(ticket), type);
   while (::fcntl(fd, command, &lock) != 0)
@@ -147,16 +163,16 @@ bool WriteQueue::Holds(std::uint32_t ticket) const {
 // Moves the queue on from ticket, when it is still the one served.
 void WriteQueue::Pass(std::uint32_t ticket) {
   std::uint32_t expected = ticket;
-  if (__atomic_compare_exchange_n(&words_[1], &expected, ticket + 1, false, __ATOMIC_SEQ_CST,
+  if (__atomic_compare_exchange_n(&words_[kServed], &expected, ticket + 1, false, __ATOMIC_SEQ_CST,
                                   __ATOMIC_SEQ_CST))
-    WakeAll(&words_[1]);
+    WakeAll(&words_[kServed]);
 }
 
 bool WriteQueue::Enter(int timeout_ms) {
   if (!words_) return true;
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   for (;;) {
-    ticket_ = __atomic_fetch_add(&words_[0], 1, __ATOMIC_SEQ_CST);
+    ticket_ = __atomic_fetch_add(&words_[kNextTicket], 1, __ATOMIC_SEQ_CST);
     if (!SetSlot(fd_, ticket_, F_WRLCK, F_OFD_SETLK)) {
       // Another writer, a whole ring of tickets ahead, holds the slot.
       Pass(ticket_);
@@ -164,7 +180,7 @@ bool WriteQueue::Enter(int timeout_ms) {
       continue;
     }
     for (;;) {
-      const std::uint32_t served = __atomic_load_n(&words_[1], __ATOMIC_SEQ_CST);
+      const std::uint32_t served = __atomic_load_n(&words_[kServed], __ATOMIC_SEQ_CST);
       const std::int32_t ahead = static_cast<std::int32_t>(ticket_ - served);
       if (ahead == 0) {
         inside_ = true;
@@ -179,7 +195,7 @@ bool WriteQueue::Enter(int timeout_ms) {
         SetSlot(fd_, ticket_, F_UNLCK, F_OFD_SETLK);
         return false;
       }
-      WaitForChange(&words_[1], served, 1000000);
+      WaitForChange(&words_[kServed], served, 1000000);
     }
     SetSlot(fd_, ticket_, F_UNLCK, F_OFD_SETLK);
   }
@@ -190,6 +206,46 @@ void WriteQueue::Leave() {
   inside_ = false;
   SetSlot(fd_, ticket_, F_UNLCK, F_OFD_SETLK);
   Pass(ticket_);
+}
+
+std::uint32_t WriteQueue::CountCommit() {
+  if (!words_) return 0;
+  return __atomic_add_fetch(&words_[kCommitted], 1, __ATOMIC_SEQ_CST);
+}
+
+bool WriteQueue::TakeFlusher() {
+  struct flock lock = OneByte(kFlusherByte, F_WRLCK);
+  while (::fcntl(fd_, F_OFD_SETLKW, &lock) != 0)
+    if (errno != EINTR) return false;
+  return true;
+}
+
+void WriteQueue::LetFlusherGo() {
+  struct flock lock = OneByte(kFlusherByte, F_UNLCK);
+  while (::fcntl(fd_, F_OFD_SETLK, &lock) != 0 && errno == EINTR) {
+  }
+}
+
+bool WriteQueue::Covered(std::uint32_t number, bool* ok) {
+  // A commit counted after the last failed flush began is not lost by it.
+  *ok = !AtOrAfter(__atomic_load_n(&words_[kFlushFailed], __ATOMIC_SEQ_CST), number);
+  if (!*ok || AtOrAfter(__atomic_load_n(&words_[kFlushed], __ATOMIC_SEQ_CST), number)) return true;
+  flushing_ = __atomic_load_n(&words_[kCommitted], __ATOMIC_SEQ_CST);
+  return false;
+}
+
+// How far behind the last commit flushed a failure is kept, so that the
+// counts wrapping never bring a failure long past before a commit again.
+constexpr std::uint32_t kFailureKept = 1u << 20;
+
+bool WriteQueue::FlushAll(bool ok) {
+  if (!ok) {
+    RaiseTo(&words_[kFlushFailed], flushing_);
+    return false;
+  }
+  RaiseTo(&words_[kFlushed], flushing_);
+  RaiseTo(&words_[kFlushFailed], flushing_ - kFailureKept);
+  return true;
 }
 
 LockFileIdentity IdentityOf(const std::string& path) {

@@ -208,11 +208,16 @@ class SqliteStore : public Store {
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
 
-  // The connection's own functions (its statements only, never a schema's).
+  // The connection's own functions (its statements only, never a schema's),
+  // and its commits flushed by AfterCommit instead of inside SQLite's
+  // write lock.
   bool MakeFunctions() {
-    return sqlite3_create_function_v2(db_, kNotedOrder, 1, SQLITE_UTF8 | SQLITE_DIRECTONLY,
-                                      &noted_order_, NoteValue, nullptr, nullptr,
-                                      nullptr) == SQLITE_OK;
+    if (sqlite3_create_function_v2(db_, kNotedOrder, 1, SQLITE_UTF8 | SQLITE_DIRECTONLY,
+                                   &noted_order_, NoteValue, nullptr, nullptr,
+                                   nullptr) != SQLITE_OK)
+      return false;
+    sqlite3_wal_hook(db_, AfterCommit, this);
+    return sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) == SQLITE_OK;
   }
 
   // Without thorough the path is looked at most once per check interval (a
@@ -432,8 +437,8 @@ class SqliteStore : public Store {
   }
 
   StoreCode KeepPositionsAbove(const FileEntry& file, std::uint32_t position) override {
-    Turn turn(this);
-    if (!turn.ok()) return StoreCode::kBusy;
+    WriteScope scope(this);
+    if (scope.code() != StoreCode::kOk) return scope.code();
     for (const char* sql : {"UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1",
                             "INSERT INTO sqlite_sequence(name, seq) SELECT ?1, ?2"
                             " WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ?1)"}) {
@@ -447,7 +452,7 @@ class SqliteStore : public Store {
       sqlite3_finalize(s);
       if (rc != SQLITE_DONE) return Map(rc);
     }
-    return StoreCode::kOk;
+    return scope.Commit();
   }
 
   StoreCode Update(const FileEntry& file, std::uint32_t position, std::int64_t version,
@@ -738,6 +743,43 @@ class SqliteStore : public Store {
     if (!in_queue_) return;
     queue_->Leave();
     in_queue_ = false;
+  }
+
+  // SQLite calls this after each commit of the connection, once its write
+  // lock is let go. SQLite writes a commit to the WAL without flushing it
+  // (synchronous NORMAL); here the writer leaves the writers' queue and
+  // then waits, before the call that committed returns, until the commit
+  // is on the disk, so that the next writer writes while this one's flush
+  // runs, and one flush serves every commit written before it began. The
+  // checkpoint SQLite makes after a commit by itself (which this hook
+  // replaces) follows. A failed flush fails the call, though the commit
+  // stands.
+  static int AfterCommit(void* store, sqlite3* /*db*/, const char* /*name*/, int frames) {
+    return static_cast<SqliteStore*>(store)->AfterCommit(frames);
+  }
+  int AfterCommit(int frames) {
+    constexpr int kCheckpointFrames = 1000;  // SQLite's own
+    bool flushed;
+    if (in_queue_) {
+      const std::uint32_t number = queue_->CountCommit();
+      LeaveQueue();
+      flushed = queue_->Flushed(number, [this] { return FlushWal(); });
+    } else {
+      flushed = FlushWal();
+    }
+    if (frames >= kCheckpointFrames)
+      sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return flushed ? SQLITE_OK : SQLITE_IOERR_FSYNC;
+  }
+
+  // Makes everything written to the WAL so far durable, as SQLite's own
+  // flush at a commit does.
+  bool FlushWal() {
+    sqlite3_file* wal = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal) != SQLITE_OK ||
+        wal == nullptr || wal->pMethods == nullptr)
+      return false;
+    return wal->pMethods->xSync(wal, SQLITE_SYNC_NORMAL) == SQLITE_OK;
   }
 
   // The writers' queue turn of one write outside a transaction: taken

@@ -1,0 +1,233 @@
+// Commits on the disk before their calls return: the SQLite store flushes
+// each commit after its writer left the writers' queue, one flush serving
+// every commit written before it began, and a failed flush failing every
+// commit it covered.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "recman/file_locks.h"
+#include "recman/status_codes.h"
+#include "recman/test_support.h"
+
+namespace recman {
+namespace {
+
+// A VFS over the default one that follows the WAL's writes and flushes:
+// how many writes stand unflushed, and how many flushes there were.
+struct WalWatch {
+  int unflushed = 0;
+  int flushes = 0;
+};
+WalWatch watch;
+
+struct WatchedFile {
+  sqlite3_file base;
+  bool wal;
+  sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+};
+WatchedFile* W(sqlite3_file* f) { return reinterpret_cast<WatchedFile*>(f); }
+
+sqlite3_vfs* real_vfs = nullptr;
+
+int Close(sqlite3_file* f) { return W(f)->real()->pMethods->xClose(W(f)->real()); }
+int Read(sqlite3_file* f, void* b, int n, sqlite3_int64 at) {
+  return W(f)->real()->pMethods->xRead(W(f)->real(), b, n, at);
+}
+int Write(sqlite3_file* f, const void* b, int n, sqlite3_int64 at) {
+  if (W(f)->wal) ++watch.unflushed;
+  return W(f)->real()->pMethods->xWrite(W(f)->real(), b, n, at);
+}
+int Truncate(sqlite3_file* f, sqlite3_int64 size) {
+  return W(f)->real()->pMethods->xTruncate(W(f)->real(), size);
+}
+int Sync(sqlite3_file* f, int flags) {
+  const int rc = W(f)->real()->pMethods->xSync(W(f)->real(), flags);
+  if (W(f)->wal && rc == SQLITE_OK) {
+    watch.unflushed = 0;
+    ++watch.flushes;
+  }
+  return rc;
+}
+int FileSize(sqlite3_file* f, sqlite3_int64* size) {
+  return W(f)->real()->pMethods->xFileSize(W(f)->real(), size);
+}
+int Lock(sqlite3_file* f, int level) { return W(f)->real()->pMethods->xLock(W(f)->real(), level); }
+int Unlock(sqlite3_file* f, int level) { return W(f)->real()->pMethods->xUnlock(W(f)->real(), level); }
+int CheckReserved(sqlite3_file* f, int* out) {
+  return W(f)->real()->pMethods->xCheckReservedLock(W(f)->real(), out);
+}
+int FileControl(sqlite3_file* f, int op, void* arg) {
+  return W(f)->real()->pMethods->xFileControl(W(f)->real(), op, arg);
+}
+int SectorSize(sqlite3_file* f) { return W(f)->real()->pMethods->xSectorSize(W(f)->real()); }
+int Characteristics(sqlite3_file* f) {
+  return W(f)->real()->pMethods->xDeviceCharacteristics(W(f)->real());
+}
+int ShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+  return W(f)->real()->pMethods->xShmMap(W(f)->real(), page, size, extend, out);
+}
+int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
+  return W(f)->real()->pMethods->xShmLock(W(f)->real(), offset, n, flags);
+}
+void ShmBarrier(sqlite3_file* f) { W(f)->real()->pMethods->xShmBarrier(W(f)->real()); }
+int ShmUnmap(sqlite3_file* f, int remove) {
+  return W(f)->real()->pMethods->xShmUnmap(W(f)->real(), remove);
+}
+
+const sqlite3_io_methods kWatched = {2,        Close,     Read,          Write,     Truncate,
+                                     Sync,     FileSize,  Lock,          Unlock,    CheckReserved,
+                                     FileControl, SectorSize, Characteristics, ShmMap, ShmLock,
+                                     ShmBarrier, ShmUnmap, nullptr,       nullptr};
+
+int Open(sqlite3_vfs* /*vfs*/, const char* name, sqlite3_file* f, int flags, int* out_flags) {
+  WatchedFile* file = W(f);
+  file->base.pMethods = nullptr;
+  file->wal = (flags & SQLITE_OPEN_WAL) != 0;
+  const int rc = real_vfs->xOpen(real_vfs, name, file->real(), flags, out_flags);
+  if (rc == SQLITE_OK && file->real()->pMethods) file->base.pMethods = &kWatched;
+  return rc;
+}
+
+// Makes the watching VFS the default for the rest of the test program.
+void WatchTheWal() {
+  static sqlite3_vfs vfs;
+  if (real_vfs) return;
+  real_vfs = sqlite3_vfs_find(nullptr);
+  vfs = *real_vfs;
+  vfs.zName = "walwatch";
+  vfs.szOsFile = static_cast<int>(sizeof(WatchedFile)) + real_vfs->szOsFile;
+  vfs.xOpen = Open;
+  sqlite3_vfs_register(&vfs, 1);
+}
+
+// Calls operation on file 1 of rm with the key's first four characters
+// and the record data.
+int Call(RecordManager& rm, int operation, const std::string& data) {
+  std::string key = data.substr(0, 4) + std::string(26, ' ');
+  std::string buffer = data;
+  return rm.Call(operation, key, 0, buffer, 1);
+}
+
+TEST(recman_StoreFlush, EveryCommitIsOnTheDiskWhenItsCallReturns) {
+  WatchTheWal();
+  testing::TempDir dir;
+  const std::string store = dir.path() + "/store.db";
+  RecordManager first(testing::TestOptions(store), testing::UpperCaseLocation);
+  RecordManager second(testing::TestOptions(store), testing::UpperCaseLocation);
+  ASSERT_EQ(testing::MakeFile(first, "C:\\DATA\\F", "length 8 key 1+4"), 0);
+  ASSERT_EQ(testing::OpenAs(first, "C:\\DATA\\F", 1), 0);
+  ASSERT_EQ(testing::OpenAs(second, "C:\\DATA\\F", 1), 0);
+  EXPECT_EQ(watch.unflushed, 0);
+
+  struct Step {
+    RecordManager* rm;
+    int operation;
+    std::string data;
+    bool commits;  // the call ends a commit
+  };
+  const std::string none(8, ' ');
+  const std::vector<Step> steps = {
+      {&first, op::kInsert, "A001one.", true},
+      {&second, op::kInsert, "A002two.", true},
+      {&first, op::kGetEqual, "A001    ", false},
+      {&first, op::kUpdate, "A001ONE.", true},
+      {&second, op::kBeginTransaction, none, false},
+      {&second, op::kInsert, "A003thr.", false},
+      {&second, op::kInsert, "A004fou.", false},
+      {&second, op::kEndTransaction, none, true},
+      {&first, op::kGetEqual, "A004    ", false},
+      {&first, op::kDelete, "A004    ", true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE("operation " + std::to_string(step.operation) + " " + step.data);
+    const int flushes = watch.flushes;
+    ASSERT_EQ(Call(*step.rm, step.operation, step.data), 0);
+    EXPECT_EQ(watch.unflushed, 0);
+    EXPECT_EQ(watch.flushes > flushes, step.commits);
+  }
+}
+
+// Two writers' queues on one side file, as two users' stores have.
+class recman_GroupFlush : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = dir_.path() + "/store.db-rmlock";
+    ASSERT_TRUE(MakeLockFile(path_, 0600));
+  }
+  // The number of a commit made in a turn of queue.
+  static std::uint32_t Commit(WriteQueue& queue) {
+    EXPECT_TRUE(queue.Enter(1000));
+    const std::uint32_t number = queue.CountCommit();
+    queue.Leave();
+    return number;
+  }
+  testing::TempDir dir_;
+  std::string path_;
+};
+
+TEST_F(recman_GroupFlush, OneFlushServesEveryCommitWrittenBeforeItBegan) {
+  WriteQueue one(path_, IdentityOf(path_)), two(path_, IdentityOf(path_));
+  int flushes = 0;
+  const auto flush = [&flushes] { return ++flushes, true; };
+  const std::uint32_t first = Commit(one);
+  const std::uint32_t second = Commit(two);
+  EXPECT_TRUE(two.Flushed(second, flush));
+  EXPECT_TRUE(one.Flushed(first, flush));
+  EXPECT_EQ(flushes, 1);
+  // A commit after the flush began needs a flush of its own.
+  const std::uint32_t third = Commit(one);
+  EXPECT_TRUE(one.Flushed(third, flush));
+  EXPECT_EQ(flushes, 2);
+}
+
+TEST_F(recman_GroupFlush, AFailedFlushFailsEveryCommitItCoveredAndNoLaterOne) {
+  WriteQueue one(path_, IdentityOf(path_)), two(path_, IdentityOf(path_));
+  int flushes = 0;
+  const std::uint32_t first = Commit(one);
+  const std::uint32_t second = Commit(two);
+  EXPECT_FALSE(one.Flushed(first, [&flushes] { return ++flushes, false; }));
+  // The second commit was written before that flush began: a flush now
+  // that succeeds does not bring back what the failed one lost.
+  EXPECT_FALSE(two.Flushed(second, [&flushes] { return ++flushes, true; }));
+  EXPECT_EQ(flushes, 1);
+  const std::uint32_t third = Commit(two);
+  EXPECT_TRUE(two.Flushed(third, [&flushes] { return ++flushes, true; }));
+  EXPECT_EQ(flushes, 2);
+}
+
+TEST_F(recman_GroupFlush, AFailureLongPastFailsNoCommitAsTheCountsWrap) {
+  // The side file's words 2 to 4: commits counted, the last flushed, and
+  // the last a failed flush covered: one two billion commits ago, and one
+  // a million commits behind as the counts wrap.
+  const struct {
+    std::uint32_t counted;
+    std::uint32_t failed;
+  } cases[] = {{0x7FFFFFF0u, 0}, {0xFFFFFFF0u, 0xFFFFFFF0u - (1u << 20)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.counted);
+    {
+      WriteQueue queue(path_, IdentityOf(path_));  // maps the first page
+    }
+    FILE* side = std::fopen(path_.c_str(), "r+b");
+    ASSERT_NE(side, nullptr);
+    const std::uint32_t words[3] = {c.counted, c.counted, c.failed};
+    std::fseek(side, 2 * sizeof(std::uint32_t), SEEK_SET);
+    std::fwrite(words, sizeof(words), 1, side);
+    std::fclose(side);
+    WriteQueue queue(path_, IdentityOf(path_));
+    int flushes = 0;
+    for (int i = 0; i < 40; ++i) {
+      const std::uint32_t number = Commit(queue);
+      EXPECT_TRUE(queue.Flushed(number, [&flushes] { return ++flushes, true; })) << number;
+    }
+    EXPECT_EQ(flushes, 40);
+  }
+}
+
+}  // namespace
+}  // namespace recman
