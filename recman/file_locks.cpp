@@ -101,9 +101,6 @@ constexpr std::uint32_t kQueueSlots = 4096;
 // A ticket's slot byte, locked by its writer while it waits and writes.
 off_t SlotOf(std::uint32_t ticket) { return kQueuePage + ticket % kQueueSlots; }
 
-// Held by the writer flushing.
-constexpr off_t kFlusherByte = kQueuePage + kQueueSlots;
-
 enum Word { kNextTicket, kServed, kCommitted, kFlushed, kFlushFailed };
 
 // True when commit a is b or came after it (the counts wrap).
@@ -213,39 +210,29 @@ std::uint32_t WriteQueue::CountCommit() {
   return __atomic_add_fetch(&words_[kCommitted], 1, __ATOMIC_SEQ_CST);
 }
 
-bool WriteQueue::TakeFlusher() {
-  struct flock lock = OneByte(kFlusherByte, F_WRLCK);
-  while (::fcntl(fd_, F_OFD_SETLKW, &lock) != 0)
-    if (errno != EINTR) return false;
-  return true;
+bool WriteQueue::Lost(std::uint32_t number) const {
+  return AtOrAfter(__atomic_load_n(&words_[kFlushFailed], __ATOMIC_SEQ_CST), number);
 }
 
-void WriteQueue::LetFlusherGo() {
-  struct flock lock = OneByte(kFlusherByte, F_UNLCK);
-  while (::fcntl(fd_, F_OFD_SETLK, &lock) != 0 && errno == EINTR) {
-  }
+bool WriteQueue::FlushedAlready(std::uint32_t number) const {
+  return AtOrAfter(__atomic_load_n(&words_[kFlushed], __ATOMIC_SEQ_CST), number);
 }
 
-bool WriteQueue::Covered(std::uint32_t number, bool* ok) {
-  // A commit counted after the last failed flush began is not lost by it.
-  *ok = !AtOrAfter(__atomic_load_n(&words_[kFlushFailed], __ATOMIC_SEQ_CST), number);
-  if (!*ok || AtOrAfter(__atomic_load_n(&words_[kFlushed], __ATOMIC_SEQ_CST), number)) return true;
-  flushing_ = __atomic_load_n(&words_[kCommitted], __ATOMIC_SEQ_CST);
-  return false;
+std::uint32_t WriteQueue::CountedSoFar() const {
+  return __atomic_load_n(&words_[kCommitted], __ATOMIC_SEQ_CST);
 }
 
 // How far behind the last commit flushed a failure is kept, so that the
 // counts wrapping never bring a failure long past before a commit again.
 constexpr std::uint32_t kFailureKept = 1u << 20;
 
-bool WriteQueue::FlushAll(bool ok) {
+void WriteQueue::NoteFlush(std::uint32_t covered, bool ok) {
   if (!ok) {
-    RaiseTo(&words_[kFlushFailed], flushing_);
-    return false;
+    RaiseTo(&words_[kFlushFailed], covered);
+    return;
   }
-  RaiseTo(&words_[kFlushed], flushing_);
-  RaiseTo(&words_[kFlushFailed], flushing_ - kFailureKept);
-  return true;
+  RaiseTo(&words_[kFlushed], covered);
+  RaiseTo(&words_[kFlushFailed], covered - kFailureKept);
 }
 
 LockFileIdentity IdentityOf(const std::string& path) {

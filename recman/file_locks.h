@@ -9,7 +9,7 @@
 // open mark (shared for an open, exclusive for an exclusive open or a
 // re-create), and byte 1 + p is the lock of the record at position p. The
 // first page holds the writers' queue and its flush marks; bytes from 4096
-// are its slots, and the byte after them is held by the writer flushing.
+// are its slots.
 #pragma once
 
 #include <sys/types.h>
@@ -60,39 +60,37 @@ class WriteQueue {
 
   // Group flushing. A writer counts its commit in its turn, once the store
   // has written it, then leaves the queue and flushes after its turn, so
-  // that the next writer writes while it waits for the disk. Flushes go
-  // one at a time; each covers every commit counted before it began, so a
-  // writer whose commit a later flush covered already needs none of its
-  // own. A failed flush leaves every commit it covered unflushed for good:
-  // their writers are told, whoever flushes after.
+  // that the next writer writes while it waits for the disk. A flush
+  // covers every commit counted before it began, so a writer whose commit
+  // a later flush covered already needs none of its own. A failed flush
+  // leaves every commit it covered unflushed for good: their writers are
+  // told, whoever flushes after.
   //
   // The number of the commit just made. REQUIRES: in the turn.
   std::uint32_t CountCommit();
-  // Waits until commit `number` is on the disk, calling flush (which makes
+  // Makes sure commit `number` is on the disk, calling flush (which makes
   // every write done so far durable) unless a flush covering it is done
-  // already. False when the flush covering it failed.
+  // already. False when a flush covering it failed.
   template <class Flush>
   bool Flushed(std::uint32_t number, Flush flush) {
-    if (!words_ || !TakeFlusher()) return flush();
-    bool ok = true;
-    if (!Covered(number, &ok)) ok = FlushAll(flush());
-    LetFlusherGo();
-    return ok;
+    if (!words_) return flush();
+    if (Lost(number)) return false;
+    if (FlushedAlready(number)) return true;
+    const std::uint32_t covered = CountedSoFar();
+    NoteFlush(covered, flush());
+    return !Lost(number);
   }
 
  private:
   bool Holds(std::uint32_t ticket) const;
   void Pass(std::uint32_t ticket);
-  bool TakeFlusher();
-  void LetFlusherGo();
-  // True when a flush already covered commit number; *ok says whether it
-  // succeeded. Otherwise notes the commits the flush now begun will cover.
-  bool Covered(std::uint32_t number, bool* ok);
-  // Notes how the flush begun by Covered ended; gives back ok.
-  bool FlushAll(bool ok);
+  bool Lost(std::uint32_t number) const;
+  bool FlushedAlready(std::uint32_t number) const;
+  std::uint32_t CountedSoFar() const;
+  // Notes how a flush that covered every commit up to `covered` ended.
+  void NoteFlush(std::uint32_t covered, bool ok);
 
   int fd_ = -1;
-  std::uint32_t flushing_ = 0;  // the last commit the flush under way covers
   // [0] next ticket, [1] ticket served, [2] commits counted, [3] last
   // commit flushed, [4] last commit a failed flush covered
   std::uint32_t* words_ = nullptr;
