@@ -3,7 +3,8 @@
 // each user's menu enters its invoices, then all print to disk and post at
 // once, in turn (one run numbers invoices at a time, the others wait for
 // it); what a run left behind (it ends its walk on a header another user
-// holds) one user prints and posts after them. Each side starts from a
+// holds), when anything is, one user prints and posts after them (the
+// look at what is left is not timed). Each side starts from a
 // fresh copy of the demo installation; the figure is invoices a minute,
 // from the first key to the last invoice posted, with the time of each
 // side's entering and of its printing and posting, and the invoice numbers
@@ -99,10 +100,10 @@ double Since(std::chrono::steady_clock::time_point start) {
 }
 
 // The two parts of the work on one side: entering `each` invoices a user,
-// then printing and posting them.
+// then printing and posting them (the seconds that took).
 struct Work {
   void (*enter)(const e2e::Installation& inst, int each);
-  void (*print_and_post)(const e2e::Installation& inst);
+  double (*print_and_post)(const e2e::DemoInstallation& demo);
 };
 
 // Runs `work` once on a fresh demo installation on `backend`, with
@@ -123,9 +124,7 @@ void Measure(benchmark::State& state, recman::testing::Backend backend, Work wor
     const auto start = std::chrono::steady_clock::now();
     work.enter(demo.inst(), each);
     entering = Since(start);
-    const auto printed_from = std::chrono::steady_clock::now();
-    work.print_and_post(demo.inst());
-    printing = Since(printed_from);
+    printing = work.print_and_post(demo);
   }
   // Only the demo's held invoice stays unposted.
   if (demo.Headers().size() != 1 || Bills(demo) != invoices) {
@@ -142,14 +141,26 @@ void Measure(benchmark::State& state, recman::testing::Backend backend, Work wor
 
 const Work kEightUsers = {
     [](const e2e::Installation& inst, int each) { road::AllAtOnce(inst, kUsers, Enter(each), kNoScreenFiles); },
-    [](const e2e::Installation& inst) {
-      road::AllAtOnce(inst, kUsers, road::PrintInTurnAndPost("OUT"), kNoScreenFiles);
-      inst.Run("TOLVIN", road::PrintAndPost("REST"), {}, Alone(inst));
+    [](const e2e::DemoInstallation& demo) {
+      auto start = std::chrono::steady_clock::now();
+      road::AllAtOnce(demo.inst(), kUsers, road::PrintInTurnAndPost("OUT"), kNoScreenFiles);
+      double seconds = Since(start);
+      // Only the demo's held invoice is left when the runs took every one.
+      if (demo.Headers().size() > 1) {
+        start = std::chrono::steady_clock::now();
+        demo.inst().Run("TOLVIN", road::PrintAndPost("REST"), {}, Alone(demo.inst()));
+        seconds += Since(start);
+      }
+      return seconds;
     }};
 
 const Work kOneUser = {
     [](const e2e::Installation& inst, int each) { inst.Run("TOLVIN", Enter(kUsers * each), {}, Alone(inst)); },
-    [](const e2e::Installation& inst) { inst.Run("TOLVIN", road::PrintAndPost("OUT"), {}, Alone(inst)); }};
+    [](const e2e::DemoInstallation& demo) {
+      const auto start = std::chrono::steady_clock::now();
+      demo.inst().Run("TOLVIN", road::PrintAndPost("OUT"), {}, Alone(demo.inst()));
+      return Since(start);
+    }};
 
 void Register(const char* name, const Work& work, recman::testing::Backend backend, std::vector<int64_t> each) {
   benchmark::RegisterBenchmark(name, [&work, backend](benchmark::State& state) { Measure(state, backend, work); })
