@@ -98,7 +98,12 @@ int RecordManager::Call(int operation, std::string& key_buffer, int key_number,
   const bool thorough = Changes(operation) && (!impl_->in_transaction || operation == op::kEndTransaction);
   if (impl_->store->Health(thorough) == StoreCode::kLost) return status::kServerLost;
   impl_->refused_now.reset();
-  const int result = impl_->Dispatch(operation, key_buffer, key_number, data_buffer, file_number);
+  impl_->store->HoldBackFlushes();
+  int result = impl_->Dispatch(operation, key_buffer, key_number, data_buffer, file_number);
+  // The record locks the call let go of are free before its commit is on
+  // the disk; the call returns only once it is.
+  const StoreCode flushed = impl_->store->FlushHeldBack();
+  if (flushed != StoreCode::kOk && result == status::kOk) result = Impl::StatusOf(flushed);
   if (result == status::kRecordInUse || result == status::kFileInUse) impl_->refused = impl_->refused_now;
   return result;
 }

@@ -200,6 +200,7 @@ class SqliteStore : public Store {
         ino_(ino),
         check_interval_ms_(check_interval_ms) {}
   ~SqliteStore() override {
+    FlushCommits();
     if (shm_) ::munmap(const_cast<unsigned char*>(shm_), 4096);
     for (auto& [key, s] : statements_) sqlite3_finalize(s);
     sqlite3_close_v2(db_);
@@ -748,8 +749,9 @@ class SqliteStore : public Store {
   // SQLite calls this after each commit of the connection, once its write
   // lock is let go. SQLite writes a commit to the WAL without flushing it
   // (synchronous NORMAL); here the writer leaves the writers' queue and
-  // then waits, before the call that committed returns, until the commit
-  // is on the disk, so that the next writer writes while this one's flush
+  // then waits until the commit is on the disk, before the call that
+  // committed returns (or, while flushes are held back, in
+  // FlushHeldBack), so that the next writer writes while this one's flush
   // runs, and one flush serves every commit written before it began. The
   // checkpoint SQLite makes after a commit by itself (which this hook
   // replaces) follows. A failed flush fails the call, though the commit
@@ -759,17 +761,30 @@ class SqliteStore : public Store {
   }
   int AfterCommit(int frames) {
     constexpr int kCheckpointFrames = 1000;  // SQLite's own
-    bool flushed;
+    held_back_.unflushed = true;
+    held_back_.counted = in_queue_;
     if (in_queue_) {
-      const std::uint32_t number = queue_->CountCommit();
+      held_back_.number = queue_->CountCommit();
       LeaveQueue();
-      flushed = queue_->Flushed(number, [this] { return FlushWal(); });
-    } else {
-      flushed = FlushWal();
     }
+    const bool flushed = held_back_.holding || FlushCommits();
     if (frames >= kCheckpointFrames)
       sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     return flushed ? SQLITE_OK : SQLITE_IOERR_FSYNC;
+  }
+
+  void HoldBackFlushes() override { held_back_.holding = true; }
+  StoreCode FlushHeldBack() override {
+    held_back_.holding = false;
+    return FlushCommits() ? StoreCode::kOk : StoreCode::kIoError;
+  }
+
+  // Flushes the last commit made unless it is flushed already.
+  bool FlushCommits() {
+    if (!held_back_.unflushed) return true;
+    held_back_.unflushed = false;
+    if (!held_back_.counted) return FlushWal();
+    return queue_->Flushed(held_back_.number, [this] { return FlushWal(); });
   }
 
   // Makes everything written to the WAL so far durable, as SQLite's own
@@ -1433,6 +1448,13 @@ class SqliteStore : public Store {
   int busy_timeout_ms_;
   std::unique_ptr<WriteQueue> queue_;  // null until the lock file is checked
   bool in_queue_ = false;
+  // The connection's last commit, while it waits for its flush.
+  struct {
+    bool holding = false;    // flushes are held back (HoldBackFlushes)
+    bool unflushed = false;  // the last commit is not flushed yet
+    bool counted = false;    // it was counted in the writers' queue, as number
+    std::uint32_t number = 0;
+  } held_back_;
   sqlite3* db_;
   std::string path_;
   dev_t dev_;

@@ -158,6 +158,14 @@ class Store {
   // a server lets others write beside it).
   virtual bool HoldsWriteLock() const { return false; }
 
+  // Between the two, a commit is flushed by FlushHeldBack instead of
+  // before the write that made it returns, so that the caller may let go
+  // of its record locks first (the commit is seen by others before it is
+  // on the disk either way). The caller tells no one of its writes before
+  // FlushHeldBack; kIoError when the flush failed (the commit stands).
+  virtual void HoldBackFlushes() {}
+  virtual StoreCode FlushHeldBack() { return StoreCode::kOk; }
+
   // Test faults: operation -1 and location "*" match any. TakeFault gives
   // kOk with the status when an armed fault matches (and counts it down),
   // kNotFound when none does.

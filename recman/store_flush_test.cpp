@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ namespace {
 struct WalWatch {
   int unflushed = 0;
   int flushes = 0;
+  std::function<void()> at_flush;  // called as a flush of the WAL begins
 };
 WalWatch watch;
 
@@ -46,6 +48,7 @@ int Truncate(sqlite3_file* f, sqlite3_int64 size) {
   return W(f)->real()->pMethods->xTruncate(W(f)->real(), size);
 }
 int Sync(sqlite3_file* f, int flags) {
+  if (W(f)->wal && watch.at_flush) watch.at_flush();
   const int rc = W(f)->real()->pMethods->xSync(W(f)->real(), flags);
   if (W(f)->wal && rc == SQLITE_OK) {
     watch.unflushed = 0;
@@ -150,6 +153,35 @@ TEST(recman_StoreFlush, EveryCommitIsOnTheDiskWhenItsCallReturns) {
     EXPECT_EQ(watch.unflushed, 0);
     EXPECT_EQ(watch.flushes > flushes, step.commits);
   }
+}
+
+TEST(recman_StoreFlush, ARecordsLockIsFreeBeforeTheCommitOfItsUpdateIsFlushed) {
+  WatchTheWal();
+  testing::TempDir dir;
+  const std::string store = dir.path() + "/store.db";
+  RecordManager first(testing::TestOptions(store), testing::UpperCaseLocation);
+  RecordManager second(testing::TestOptions(store), testing::UpperCaseLocation);
+  ASSERT_EQ(testing::MakeFile(first, "C:\\DATA\\F", "length 8 key 1+4"), 0);
+  ASSERT_EQ(testing::OpenAs(first, "C:\\DATA\\F", 1), 0);
+  ASSERT_EQ(testing::OpenAs(second, "C:\\DATA\\F", 1), 0);
+  ASSERT_EQ(Call(first, op::kInsert, "A001one."), 0);
+  ASSERT_EQ(Call(first, op::kGetEqual + op::kNoWaitLockBias, "A001    "), 0);
+  // While the update's commit is flushed, the other user takes the lock
+  // and reads the record as the update left it.
+  std::vector<int> taken;
+  std::string seen;
+  watch.at_flush = [&] {
+    std::string key = "A001" + std::string(26, ' ');
+    std::string data(8, ' ');
+    taken.push_back(second.Call(op::kGetEqual + op::kNoWaitLockBias, key, 0, data, 1));
+    seen = data;
+    second.Call(op::kUnlock, key, 0, data, 1);
+  };
+  const int updated = Call(first, op::kUpdate, "A001ONE.");
+  watch.at_flush = nullptr;
+  ASSERT_EQ(updated, 0);
+  EXPECT_EQ(taken, std::vector<int>{0});
+  EXPECT_EQ(seen, "A001ONE.");
 }
 
 // Two writers' queues on one side file, as two users' stores have.
