@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -116,15 +117,25 @@ int Call(RecordManager& rm, int operation, const std::string& data) {
   return rm.Call(operation, key, 0, buffer, 1);
 }
 
-TEST(recman_StoreFlush, EveryCommitIsOnTheDiskWhenItsCallReturns) {
-  WatchTheWal();
-  testing::TempDir dir;
-  const std::string store = dir.path() + "/store.db";
-  RecordManager first(testing::TestOptions(store), testing::UpperCaseLocation);
-  RecordManager second(testing::TestOptions(store), testing::UpperCaseLocation);
-  ASSERT_EQ(testing::MakeFile(first, "C:\\DATA\\F", "length 8 key 1+4"), 0);
-  ASSERT_EQ(testing::OpenAs(first, "C:\\DATA\\F", 1), 0);
-  ASSERT_EQ(testing::OpenAs(second, "C:\\DATA\\F", 1), 0);
+// Two users of one store, each with file 1 open, under the watching VFS.
+class recman_StoreFlush : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WatchTheWal();
+    const std::string store = dir_.path() + "/store.db";
+    first_ = std::make_unique<RecordManager>(testing::TestOptions(store), testing::UpperCaseLocation);
+    second_ = std::make_unique<RecordManager>(testing::TestOptions(store), testing::UpperCaseLocation);
+    ASSERT_EQ(testing::MakeFile(*first_, "C:\\DATA\\F", "length 8 key 1+4"), 0);
+    ASSERT_EQ(testing::OpenAs(*first_, "C:\\DATA\\F", 1), 0);
+    ASSERT_EQ(testing::OpenAs(*second_, "C:\\DATA\\F", 1), 0);
+  }
+  testing::TempDir dir_;
+  std::unique_ptr<RecordManager> first_, second_;
+};
+
+TEST_F(recman_StoreFlush, EveryCommitIsOnTheDiskWhenItsCallReturns) {
+  RecordManager& first = *first_;
+  RecordManager& second = *second_;
   EXPECT_EQ(watch.unflushed, 0);
 
   struct Step {
@@ -155,15 +166,9 @@ TEST(recman_StoreFlush, EveryCommitIsOnTheDiskWhenItsCallReturns) {
   }
 }
 
-TEST(recman_StoreFlush, ARecordsLockIsFreeBeforeTheCommitOfItsUpdateIsFlushed) {
-  WatchTheWal();
-  testing::TempDir dir;
-  const std::string store = dir.path() + "/store.db";
-  RecordManager first(testing::TestOptions(store), testing::UpperCaseLocation);
-  RecordManager second(testing::TestOptions(store), testing::UpperCaseLocation);
-  ASSERT_EQ(testing::MakeFile(first, "C:\\DATA\\F", "length 8 key 1+4"), 0);
-  ASSERT_EQ(testing::OpenAs(first, "C:\\DATA\\F", 1), 0);
-  ASSERT_EQ(testing::OpenAs(second, "C:\\DATA\\F", 1), 0);
+TEST_F(recman_StoreFlush, ARecordsLockIsFreeBeforeTheCommitOfItsUpdateIsFlushed) {
+  RecordManager& first = *first_;
+  RecordManager& second = *second_;
   ASSERT_EQ(Call(first, op::kInsert, "A001one."), 0);
   ASSERT_EQ(Call(first, op::kGetEqual + op::kNoWaitLockBias, "A001    "), 0);
   // While the update's commit is flushed, the other user takes the lock
