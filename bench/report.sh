@@ -54,18 +54,22 @@ run_csv "$build/bin/users_bench" users $(rounds 5)
 # shellcheck disable=SC2046
 run_csv "$build/bin/recman_bench" recman $(rounds 3)
 # The durable flushes (fsync, fdatasync) of the suite's programs in one
-# more run of one user's work, counted by strace where it is installed.
-flushes=""
+# more run of one user's work of each size, counted by strace where it is
+# installed: flushes_2 and flushes_25.
+flushes_2=""; flushes_25=""
 if command -v strace >/dev/null 2>&1; then
-  mkdir "$out/trace"
-  if strace -ff -qq -e trace=execve,fsync,fdatasync -o "$out/trace/t" \
-      "$build/bin/users_bench" --benchmark_filter=BM_OneUserAlone/2/ >/dev/null 2>&1; then
-    flushes=$(for f in "$out"/trace/t.*; do
-        if grep -qE 'execve\("[^"]*/(TOLVIN|MIVO[A-Z0-9]*|KASPEL)"' "$f"; then
-          grep -cE '^f(data)?sync\(.*= 0$' "$f" || true
-        fi
-      done | awk '{ s += $1 } END { print s + 0 }')
-  fi
+  for each in 2 25; do
+    mkdir "$out/trace-$each"
+    if strace -ff -qq -e trace=execve,fsync,fdatasync -o "$out/trace-$each/t" \
+        "$build/bin/users_bench" --benchmark_filter="BM_OneUserAlone/$each/" >/dev/null 2>&1; then
+      count=$(for f in "$out/trace-$each"/t.*; do
+          if grep -qE 'execve\("[^"]*/(TOLVIN|MIVO[A-Z0-9]*|KASPEL)"' "$f"; then
+            grep -cE '^f(data)?sync\(.*= 0$' "$f" || true
+          fi
+        done | awk '{ s += $1 } END { print s + 0 }')
+      eval "flushes_$each=\$count"
+    fi
+  done
 fi
 # The server store against plain libpq, on the server SUITE_TEST_SERVER
 # names (./suite bench starts one).
@@ -115,24 +119,30 @@ parts() {
   echo "entering $(fmt %.0f a "$(value "$1" "$2" entering_ms)") ms, printing and posting $(fmt %.0f a "$(value "$1" "$2" printing_posting_ms)") ms; the print runs gave $(fmt %.0f a "$(value "$1" "$2" invoices_printed)") invoice numbers"
 }
 commits=$(value users "$commits_name" commits_a_second)
-if [ -n "$flushes" ]; then
-  per_invoice=$(fmt %.1f a/16 "$flushes")
-  commit_rate=$(fmt %.0f "a * 60 / b" "$commits" "$per_invoice")
-  commit_floor="; the disk's durable commits (plain SQLite, one row each): $(fmt %.0f a "$commits") a second$(spread users "$commits_name" commits_a_second %.0f a), and one user's programs make $per_invoice durable flushes (\`fsync\`) an invoice (counted by \`strace\` in one more run of one user), so one writer at a time could finish at most $commit_rate invoices a minute"
-else
+# floor <invoices each>: the commit floor's text for that size; sets
+# commit_rate (invoices a minute one writer at a time could finish, ""
+# without a count of the flushes).
+floor() {
+  n=$(eval echo "\${flushes_$1:-}")
+  floor_text="the disk's durable commits (plain SQLite, one row each): $(fmt %.0f a "$commits") a second$(spread users "$commits_name" commits_a_second %.0f a)"
   commit_rate=""
-  commit_floor="; the disk's durable commits (plain SQLite, one row each): $(fmt %.0f a "$commits") a second$(spread users "$commits_name" commits_a_second %.0f a)"
-fi
-# users_row <invoices each> <how many in words> <commit floor text>
+  if [ -n "$n" ]; then
+    per_invoice=$(fmt %.1f "a / (8 * $1)" "$n")
+    commit_rate=$(fmt %.0f "a * 60 / b" "$commits" "$per_invoice")
+    floor_text="$floor_text, and one user's programs make $per_invoice durable flushes (\`fsync\`) an invoice at this size (counted by \`strace\` in one more run of one user), so one writer at a time could finish at most $commit_rate invoices a minute"
+  fi
+}
+# users_row <invoices each> <how many in words>
 users_row() {
   e=$(users_name EightUsersAtOnce "$1"); o=$(users_name OneUserAlone "$1")
   eight=$(value users "$e" invoices_a_minute); one=$(value users "$o" invoices_a_minute)
+  floor "$1"
   of_floor=""
   if [ -n "$commit_rate" ]; then of_floor="; eight users / the commit floor's rate $(fmt %.2f a/b "$eight" "$commit_rate")"; fi
-  echo "| eight users entering, printing and posting at once, $2 invoices each (\`users_bench\`) | $(fmt %.0f a "$eight") invoices a minute$(spread users "$e" invoices_a_minute %.0f a); $(parts users "$e") for $(fmt %.0f a "$(value users "$e" invoices)") invoices | one user doing the same work: $(fmt %.0f a "$one") a minute$(spread users "$o" invoices_a_minute %.0f a); $(parts users "$o"); ratio (eight users / one) $(fmt %.2f a/b "$eight" "$one")$3$of_floor | eight users at least 4 times one user, or two thirds of the commit floor's rate |"
+  echo "| eight users entering, printing and posting at once, $2 invoices each (\`users_bench\`) | $(fmt %.0f a "$eight") invoices a minute$(spread users "$e" invoices_a_minute %.0f a); $(parts users "$e") for $(fmt %.0f a "$(value users "$e" invoices)") invoices | one user doing the same work: $(fmt %.0f a "$one") a minute$(spread users "$o" invoices_a_minute %.0f a); $(parts users "$o"); ratio (eight users / one) $(fmt %.2f a/b "$eight" "$one"); $floor_text$of_floor | eight users at least 4 times one user, or two thirds of the commit floor's rate |"
 }
-users_row 2 two "$commit_floor"
-users_row 25 twenty-five ""
+users_row 2 two
+users_row 25 twenty-five
 eight=$(value users "$eight_name" invoices_a_minute); one=$(value users "$one_name" invoices_a_minute)
 if [ -n "$server" ]; then
   server_eight_name=$(users_name EightUsersOnTheServer 2); server_one_name=$(users_name OneUserOnTheServer 2)
@@ -140,7 +150,7 @@ if [ -n "$server" ]; then
   echo "| the same on the server store: eight users at once, two invoices each, the installation's store on the test server (a Unix socket) (\`users_bench\`) | $(fmt %.0f a "$server_eight") invoices a minute$(spread users "$server_eight_name" invoices_a_minute %.0f a) | one user on the server store: $(fmt %.0f a "$server_one") a minute$(spread users "$server_one_name" invoices_a_minute %.0f a); ratio (eight users / one) $(fmt %.2f a/b "$server_eight" "$server_one"); server / SQLite store in the same run: eight users $(fmt %.2f a/b "$server_eight" "$eight"), one user $(fmt %.2f a/b "$server_one" "$one") | |"
 fi
 echo
-echo "Eight users are not faster than one at this work, for the reasons the parts above show. Entering: each invoice is two durable commits (the TRANS counter's step when the header is left, then the save), and the store takes one writer at a time, so eight users' saves wait for each other's flushes; each writer's turn also takes longer than one user's does alone. Printing: one run numbers invoices at a time, and each prints every invoice not yet posted, so the runs after the first print again, under new numbers, what it printed, until a posting run has taken those invoices (the numbers the runs gave, against the invoices entered). Posting goes one writer at a time as well. With two invoices each, the programs' starts (eight menus, each starting its entry, print and posting programs) weigh most. The runs write no screen images (the record of each screen the tests read)."
+echo "What bounds the eight users. Entering: each invoice is two durable commits (the TRANS counter's step when the header is left, then the save); the store takes one writer at a time, and each writer flushes its commit after its turn, so the eight users' flushes overlap and a flush serves every commit written before it began. Printing: one run numbers invoices at a time, and each prints every invoice not yet posted, so a run that starts before a posting run has taken the invoices another run printed prints them again, under new numbers (the numbers the runs gave, against the invoices entered). Posting goes one writer at a time as well. With two invoices each, the programs' starts weigh most: eight menus, each starting its entry, print and posting programs, where one user starts each once. The runs write no screen images (the record of each screen the tests read)."
 echo
 echo "The record manager against plain prepared SQLite statements doing the same work in the same run (\`recman_bench\`; records of 100 bytes with two keys; both sides interleaved in a random order, medians of three rounds each):"
 echo
