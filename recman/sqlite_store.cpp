@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -762,7 +763,7 @@ class SqliteStore : public Store {
   int AfterCommit(int frames) {
     constexpr int kCheckpointFrames = 1000;  // SQLite's own
     held_back_.unflushed = true;
-    held_back_.counted = in_queue_;
+    held_back_.number.reset();
     if (in_queue_) {
       held_back_.number = queue_->CountCommit();
       LeaveQueue();
@@ -783,8 +784,8 @@ class SqliteStore : public Store {
   bool FlushCommits() {
     if (!held_back_.unflushed) return true;
     held_back_.unflushed = false;
-    if (!held_back_.counted) return FlushWal();
-    return queue_->Flushed(held_back_.number, [this] { return FlushWal(); });
+    if (!held_back_.number) return FlushWal();
+    return queue_->Flushed(*held_back_.number, [this] { return FlushWal(); });
   }
 
   // Makes everything written to the WAL so far durable, as SQLite's own
@@ -1452,8 +1453,7 @@ class SqliteStore : public Store {
   struct {
     bool holding = false;    // flushes are held back (HoldBackFlushes)
     bool unflushed = false;  // the last commit is not flushed yet
-    bool counted = false;    // it was counted in the writers' queue, as number
-    std::uint32_t number = 0;
+    std::optional<std::uint32_t> number;  // its count in the writers' queue, if counted
   } held_back_;
   sqlite3* db_;
   std::string path_;

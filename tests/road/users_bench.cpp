@@ -95,9 +95,16 @@ int NumbersPrinted(const e2e::DemoInstallation& demo, float from) {
   return static_cast<int>(NextInvoiceNumber(demo) - from) - retentions;
 }
 
-double Since(std::chrono::steady_clock::time_point start) {
+// The seconds work() takes.
+template <class Work>
+double SecondsOf(Work work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
+
+// True while invoices other than the demo's held one are unposted.
+bool InvoicesLeft(const e2e::DemoInstallation& demo) { return demo.Headers().size() > 1; }
 
 // The two parts of the work on one side: entering `each` invoices a user,
 // then printing and posting them (the seconds that took).
@@ -121,13 +128,10 @@ void Measure(benchmark::State& state, recman::testing::Backend backend, Work wor
   const float from = NextInvoiceNumber(demo);
   double entering = 0, printing = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    work.enter(demo.inst(), each);
-    entering = Since(start);
+    entering = SecondsOf([&] { work.enter(demo.inst(), each); });
     printing = work.print_and_post(demo);
   }
-  // Only the demo's held invoice stays unposted.
-  if (demo.Headers().size() != 1 || Bills(demo) != invoices) {
+  if (InvoicesLeft(demo) || Bills(demo) != invoices) {
     state.SkipWithError("not every invoice entered was posted once");
     return;
   }
@@ -142,24 +146,17 @@ void Measure(benchmark::State& state, recman::testing::Backend backend, Work wor
 const Work kEightUsers = {
     [](const e2e::Installation& inst, int each) { road::AllAtOnce(inst, kUsers, Enter(each), kNoScreenFiles); },
     [](const e2e::DemoInstallation& demo) {
-      auto start = std::chrono::steady_clock::now();
-      road::AllAtOnce(demo.inst(), kUsers, road::PrintInTurnAndPost("OUT"), kNoScreenFiles);
-      double seconds = Since(start);
-      // Only the demo's held invoice is left when the runs took every one.
-      if (demo.Headers().size() > 1) {
-        start = std::chrono::steady_clock::now();
-        demo.inst().Run("TOLVIN", road::PrintAndPost("REST"), {}, Alone(demo.inst()));
-        seconds += Since(start);
-      }
+      double seconds = SecondsOf(
+          [&] { road::AllAtOnce(demo.inst(), kUsers, road::PrintInTurnAndPost("OUT"), kNoScreenFiles); });
+      if (InvoicesLeft(demo))
+        seconds += SecondsOf([&] { demo.inst().Run("TOLVIN", road::PrintAndPost("REST"), {}, Alone(demo.inst())); });
       return seconds;
     }};
 
 const Work kOneUser = {
     [](const e2e::Installation& inst, int each) { inst.Run("TOLVIN", Enter(kUsers * each), {}, Alone(inst)); },
     [](const e2e::DemoInstallation& demo) {
-      const auto start = std::chrono::steady_clock::now();
-      demo.inst().Run("TOLVIN", road::PrintAndPost("OUT"), {}, Alone(demo.inst()));
-      return Since(start);
+      return SecondsOf([&] { demo.inst().Run("TOLVIN", road::PrintAndPost("OUT"), {}, Alone(demo.inst())); });
     }};
 
 void Register(const char* name, const Work& work, recman::testing::Backend backend, std::vector<int64_t> each) {
