@@ -43,6 +43,7 @@ TEST(KeyScript, RejectsMalformedScripts) {
   const std::pair<const char*, const char*> cases[] = {
       {"ab<Foo>", "line 1, column 3: unknown key <Foo>"},
       {"x\n<Enter", "line 2, column 1: \"<\" without \">\""},
+      {"a<Ent\r\ner>", "line 1, column 2: \"<\" without \">\""},
       {"<F11>", "unknown key <F11>"},
       {"<#256>", "unknown key <#256>"},
       {"€", "not in code page 437"},
