@@ -119,6 +119,7 @@ parts() {
   echo "entering $(fmt %.0f a "$(value "$1" "$2" entering_ms)") ms, printing and posting $(fmt %.0f a "$(value "$1" "$2" printing_posting_ms)") ms; the print runs gave $(fmt %.0f a "$(value "$1" "$2" invoices_printed)") invoice numbers"
 }
 commits=$(value users "$commits_name" commits_a_second)
+written=$(value users "$commits_name" written_wal_commits_a_second)
 # floor <invoices each>: the commit floor's text for that size; sets
 # commit_rate (invoices a minute one writer at a time could finish, ""
 # without a count of the flushes).
@@ -130,6 +131,8 @@ floor() {
     per_invoice=$(fmt %.1f "a / (8 * $1)" "$n")
     commit_rate=$(fmt %.0f "a * 60 / b" "$commits" "$per_invoice")
     floor_text="$floor_text, and one user's programs make $per_invoice durable flushes (\`fsync\`) an invoice at this size (counted by \`strace\` in one more run of one user), so one writer at a time could finish at most $commit_rate invoices a minute"
+    written_rate=$(fmt %.0f "a * 60 / b" "$written" "$per_invoice")
+    floor_text="$floor_text; on a WAL already written, where a commit writes over frames on the disk (as the store's WAL after its first checkpoint), plain SQLite makes $(fmt %.0f a "$written") a second$(spread users "$commits_name" written_wal_commits_a_second %.0f a), which would allow $written_rate a minute"
   fi
 }
 # users_row <invoices each> <how many in words>
@@ -138,7 +141,9 @@ users_row() {
   eight=$(value users "$e" invoices_a_minute); one=$(value users "$o" invoices_a_minute)
   floor "$1"
   of_floor=""
-  if [ -n "$commit_rate" ]; then of_floor="; eight users / the commit floor's rate $(fmt %.2f a/b "$eight" "$commit_rate")"; fi
+  if [ -n "$commit_rate" ]; then
+    of_floor="; eight users / the commit floor's rate $(fmt %.2f a/b "$eight" "$commit_rate") (on a written WAL $(fmt %.2f a/b "$eight" "$written_rate"))"
+  fi
   echo "| eight users entering, printing and posting at once, $2 invoices each (\`users_bench\`) | $(fmt %.0f a "$eight") invoices a minute$(spread users "$e" invoices_a_minute %.0f a); $(parts users "$e") for $(fmt %.0f a "$(value users "$e" invoices)") invoices | one user doing the same work: $(fmt %.0f a "$one") a minute$(spread users "$o" invoices_a_minute %.0f a); $(parts users "$o"); ratio (eight users / one) $(fmt %.2f a/b "$eight" "$one"); $floor_text$of_floor | eight users at least 4 times one user, or two thirds of the commit floor's rate |"
 }
 users_row 2 two

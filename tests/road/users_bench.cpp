@@ -12,9 +12,9 @@
 // starts weigh most, and twenty-five each. After each round the store's
 // floor on this disk at that time: durable commits a second of plain
 // SQLite with the store's journal settings, one row a commit, in the
-// installation's folder. Where SUITE_TEST_SERVER names a test server, the
-// same two again (two invoices each) with the demo installation's store on
-// that server.
+// installation's folder, on a fresh WAL and on one already written. Where
+// SUITE_TEST_SERVER names a test server, the same two again (two invoices
+// each) with the demo installation's store on that server.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -58,7 +58,25 @@ int Bills(const e2e::DemoInstallation& demo) {
   return bills;
 }
 
-double DurableCommitsASecond(const std::string& folder) {
+// The seconds work() takes.
+template <class Work>
+double SecondsOf(Work work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Durable commits a second of plain SQLite in `folder`: on a fresh WAL,
+// where each commit makes the file longer, and on the same WAL once a
+// checkpoint has let the next writer start it again from its beginning,
+// where each commit writes over frames already on the disk (the store's
+// WAL is mostly in that state after its first checkpoint).
+struct CommitRates {
+  double fresh_wal = 0;
+  double written_wal = 0;
+};
+
+CommitRates DurableCommitsASecond(const std::string& folder) {
   constexpr int kCommits = 200;
   const std::string path = folder + "/commit-floor.db";
   sqlite3* db = nullptr;
@@ -67,18 +85,24 @@ double DurableCommitsASecond(const std::string& folder) {
                nullptr);
   sqlite3_stmt* insert = nullptr;
   sqlite3_prepare_v2(db, "INSERT INTO t VALUES(zeroblob(100))", -1, &insert, nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < kCommits; ++i) {
-    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    sqlite3_step(insert);
-    sqlite3_reset(insert);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-  }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  auto rate = [&] {
+    return kCommits / SecondsOf([&] {
+             for (int i = 0; i < kCommits; ++i) {
+               sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+               sqlite3_step(insert);
+               sqlite3_reset(insert);
+               sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+             }
+           });
+  };
+  CommitRates rates;
+  rates.fresh_wal = rate();
+  sqlite3_exec(db, "PRAGMA wal_checkpoint(RESTART)", nullptr, nullptr, nullptr);
+  rates.written_wal = rate();
   sqlite3_finalize(insert);
   sqlite3_close(db);
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
-  return kCommits / seconds;
+  return rates;
 }
 
 // The next invoice number of ARONE "R9".
@@ -93,14 +117,6 @@ float NextInvoiceNumber(const e2e::DemoInstallation& demo) {
 int NumbersPrinted(const e2e::DemoInstallation& demo, float from) {
   const int retentions = static_cast<int>(demo.Records("AROPEN").size()) - Bills(demo);
   return static_cast<int>(NextInvoiceNumber(demo) - from) - retentions;
-}
-
-// The seconds work() takes.
-template <class Work>
-double SecondsOf(Work work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // True while invoices other than the demo's held one are unposted.
@@ -140,7 +156,9 @@ void Measure(benchmark::State& state, recman::testing::Backend backend, Work wor
   state.counters["entering_ms"] = entering * 1000;
   state.counters["printing_posting_ms"] = printing * 1000;
   state.counters["invoices_printed"] = NumbersPrinted(demo, from);
-  state.counters["commits_a_second"] = DurableCommitsASecond(demo.inst().home());
+  const CommitRates rates = DurableCommitsASecond(demo.inst().home());
+  state.counters["commits_a_second"] = rates.fresh_wal;
+  state.counters["written_wal_commits_a_second"] = rates.written_wal;
 }
 
 const Work kEightUsers = {
