@@ -101,7 +101,9 @@ constexpr std::uint32_t kQueueSlots = 4096;
 // A ticket's slot byte, locked by its writer while it waits and writes.
 off_t SlotOf(std::uint32_t ticket) { return kQueuePage + ticket % kQueueSlots; }
 
-enum Word { kNextTicket, kServed, kCommitted, kFlushed, kFlushFailed };
+enum Word { kNextTicket, kServed, kCommitted, kFlushed, kFlushFailed, kFlushesEnded };
+
+constexpr off_t kFlusherByte = kQueuePage + kQueueSlots;
 
 // True when commit a is b or came after it (the counts wrap).
 bool AtOrAfter(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) >= 0; }
@@ -229,11 +231,34 @@ constexpr std::uint32_t kFailureKept = 1u << 20;
 void WriteQueue::NoteFlush(std::uint32_t covered, bool ok) {
   if (!ok) {
     RaiseTo(&words_[kFlushFailed], covered);
-    return;
+  } else {
+    RaiseTo(&words_[kFlushed], covered);
+    RaiseTo(&words_[kFlushFailed], covered - kFailureKept);
   }
-  RaiseTo(&words_[kFlushed], covered);
-  RaiseTo(&words_[kFlushFailed], covered - kFailureKept);
+  __atomic_add_fetch(&words_[kFlushesEnded], 1, __ATOMIC_SEQ_CST);
+  WakeAll(&words_[kFlushesEnded]);
 }
+
+// True unless another writer holds the place (a lock that cannot be
+// taken for another reason lets this writer flush at once).
+bool WriteQueue::TakeFlusher() {
+  struct flock lock = OneByte(kFlusherByte, F_WRLCK);
+  while (::fcntl(fd_, F_OFD_SETLK, &lock) != 0)
+    if (errno != EINTR) return errno != EAGAIN && errno != EACCES;
+  return true;
+}
+
+void WriteQueue::LeaveFlusher() {
+  struct flock lock = OneByte(kFlusherByte, F_UNLCK);
+  while (::fcntl(fd_, F_OFD_SETLK, &lock) != 0)
+    if (errno != EINTR) return;
+}
+
+std::uint32_t WriteQueue::FlushesEnded() const {
+  return __atomic_load_n(&words_[kFlushesEnded], __ATOMIC_SEQ_CST);
+}
+
+void WriteQueue::AwaitFlushEnd(std::uint32_t ends) { WaitForChange(&words_[kFlushesEnded], ends, 1000000); }
 
 LockFileIdentity IdentityOf(const std::string& path) {
   LockFileIdentity identity;

@@ -9,7 +9,7 @@
 // open mark (shared for an open, exclusive for an exclusive open or a
 // re-create), and byte 1 + p is the lock of the record at position p. The
 // first page holds the writers' queue and its flush marks; bytes from 4096
-// are its slots.
+// are its slots, and the byte after them is the flusher's.
 #pragma once
 
 #include <sys/types.h>
@@ -61,10 +61,14 @@ class WriteQueue {
   // Group flushing. A writer counts its commit in its turn, once the store
   // has written it, then leaves the queue and flushes after its turn, so
   // that the next writer writes while it waits for the disk. A flush
-  // covers every commit counted before it began, so a writer whose commit
-  // a later flush covered already needs none of its own. A failed flush
-  // leaves every commit it covered unflushed for good: their writers are
-  // told, whoever flushes after.
+  // covers every commit counted before it began. One writer flushes at a
+  // time: the others wait for its flush to end, and a writer whose commit
+  // came after that flush began flushes next, for every commit counted
+  // meanwhile. A flusher that dies lets go of its place; a writer that
+  // has waited some twenty milliseconds for one still flushing (stopped,
+  // or on a disk that hangs) flushes beside it. A failed flush leaves
+  // every commit it covered unflushed for good: their writers are told,
+  // whoever flushes after.
   //
   // The number of the commit just made. REQUIRES: in the turn.
   std::uint32_t CountCommit();
@@ -74,11 +78,20 @@ class WriteQueue {
   template <class Flush>
   bool Flushed(std::uint32_t number, Flush flush) {
     if (!words_) return flush();
-    if (Lost(number)) return false;
-    if (FlushedAlready(number)) return true;
-    const std::uint32_t covered = CountedSoFar();
-    NoteFlush(covered, flush());
-    return !Lost(number);
+    constexpr int kWaitsAtMost = 20;  // of a millisecond at most each
+    for (int waits = 0;; ++waits) {
+      if (Lost(number)) return false;
+      if (FlushedAlready(number)) return true;
+      const std::uint32_t ends = FlushesEnded();
+      const bool flusher = TakeFlusher();
+      if (flusher || waits == kWaitsAtMost) {
+        const std::uint32_t covered = CountedSoFar();
+        NoteFlush(covered, flush());
+        if (flusher) LeaveFlusher();
+        return !Lost(number);
+      }
+      AwaitFlushEnd(ends);
+    }
   }
 
  private:
@@ -87,12 +100,22 @@ class WriteQueue {
   bool Lost(std::uint32_t number) const;
   bool FlushedAlready(std::uint32_t number) const;
   std::uint32_t CountedSoFar() const;
-  // Notes how a flush that covered every commit up to `covered` ended.
+  // Notes how a flush that covered every commit up to `covered` ended,
+  // and wakes the writers waiting for it.
   void NoteFlush(std::uint32_t covered, bool ok);
+  // The one flusher's place: the lock of a byte after the slots, which
+  // dies with its holder.
+  bool TakeFlusher();
+  void LeaveFlusher();
+  std::uint32_t FlushesEnded() const;
+  // Waits until a flush ends after `ends` were counted, a millisecond at
+  // most.
+  void AwaitFlushEnd(std::uint32_t ends);
 
   int fd_ = -1;
   // [0] next ticket, [1] ticket served, [2] commits counted, [3] last
-  // commit flushed, [4] last commit a failed flush covered
+  // commit flushed, [4] last commit a failed flush covered, [5] flushes
+  // ended
   std::uint32_t* words_ = nullptr;
   std::uint32_t ticket_ = 0;
   bool inside_ = false;

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "recman/file_locks.h"
@@ -220,6 +223,59 @@ TEST_F(recman_GroupFlush, OneFlushServesEveryCommitWrittenBeforeItBegan) {
   const std::uint32_t third = Commit(one);
   EXPECT_TRUE(one.Flushed(third, flush));
   EXPECT_EQ(flushes, 2);
+}
+
+// One writer flushes at a time: commits made while its flush runs wait
+// for it, and the next flush serves them all.
+TEST_F(recman_GroupFlush, CommitsMadeDuringAFlushShareTheNextOne) {
+  WriteQueue one(path_, IdentityOf(path_)), two(path_, IdentityOf(path_)), three(path_, IdentityOf(path_));
+  std::atomic<bool> flushing{false}, release{false};
+  std::atomic<int> later_flushes{0};
+  const auto later_flush = [&later_flushes] { return ++later_flushes, true; };
+  const std::uint32_t first = Commit(one);
+  std::thread slow([&] {
+    EXPECT_TRUE(one.Flushed(first, [&] {
+      flushing = true;
+      while (!release) std::this_thread::sleep_for(std::chrono::microseconds(100));
+      return true;
+    }));
+  });
+  while (!flushing) std::this_thread::yield();
+  const std::uint32_t second = Commit(two);
+  std::thread b([&] { EXPECT_TRUE(two.Flushed(second, later_flush)); });
+  const std::uint32_t third = Commit(three);
+  std::thread c([&] { EXPECT_TRUE(three.Flushed(third, later_flush)); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(later_flushes, 0);
+  release = true;
+  for (std::thread* t : {&slow, &b, &c}) t->join();
+  EXPECT_EQ(later_flushes, 1);
+}
+
+// A flush that does not end (its writer stopped, the disk hanging) holds
+// the others up only for a while: then they flush beside it.
+TEST_F(recman_GroupFlush, AFlushThatDoesNotEndIsWaitedForOnlyAWhile) {
+  WriteQueue one(path_, IdentityOf(path_)), two(path_, IdentityOf(path_));
+  std::atomic<bool> flushing{false}, second_flushed{false};
+  const std::uint32_t first = Commit(one);
+  std::thread stuck([&] {
+    EXPECT_TRUE(one.Flushed(first, [&] {
+      flushing = true;
+      while (!second_flushed) std::this_thread::sleep_for(std::chrono::microseconds(100));
+      return true;
+    }));
+  });
+  while (!flushing) std::this_thread::yield();
+  const std::uint32_t second = Commit(two);
+  const auto asked = std::chrono::steady_clock::now();
+  std::chrono::duration<double, std::milli> waited{};
+  EXPECT_TRUE(two.Flushed(second, [&] {
+    waited = std::chrono::steady_clock::now() - asked;
+    second_flushed = true;
+    return true;
+  }));
+  stuck.join();
+  EXPECT_GE(waited.count(), 5.0);
 }
 
 TEST_F(recman_GroupFlush, AFailedFlushFailsEveryCommitItCoveredAndNoLaterOne) {
