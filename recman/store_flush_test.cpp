@@ -192,7 +192,7 @@ TEST_F(recman_StoreFlush, ARecordsLockIsFreeBeforeTheCommitOfItsUpdateIsFlushed)
   EXPECT_EQ(seen, "A001ONE.");
 }
 
-// Two writers' queues on one side file, as two users' stores have.
+// Writers' queues on one side file, as several users' stores have.
 class recman_GroupFlush : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -205,6 +205,21 @@ class recman_GroupFlush : public ::testing::Test {
     const std::uint32_t number = queue.CountCommit();
     queue.Leave();
     return number;
+  }
+  // Commits in queue and flushes that commit on a thread of its own, the
+  // flush running until `until` is set; returns once the flush runs.
+  static std::thread FlushingUntil(WriteQueue& queue, const std::atomic<bool>& until) {
+    const std::uint32_t number = Commit(queue);
+    std::atomic<bool> flushing{false};
+    std::thread flusher([&queue, &until, &flushing, number] {
+      EXPECT_TRUE(queue.Flushed(number, [&] {
+        flushing = true;
+        while (!until) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        return true;
+      }));
+    });
+    while (!flushing) std::this_thread::yield();
+    return flusher;
   }
   testing::TempDir dir_;
   std::string path_;
@@ -229,18 +244,10 @@ TEST_F(recman_GroupFlush, OneFlushServesEveryCommitWrittenBeforeItBegan) {
 // for it, and the next flush serves them all.
 TEST_F(recman_GroupFlush, CommitsMadeDuringAFlushShareTheNextOne) {
   WriteQueue one(path_, IdentityOf(path_)), two(path_, IdentityOf(path_)), three(path_, IdentityOf(path_));
-  std::atomic<bool> flushing{false}, release{false};
+  std::atomic<bool> release{false};
   std::atomic<int> later_flushes{0};
   const auto later_flush = [&later_flushes] { return ++later_flushes, true; };
-  const std::uint32_t first = Commit(one);
-  std::thread slow([&] {
-    EXPECT_TRUE(one.Flushed(first, [&] {
-      flushing = true;
-      while (!release) std::this_thread::sleep_for(std::chrono::microseconds(100));
-      return true;
-    }));
-  });
-  while (!flushing) std::this_thread::yield();
+  std::thread slow = FlushingUntil(one, release);
   const std::uint32_t second = Commit(two);
   std::thread b([&] { EXPECT_TRUE(two.Flushed(second, later_flush)); });
   const std::uint32_t third = Commit(three);
@@ -256,16 +263,8 @@ TEST_F(recman_GroupFlush, CommitsMadeDuringAFlushShareTheNextOne) {
 // the others up only for a while: then they flush beside it.
 TEST_F(recman_GroupFlush, AFlushThatDoesNotEndIsWaitedForOnlyAWhile) {
   WriteQueue one(path_, IdentityOf(path_)), two(path_, IdentityOf(path_));
-  std::atomic<bool> flushing{false}, second_flushed{false};
-  const std::uint32_t first = Commit(one);
-  std::thread stuck([&] {
-    EXPECT_TRUE(one.Flushed(first, [&] {
-      flushing = true;
-      while (!second_flushed) std::this_thread::sleep_for(std::chrono::microseconds(100));
-      return true;
-    }));
-  });
-  while (!flushing) std::this_thread::yield();
+  std::atomic<bool> second_flushed{false};
+  std::thread stuck = FlushingUntil(one, second_flushed);
   const std::uint32_t second = Commit(two);
   const auto asked = std::chrono::steady_clock::now();
   std::chrono::duration<double, std::milli> waited{};
