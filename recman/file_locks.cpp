@@ -231,10 +231,13 @@ constexpr std::uint32_t kFailureKept = 1u << 20;
 void WriteQueue::NoteFlush(std::uint32_t covered, bool ok) {
   if (!ok) {
     RaiseTo(&words_[kFlushFailed], covered);
-  } else {
-    RaiseTo(&words_[kFlushed], covered);
-    RaiseTo(&words_[kFlushFailed], covered - kFailureKept);
+    return;
   }
+  RaiseTo(&words_[kFlushed], covered);
+  RaiseTo(&words_[kFlushFailed], covered - kFailureKept);
+}
+
+void WriteQueue::EndFlush() {
   __atomic_add_fetch(&words_[kFlushesEnded], 1, __ATOMIC_SEQ_CST);
   WakeAll(&words_[kFlushesEnded]);
 }

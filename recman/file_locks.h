@@ -85,9 +85,13 @@ class WriteQueue {
       const std::uint32_t ends = FlushesEnded();
       const bool flusher = TakeFlusher();
       if (flusher || waits == kWaitsAtMost) {
-        const std::uint32_t covered = CountedSoFar();
-        NoteFlush(covered, flush());
+        // The flush before may have ended just before the place was taken.
+        if (!FlushedAlready(number) && !Lost(number)) {
+          const std::uint32_t covered = CountedSoFar();  // before the flush begins
+          NoteFlush(covered, flush());
+        }
         if (flusher) LeaveFlusher();
+        EndFlush();
         return !Lost(number);
       }
       AwaitFlushEnd(ends);
@@ -100,9 +104,11 @@ class WriteQueue {
   bool Lost(std::uint32_t number) const;
   bool FlushedAlready(std::uint32_t number) const;
   std::uint32_t CountedSoFar() const;
-  // Notes how a flush that covered every commit up to `covered` ended,
-  // and wakes the writers waiting for it.
+  // Notes how a flush that covered every commit up to `covered` ended.
   void NoteFlush(std::uint32_t covered, bool ok);
+  // Counts a flush ended and wakes the writers waiting for it, once the
+  // flusher's place is free for the next.
+  void EndFlush();
   // The one flusher's place: the lock of a byte after the slots, which
   // dies with its holder.
   bool TakeFlusher();
