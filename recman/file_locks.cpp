@@ -31,6 +31,19 @@ struct flock OneByte(off_t start, short type) {
   return lock;
 }
 
+// Sets a lock of type on the byte at start of the side file open at fd
+// (F_UNLCK lets it go), without waiting.
+LockResult SetByte(int fd, off_t start, short type) {
+  if (fd < 0) return LockResult::kFailed;
+  struct flock lock = OneByte(start, type);
+  while (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EACCES) return LockResult::kHeldByOther;
+    return LockResult::kFailed;
+  }
+  return LockResult::kTaken;
+}
+
 class FileLockOwner : public LockOwner {
  public:
   FileLockOwner(const std::string& path, const LockFileIdentity& identity)
@@ -77,16 +90,7 @@ class FileLockOwner : public LockOwner {
   }
 
  private:
-  LockResult Set(off_t start, short type) {
-    if (fd_ < 0) return LockResult::kFailed;
-    struct flock lock = OneByte(start, type);
-    while (::fcntl(fd_, F_OFD_SETLK, &lock) != 0) {
-      if (errno == EINTR) continue;
-      if (errno == EAGAIN || errno == EACCES) return LockResult::kHeldByOther;
-      return LockResult::kFailed;
-    }
-    return LockResult::kTaken;
-  }
+  LockResult Set(off_t start, short type) { return SetByte(fd_, start, type); }
 
   int fd_;
 };
@@ -244,18 +248,9 @@ void WriteQueue::EndFlush() {
 
 // True unless another writer holds the place (a lock that cannot be
 // taken for another reason lets this writer flush at once).
-bool WriteQueue::TakeFlusher() {
-  struct flock lock = OneByte(kFlusherByte, F_WRLCK);
-  while (::fcntl(fd_, F_OFD_SETLK, &lock) != 0)
-    if (errno != EINTR) return errno != EAGAIN && errno != EACCES;
-  return true;
-}
+bool WriteQueue::TakeFlusher() { return SetByte(fd_, kFlusherByte, F_WRLCK) != LockResult::kHeldByOther; }
 
-void WriteQueue::LeaveFlusher() {
-  struct flock lock = OneByte(kFlusherByte, F_UNLCK);
-  while (::fcntl(fd_, F_OFD_SETLK, &lock) != 0)
-    if (errno != EINTR) return;
-}
+void WriteQueue::LeaveFlusher() { SetByte(fd_, kFlusherByte, F_UNLCK); }
 
 std::uint32_t WriteQueue::FlushesEnded() const {
   return __atomic_load_n(&words_[kFlushesEnded], __ATOMIC_SEQ_CST);

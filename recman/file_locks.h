@@ -91,7 +91,7 @@ class WriteQueue {
           NoteFlush(covered, flush());
         }
         if (flusher) LeaveFlusher();
-        EndFlush();
+        EndFlush();  // also when none was needed: wakes who met the place taken
         return !Lost(number);
       }
       AwaitFlushEnd(ends);

@@ -105,11 +105,11 @@ bool ParseKeyScript(std::string_view text, std::vector<std::string>& keys,
       // The name ends at the next ">" of the same line; only the text up
       // to that ">" is looked at, so a long script is read in one pass.
       const std::size_t close = text.find('>', i + 1);
-      if (close == std::string_view::npos ||
-          text.substr(i + 1, close - i - 1).find_first_of("\r\n") != std::string_view::npos) {
+      const std::string_view name =
+          close == std::string_view::npos ? std::string_view() : text.substr(i + 1, close - i - 1);
+      if (close == std::string_view::npos || name.find_first_of("\r\n") != std::string_view::npos) {
         return fail(i, "\"<\" without \">\" (write <Lt> for a literal \"<\")");
       }
-      const std::string_view name = text.substr(i + 1, close - i - 1);
       std::string key = KeyForScriptName(name);
       if (key.empty()) return fail(i, "unknown key <" + std::string(name) + ">");
       keys.push_back(std::move(key));
