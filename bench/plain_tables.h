@@ -28,11 +28,11 @@ class PlainTables {
     for (int t = 0; t < tables_; ++t) {
       const std::string n = "t" + std::to_string(t);
       const Keys& keys = tables[static_cast<std::size_t>(t)];
-      std::string columns, values, indexes;
-      seek_.emplace_back();
+      std::string columns, names, values, indexes;
       for (std::size_t k = 0; k < keys.size(); ++k) {
         const std::string c = "k" + std::to_string(k);
         columns += ", " + c + " BLOB NOT NULL";
+        names += ", " + c;
         values += ", ?" + std::to_string(k + 2);
         indexes += std::string(keys[k] ? "CREATE INDEX " : "CREATE UNIQUE INDEX ") + n + "_" + c + " ON " + n +
                    "(" + c + (keys[k] ? ", pos);" : ");");
@@ -40,9 +40,8 @@ class PlainTables {
       Exec(("CREATE TABLE " + n + "(pos INTEGER PRIMARY KEY AUTOINCREMENT, ver INTEGER NOT NULL,"
             " data BLOB NOT NULL" + columns + "); " + indexes)
                .c_str());
-      std::string names;
-      for (std::size_t k = 0; k < keys.size(); ++k) names += ", k" + std::to_string(k);
       insert_.push_back(Prepare("INSERT INTO " + n + "(ver, data" + names + ") VALUES(1, ?1" + values + ")"));
+      seek_.emplace_back();
       for (std::size_t k = 0; k < keys.size(); ++k) {
         const std::string c = "k" + std::to_string(k);
         seek_.back().push_back(

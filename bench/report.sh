@@ -144,10 +144,7 @@ users_row() {
   if [ -n "$commit_rate" ]; then
     of_floor="; eight users / the commit floor's rate $(fmt %.2f a/b "$eight" "$commit_rate") (on a written WAL $(fmt %.2f a/b "$eight" "$written_rate"))"
   fi
-  # Eight users print and post the same invoices as one user, one
-  # numbering run and one writer at a time: were their printing and
-  # posting as quick as one user's, and their entering took no time, they
-  # would finish in one user's printing and posting time.
+  # What printing and posting one run and one writer at a time leave room for.
   one_entering=$(value users "$o" entering_ms); one_printing=$(value users "$o" printing_posting_ms)
   serial="; were the eight users' printing and posting as quick as one user's, and their entering took no time, they would reach $(fmt %.2f "(a + b) / b" "$one_entering" "$one_printing") times one user (one user's whole time over its printing and posting)"
   echo "| eight users entering, printing and posting at once, $2 invoices each (\`users_bench\`) | $(fmt %.0f a "$eight") invoices a minute$(spread users "$e" invoices_a_minute %.0f a); $(parts users "$e") for $(fmt %.0f a "$(value users "$e" invoices)") invoices | one user doing the same work: $(fmt %.0f a "$one") a minute$(spread users "$o" invoices_a_minute %.0f a); $(parts users "$o"); ratio (eight users / one) $(fmt %.2f a/b "$eight" "$one")$serial; $floor_text$of_floor | eight users at least 4 times one user, or two thirds of the commit floor's rate |"
