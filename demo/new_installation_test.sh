@@ -11,12 +11,15 @@ set -eu
 src=$1
 bin=$2
 empty=$3
+if [ "${4:-}" = server ] && [ -z "${SUITE_TEST_SERVER:-}" ]; then
+  echo "no test server: SUITE_TEST_SERVER names none"
+  exit 77
+fi
 work=$(mktemp -d)
 home=$work/mine
 store=$home/store/suite.db
 server_args=""
 if [ "${4:-}" = server ]; then
-  [ -n "${SUITE_TEST_SERVER:-}" ] || { echo "no test server: SUITE_TEST_SERVER names none"; exit 77; }
   psql=${SUITE_PG_BIN:-/usr/lib/postgresql/15/bin}/psql
   db=newinst_$$
   "$psql" -q "$SUITE_TEST_SERVER" -c "CREATE DATABASE $db"

@@ -1,5 +1,6 @@
 #include "tests/e2e/harness.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -135,6 +136,20 @@ std::vector<std::pair<std::string, std::string>> ProbeFindings(const std::string
   return found;
 }
 
+void EndTmuxServer(const std::string& socket) {
+  const std::string panes = Output("tmux -L " + socket + " list-panes -a -F '#{pane_pid}' 2>/dev/null");
+  Output("tmux -L " + socket + " kill-server 2>/dev/null");
+  // A program that has ended but is not yet reaped counts as gone.
+  const auto running = [](long pid) {
+    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    const size_t name_end = stat.rfind(')');
+    return name_end != std::string::npos && name_end + 2 < stat.size() && stat[name_end + 2] != 'Z';
+  };
+  std::istringstream pids(panes);
+  for (long pid; pids >> pid;)
+    for (int i = 0; i < 100 && pid > 0 && running(pid); ++i) ::usleep(50000);
+}
+
 std::string Replaced(std::string s, const std::string& from, const std::string& to) {
   const size_t at = s.find(from);
   if (at != std::string::npos) s.replace(at, from.size(), to);
@@ -215,8 +230,14 @@ bool Installation::MakeNewFromCompany(const std::string& description, const std:
 }
 
 Installation::~Installation() {
-  std::error_code ec;
-  fs::remove_all(home_, ec);
+  // A program that is still ending may add or remove a file during the walk,
+  // which stops it: walk again.
+  for (int i = 0; i < 20; ++i) {
+    std::error_code ec;
+    fs::remove_all(home_, ec);
+    if (!ec || !fs::exists(home_, ec)) break;
+    ::usleep(50000);
+  }
 }
 
 void Installation::ChangeSetting(const std::string& from, const std::string& to) const {

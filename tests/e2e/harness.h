@@ -105,6 +105,10 @@ std::vector<std::pair<std::string, std::string>> ProbeFindings(const std::string
 std::string Output(const std::string& command, int* status = nullptr);
 // `s` with its first `from` replaced by `to` (none: `s` as it is).
 std::string Replaced(std::string s, const std::string& from, const std::string& to);
+// Ends the tmux server on `socket` and waits (up to five seconds) until the
+// programs of its panes are gone, so that none still writes into an
+// installation's folder while that folder is removed.
+void EndTmuxServer(const std::string& socket);
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);

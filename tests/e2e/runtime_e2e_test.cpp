@@ -232,7 +232,7 @@ TEST(Terminal, MenuRunsInARealTerminalDrivenByTmux) {
     ::usleep(50000);
   EXPECT_NE(std::system("tmux -L suite-e2e has-session -t menu 2>/dev/null"), 0)
       << "the menu did not end on Esc";
-  Tmux("kill-server");
+  e2e::EndTmuxServer("suite-e2e");
 }
 
 }  // namespace

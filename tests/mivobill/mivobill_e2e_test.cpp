@@ -169,7 +169,7 @@ class TerminalSession {
     Tmux("new-session -d -s entry -x 90 -y 28 \"env -u SUITE_KEYS SUITE_HOME=" + inst.home() +
          " TMPDIR=" + inst.home() + "/tmp TERM=xterm-256color " SUITE_BIN_DIR "/TOLVIN\"");
   }
-  ~TerminalSession() { Tmux("kill-server"); }
+  ~TerminalSession() { e2e::EndTmuxServer("mivobill-e2e"); }
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
 

@@ -106,7 +106,7 @@ Terminal::Terminal(const e2e::Installation& inst, const std::string& menu, const
        " TMPDIR=" + inst.Path("tmp") + settings + " TERM=xterm-256color " SUITE_BIN_DIR "/" + menu + "\"");
 }
 
-Terminal::~Terminal() { Tmux("kill-server"); }
+Terminal::~Terminal() { e2e::EndTmuxServer(socket_); }
 
 std::string Terminal::Pane() { return Tmux("capture-pane -p -t road"); }
 
