@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/plain_tables.h"
+#include "frame/common_functions.h"
 #include "frame/file_paths.h"
 #include "outside/menu.h"
 #include "outside/menu_area.h"
@@ -130,10 +131,7 @@ const std::vector<bench::PlainTables::Keys> kPlainKeys = {
 // places, the retention numbers from ARONE's next invoice number (1001)
 // in their 5.
 const std::string kJob = "HILL01ELEC          ";
-std::string RetentionNumber(int i) {
-  const std::string n = std::to_string(1001 + i);
-  return std::string(5 - n.size(), '0') + n;
-}
+std::string RetentionNumber(int i) { return frame::ZeroPadNumber(std::to_string(1001 + i), 5); }
 
 void BM_PostInvoices(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));

@@ -31,10 +31,9 @@ std::string FirstText(const std::string& path, const std::string& sql) {
 
 std::string FileName(int n) { return "C:\\DATA\\F" + std::to_string(n); }
 
+// A call on file 1 by key 0.
 int Call(RecordManager& rm, int operation, const std::string& data = std::string(8, ' ')) {
-  std::string key(30, ' ');
-  std::string buffer = data;
-  return rm.Call(operation, key, 0, buffer, 1);
+  return testing::Run(rm, operation, std::string(30, ' '), 0, data, 1).status;
 }
 
 TEST(recman_StoreSequence, AFileWrittenInATransactionComesFirstAndHandsOutNoPositionTwice) {
@@ -49,9 +48,8 @@ TEST(recman_StoreSequence, AFileWrittenInATransactionComesFirstAndHandsOutNoPosi
       ASSERT_EQ(testing::InsertAll(rm, 1, {"A001one.", "A002two."}), 0);
     }
     // The last record goes: its position stays handed out.
-    std::string key(30, ' '), data(8, ' ');
-    ASSERT_EQ(rm.Call(op::kGetLast, key, 0, data, 1), 0);
-    ASSERT_EQ(rm.Call(op::kDelete, key, 0, data, 1), 0);
+    ASSERT_EQ(Call(rm, op::kGetLast), 0);
+    ASSERT_EQ(Call(rm, op::kDelete), 0);
   }
   const std::string last = FirstText(
       store, "SELECT 'rm_rec_' || id FROM rm_files WHERE location LIKE '%F" + std::to_string(kFiles) + "'");
